@@ -98,6 +98,10 @@ public:
     bool IsHittable() const { return isHittable; }
     void SetHittable(bool hittable) { isHittable = hittable; }
 
+    // Expires when the node is destroyed (deleted): tweens, routines and
+    // callbacks that act on a node hold this to know it is gone.
+    std::weak_ptr<void> GetLifetime() const { return lifetime; }
+
     // Children in draw order (farthest first); a copy, safe to iterate.
     std::vector<SceneNode*> ChildrenInDrawOrder() const;
 
@@ -113,6 +117,7 @@ private:
     bool isVisible = true;
     bool isDestroyed = false;
     bool isHittable = false;
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace Vandelorp::Engine
