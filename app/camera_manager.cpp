@@ -1,0 +1,12 @@
+#include "app/camera_manager.h"
+
+namespace Vandelorp::App {
+
+void CameraManager::Init(float h, float a) {
+    camHeight = 2 * h;
+    camWidth = 2 * h * a;
+    camHalfHeight = h;
+    camHalfWidth = h * a;
+}
+
+}  // namespace Vandelorp::App

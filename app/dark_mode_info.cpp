@@ -1,0 +1,28 @@
+#include "app/dark_mode_info.h"
+
+#include "app/device_services.h"
+#include "core/log.h"
+
+namespace Vandelorp::App {
+
+namespace {
+IDeviceServices* gDevice = nullptr;
+}
+
+void DarkModeInfo::SetDevice(IDeviceServices* device) { gDevice = device; }
+
+bool DarkModeInfo::IsDarkMode() {
+    if (!gDevice) {
+        Utils::Log::Info("DarkModeInfo has no device to ask. Defaulting to FALSE.");
+        return false;
+    }
+    std::optional<bool> answer = gDevice->QueryDarkMode();
+    if (!answer) {
+        Utils::Log::Warning("dark mode query failed; defaulting to false");
+        gDevice = nullptr;
+        return false;
+    }
+    return *answer;
+}
+
+}  // namespace Vandelorp::App

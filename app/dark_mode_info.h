@@ -1,0 +1,17 @@
+// Whether the system's dark UI mode is on (asked once at start).
+#pragma once
+
+namespace Vandelorp::App {
+
+class IDeviceServices;
+
+class DarkModeInfo {
+public:
+    // The device whose setting is asked; until one is given the answer is false.
+    static void SetDevice(IDeviceServices* device);
+    // Any failure of the query gives false and drops the helper, so the next
+    // call asks afresh.
+    static bool IsDarkMode();
+};
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,16 @@
+#include "app/safe_area_fitter.h"
+
+namespace Vandelorp::App {
+
+void SafeAreaFitter::Init(const SafeAreaRect& s, float w, float h) {
+    if (w <= 0 || h <= 0) {
+        anchors = {};
+        return;
+    }
+    anchors.minX = s.x / w;
+    anchors.minY = ignoreBottom ? 0.0f : s.y / h;
+    anchors.maxX = (s.x + s.width) / w;
+    anchors.maxY = (s.y + s.height) / h;
+}
+
+}  // namespace Vandelorp::App

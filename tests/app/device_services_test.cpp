@@ -1,0 +1,109 @@
+#include "app/camera_manager.h"
+#include "app/dark_mode_info.h"
+#include "app/desktop_device_services.h"
+#include "app/notif_manager.h"
+#include "app/safe_area_fitter.h"
+#include "app/vibration_manager.h"
+#include "core/helper.h"
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Vandelorp::App;
+using Vandelorp::Utils::Helper;
+using Vandelorp::Utils::Settings;
+
+TEST(VibrationManagerTest, AtMostOneVibrationPerFiftyMilliseconds) {
+    Settings settings;
+    DesktopDeviceServices device(settings, "");
+    double now = 1.0;
+    VibrationManager vibration;
+    vibration.Init(device, [&] { return now; });
+
+    vibration.Vibrate();
+    EXPECT_EQ(device.GetHapticCount(), 0) << "off until the game screen first opens";
+
+    vibration.InitProperties();
+    struct Press { double at; int expectedTotal; };
+    for (const Press& p : {Press{1.00, 1}, Press{1.03, 1}, Press{1.05, 1}, Press{1.051, 2}, Press{1.2, 3}}) {
+        now = p.at;
+        vibration.Vibrate();
+        EXPECT_EQ(device.GetHapticCount(), p.expectedTotal) << "press at " << p.at;
+    }
+}
+
+TEST(NotifManagerTest, ShowingTheDailyRewardTwiceKeepsOneReminder) {
+    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_notif_test";
+    std::filesystem::remove_all(dir);
+    Settings settings;
+    DesktopDeviceServices device(settings, dir.string());
+    NotifManager notif;
+    notif.Init(device);
+
+    Helper::SetUnixTimeSource([] { return std::int64_t{1'000'000}; });
+    notif.CreateDailyRewardNotification();
+    Helper::SetUnixTimeSource([] { return std::int64_t{2'000'000}; });
+    notif.CreateDailyRewardNotification();
+    Helper::SetUnixTimeSource(nullptr);
+
+    ASSERT_EQ(device.GetScheduledNotifications().size(), 1u);
+    const ScheduledNotification& n = device.GetScheduledNotifications().at(100);
+    EXPECT_EQ(n.channelId, "reward_notif");
+    EXPECT_EQ(n.title, "Your Daily Rewards are available");
+    EXPECT_EQ(n.text, "Open the app to claim them now!");
+    EXPECT_EQ(n.smallIcon, "ic_notification");
+    EXPECT_EQ(n.fireTimeUnixSeconds, 2'000'000 + 25 * 3600);
+    EXPECT_EQ(device.GetChannels().at("reward_notif").importance, "high");
+
+    std::ifstream in(dir / "notifications.json");
+    nlohmann::json onDisk = nlohmann::json::parse(in);
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk[0]["id"], 100);
+    EXPECT_EQ(onDisk[0]["fireTime"], 2'000'000 + 25 * 3600);
+}
+
+TEST(SafeAreaFitterTest, AnchorsFollowTheSafeArea) {
+    struct Case { float top, bottom; bool ignoreBottom; PanelAnchors expected; };
+    for (const Case& c : {Case{0, 0, false, {0, 0, 1, 1}}, Case{96, 48, false, {0, 0.025f, 1, 0.95f}},
+                          Case{96, 48, true, {0, 0, 1, 0.95f}}}) {
+        Settings settings;
+        settings.Set("device.safeArea.top", c.top);
+        settings.Set("device.safeArea.bottom", c.bottom);
+        DesktopDeviceServices device(settings, "");
+        SafeAreaFitter fitter;
+        fitter.ignoreBottom = c.ignoreBottom;
+        fitter.Init(device.GetSafeArea(1080, 1920), 1080, 1920);
+        EXPECT_FLOAT_EQ(fitter.anchors.minX, c.expected.minX);
+        EXPECT_FLOAT_EQ(fitter.anchors.minY, c.expected.minY);
+        EXPECT_FLOAT_EQ(fitter.anchors.maxX, c.expected.maxX);
+        EXPECT_FLOAT_EQ(fitter.anchors.maxY, c.expected.maxY) << "top " << c.top << " bottom " << c.bottom;
+    }
+}
+
+TEST(DarkModeInfoTest, ComesFromTheDeviceAndFailsToFalse) {
+    Settings settings;
+    DesktopDeviceServices device(settings, "");
+    DarkModeInfo::SetDevice(nullptr);
+    EXPECT_FALSE(DarkModeInfo::IsDarkMode());
+    settings.Set("device.darkMode", true);
+    DarkModeInfo::SetDevice(&device);
+    EXPECT_TRUE(DarkModeInfo::IsDarkMode());
+    settings.Set("device.darkMode", "error");
+    EXPECT_FALSE(DarkModeInfo::IsDarkMode());
+    settings.Set("device.darkMode", true);
+    EXPECT_FALSE(DarkModeInfo::IsDarkMode()) << "the failed helper was dropped";
+    DarkModeInfo::SetDevice(nullptr);
+}
+
+TEST(CameraManagerTest, SizesFromHalfHeightAndAspect) {
+    CameraManager camera;
+    camera.Init(12.0f, 9.0f / 16.0f);
+    EXPECT_FLOAT_EQ(camera.camHeight, 24.0f);
+    EXPECT_FLOAT_EQ(camera.camWidth, 13.5f);
+    EXPECT_FLOAT_EQ(camera.camHalfWidth, 6.75f);
+    EXPECT_FLOAT_EQ(camera.camHalfHeight, 12.0f);
+}
