@@ -1,0 +1,440 @@
+#include "data/data_manager.h"
+
+#include "content/cloud_services_manager.h"
+#include "core/constants.h"
+#include "core/helper.h"
+#include "core/log.h"
+#include "core/random_source.h"
+#include "core/settings.h"
+#include "data/cloud_sync.h"
+#include "data/legacy_data_reader.h"
+#include "data/system_local_time_zone.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Vandelorp::Data {
+
+using Utils::Constants;
+using Utils::Log;
+
+namespace {
+constexpr std::int64_t SECONDS_PER_DAY = 24 * 60 * 60;
+constexpr std::int64_t SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
+
+// Counters never wrap: a sum beyond the 32-bit range stops at its end.
+std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// A cloud value read as a 32-bit integer: a JSON integer, or a string holding one.
+std::optional<std::int32_t> ReadCloudInteger(const nlohmann::json& value) {
+    std::int64_t v = 0;
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+        v = static_cast<std::int64_t>(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        v = value.get<std::int64_t>();
+    } else if (value.is_string()) {
+        try {
+            return Utils::Helper::ParseIntAndClamp(value.get<std::string>(), std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max());
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+const std::string KEY_LEVEL(Constants::DB_KEY_LEVEL_INDEX);
+const std::string KEY_HINT(Constants::DB_KEY_HINT_COUNT);
+const std::string KEY_SHUFFLE(Constants::DB_KEY_SHUFFLE_COUNT);
+const std::string KEY_BACKGROUNDS(Constants::DB_KEY_BASIC_WP_UNLOCKED_INDEX);
+}  // namespace
+
+DataManager::DataManager() = default;
+DataManager::~DataManager() = default;
+
+void DataManager::Init(Dependencies dependencies) {
+    deps = std::move(dependencies);
+    paths = LocalPaths::FromDataDir(deps.dataDir);
+    file = std::make_unique<LocalDataFile>(paths.saveDir);
+    localData = LocalData();
+    cloudData = nlohmann::json::object();
+    loadSource = LocalDataFile::LoadSource::NONE;
+    isInitDone = false;
+    lastSaveError.clear();
+}
+
+std::int64_t DataManager::Now() const { return Utils::Helper::GetUnixTimeSeconds(); }
+
+std::int64_t DataManager::RemoteLong(std::string_view key) const {
+    if (deps.cloudServicesManager) return deps.cloudServicesManager->RemoteConfigGetLongValue(key);
+    return CloudServices::CloudServicesManager::GetBuiltInDefaults().GetLong(key).value_or(0);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
+    if (!file) Init(deps);
+    isInitDone = false;
+    LocalDataFile::LoadResult loaded = file->Load();
+    loadSource = loaded.source;
+    if (loaded.record) {
+        // A record read from a file is used as it is: no draws, no times set.
+        localData = std::move(*loaded.record);
+    } else {
+        LocalData fresh;
+        if (std::optional<LegacyData> legacy = RetrieveLegacyData()) {
+            fresh.levelIndex = legacy->levelIndex;
+            fresh.hintCount = legacy->hintCount;
+            fresh.shuffleCount = legacy->shuffleCount;
+            fresh.keyCount = legacy->keyCount;
+            fresh.freeGiftShowCount = legacy->freeGiftShowCount;
+            fresh.basicWallpaperUnlockedIndex = legacy->basicWallpaperUnlockedIndex;
+            fresh.wallpaperIndex = legacy->wallpaperIndex;
+            fresh.isExclusiveAdWallpaperUnlocked = legacy->isExclusiveAdWallpaperUnlocked;
+            fresh.exclusiveAdTotalShowCount = legacy->exclusiveAdTotalShowCount;
+            fresh.exclusiveAdWallpaperIndex = legacy->exclusiveAdWallpaperIndex;
+            fresh.customizeTipShowCount = legacy->customizeTipShowCount;
+            fresh.outOfMovesTipShowCount = legacy->outOfMovesTipShowCount;
+            fresh.isTutorialDone = legacy->isTutorialDone;
+            fresh.userID = legacy->userID;
+            fresh.authP = legacy->authP;
+            fresh.langCode = legacy->langCode;
+            fresh.isSFXOn = legacy->isSFXOn;
+            fresh.sessionCount = legacy->sessionCount;
+            Log::Info("player data taken over from the earlier edition");
+        }
+        localData = std::move(fresh);
+        const std::int64_t now = Now();
+        localData.installTime = now;
+        SetProgRewardShowLevel(true);
+        SetSpecialTilesShowLevels(true);
+        localData.dailyRewardReceivedTime = now - SECONDS_PER_DAY;  // the daily reward is due at once
+        SaveLocalData();
+    }
+    cloudData = nlohmann::json::object();
+
+    if (CheckIfAuthPropsSet() && deps.cloudSync) {
+        deps.cloudSync->MergeAtStartUp(*this, [this, onDone] { CompleteInit(onDone); });
+        return;
+    }
+    if (CheckIfAuthPropsSet()) Log::Info("signed in, but no cloud save is attached: the local record stands");
+    CompleteInit(onDone);
+}
+
+void DataManager::CompleteInit(const std::function<void()>& onDone) {
+    isInitDone = true;
+    if (onDone) onDone();
+}
+
+bool DataManager::SaveLocalData() {
+    if (!file) Init(deps);
+    localData.localDataLastSaveTime = Now();
+    std::string error;
+    if (file->Save(localData, &error)) {
+        if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
+        lastSaveError.clear();
+        return true;
+    }
+    // A full disk fails every save the same way: say so once, not every time.
+    if (error != lastSaveError) Log::Error("SaveLocalData failed - " + error);
+    lastSaveError = error;
+    return false;
+}
+
+std::optional<LegacyData> DataManager::RetrieveLegacyData() const {
+    const std::string path = deps.settings ? deps.settings->GetString("legacyPrefsPath") : std::string();
+    if (path.empty()) return std::nullopt;
+    LegacyDataReader::Result result = LegacyDataReader::ReadAndroidPreferencesFile(path);
+    if (!result.error.empty()) {
+        Log::Error("Error retrieving legacy data - Message: " + result.error + " - Stacktrace: " + result.where);
+        return std::nullopt;
+    }
+    return result.data;
+}
+
+// ---------------------------------------------------------------- level, hints, shuffles
+
+void DataManager::IncrementLevelNum() {
+    localData.levelIndex = SaturatingAdd(localData.levelIndex, 1);
+    cloudData[KEY_LEVEL] = localData.levelIndex;
+}
+
+void DataManager::SetLevelNum(int value) { localData.levelIndex = SaturatingAdd(value, -1); }
+
+int DataManager::AddToHintCount(int value) {
+    localData.hintCount = SaturatingAdd(localData.hintCount, value);
+    cloudData[KEY_HINT] = localData.hintCount;
+    return localData.hintCount;
+}
+
+int DataManager::AddToShuffleCount(int value) {
+    localData.shuffleCount = SaturatingAdd(localData.shuffleCount, value);
+    cloudData[KEY_SHUFFLE] = localData.shuffleCount;
+    return localData.shuffleCount;
+}
+
+// ---------------------------------------------------------------- show levels
+
+void DataManager::DrawShowLevel(std::int32_t& showLevel, std::int64_t levelNum, std::int64_t frequency,
+                                bool isForceSet) {
+    // A negative frequency (never expected from configuration) draws like 0.
+    const std::int64_t f = std::max<std::int64_t>(frequency, 0);
+    // A block of f levels starts at every level L with L = 1 (mod f); written as
+    // (L - 1) mod f = 0 so that f = 1 starts a block at every level.
+    const bool isBlockStart = f > 0 && (levelNum - 1) % f == 0;
+    if (!isForceSet && !isBlockStart) return;
+    if (showLevel < levelNum || showLevel - levelNum > f) {
+        const std::int64_t high = std::numeric_limits<std::int32_t>::max();
+        const int low = static_cast<int>(std::min(levelNum, high));
+        const int upper = static_cast<int>(std::min(levelNum + f, high));
+        Utils::RandomSource& rng = deps.randomSource ? *deps.randomSource : Utils::RandomSource::Shared();
+        showLevel = rng.Range(low, upper);
+    }
+}
+
+void DataManager::SetProgRewardShowLevel(bool isForceSet) {
+    const std::int64_t levelNum = static_cast<std::int64_t>(localData.levelIndex) + 1;
+    DrawShowLevel(localData.levelShowHint, levelNum, RemoteLong(Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SEARCH),
+                  isForceSet);
+    DrawShowLevel(localData.levelShowShuffle, levelNum,
+                  RemoteLong(Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SHUFFLE), isForceSet);
+}
+
+int DataManager::GetProgRewardShowLevel(int rewardType) const {
+    if (rewardType == Constants::PROG_REWARD_TYPE_HINT) return localData.levelShowHint;
+    if (rewardType == Constants::PROG_REWARD_TYPE_SHUFFLE) return localData.levelShowShuffle;
+    Log::Warning("GetProgRewardShowLevel reward type not implemented");
+    return -1;
+}
+
+namespace {
+// The show-level field of a special tile type, for a const or a mutable record.
+template <class Record>
+auto ShowLevelOf(Record& record, int tileType) -> decltype(&record.levelShowKey) {
+    switch (tileType) {
+        case Constants::TILE_TYPE_KEY: return &record.levelShowKey;
+        case Constants::TILE_TYPE_CHEST: return &record.levelShowChest;
+        case Constants::TILE_TYPE_CLOCK: return &record.levelShowClock;
+        case Constants::TILE_TYPE_BOMB: return &record.levelShowBomb;
+        case Constants::TILE_TYPE_LIGHTNING: return &record.levelShowLightning;
+        case Constants::TILE_TYPE_SURPRISE: return &record.levelShowSurprise;
+        case Constants::TILE_TYPE_FIRE: return &record.levelShowFire;
+        case Constants::TILE_TYPE_ICE: return &record.levelShowIce;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+int DataManager::GetSpecialTileShowLevel(int tileType) const {
+    if (const std::int32_t* level = ShowLevelOf(localData, tileType)) return *level;
+    Log::Warning("GetSpecialTileShowLevel tile type not implemented");
+    return -1;
+}
+
+void DataManager::IncrementSpecialTileShowLevel(int tileType) {
+    if (std::int32_t* level = ShowLevelOf(localData, tileType)) {
+        *level = SaturatingAdd(*level, 1);
+        return;
+    }
+    Log::Warning("IncrementSpecialTileShowLevel tile type not implemented");
+}
+
+void DataManager::ResetSpecialTileShowLevel(int tileType) {
+    if (std::int32_t* level = ShowLevelOf(localData, tileType)) {
+        *level = -1;
+        return;
+    }
+    Log::Warning("ResetSpecialTile tile type not implemented");
+}
+
+void DataManager::SetSpecialTilesShowLevels(bool isForceSet) {
+    const std::int64_t levelNum = static_cast<std::int64_t>(localData.levelIndex) + 1;
+    struct Kind {
+        int tileType;
+        int introLevel;
+        std::string_view frequencyKey;
+    };
+    static constexpr Kind KINDS[] = {
+        {Constants::TILE_TYPE_KEY, Constants::TILE_INTRO_LEVEL_KEY, Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_KEY},
+        {Constants::TILE_TYPE_CHEST, Constants::TILE_INTRO_LEVEL_CHEST,
+         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CHEST},
+        {Constants::TILE_TYPE_CLOCK, Constants::TILE_INTRO_LEVEL_CLOCK,
+         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CLOCK},
+        {Constants::TILE_TYPE_BOMB, Constants::TILE_INTRO_LEVEL_BOMB, Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_BOMB},
+        {Constants::TILE_TYPE_LIGHTNING, Constants::TILE_INTRO_LEVEL_LIGHTNING,
+         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_LIGHTNING},
+        {Constants::TILE_TYPE_SURPRISE, Constants::TILE_INTRO_LEVEL_SURPRISE,
+         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_SURPRISE},
+    };
+    for (const Kind& kind : KINDS) {
+        std::int32_t& showLevel = *ShowLevelOf(localData, kind.tileType);
+        if (levelNum == kind.introLevel) {
+            showLevel = kind.introLevel;  // the introduction level shows its tile exactly there
+            continue;
+        }
+        DrawShowLevel(showLevel, levelNum, RemoteLong(kind.frequencyKey), isForceSet);
+    }
+    DrawShowLevel(localData.levelShowFire, levelNum, Constants::TILE_SHOW_FREQ_FIRE, isForceSet);
+    DrawShowLevel(localData.levelShowIce, levelNum, Constants::TILE_SHOW_FREQ_ICE, isForceSet);
+}
+
+// ---------------------------------------------------------------- keys, gifts, wallpapers
+
+void DataManager::IncrementKeyCount() { localData.keyCount = SaturatingAdd(localData.keyCount, 1); }
+
+void DataManager::IncrementFreeGiftShowCount() {
+    localData.freeGiftShowCount = SaturatingAdd(localData.freeGiftShowCount, 1);
+}
+
+bool DataManager::AddToBasicWallpaperUnlockedIndex(int value) {
+    const std::int32_t unlocked = localData.basicWallpaperUnlockedIndex;
+    if (unlocked > Constants::WALLPAPER_BASIC_MAX_INDEX - 1) return false;
+    if (value < 0) {
+        Log::Warning("AddToBasicWallpaperUnlockedIndex ignores a negative step");
+        return false;
+    }
+    const std::int64_t step = std::min<std::int64_t>(value, Constants::WALLPAPER_BASIC_MAX_INDEX - unlocked);
+    for (std::int64_t i = 1; i <= step; ++i) AddToNewWallpaperIndexList(static_cast<int>(unlocked + i));
+    localData.basicWallpaperUnlockedIndex = static_cast<std::int32_t>(unlocked + step);
+    cloudData[KEY_BACKGROUNDS] = localData.basicWallpaperUnlockedIndex;
+    if (localData.basicWallpaperUnlockedIndex == Constants::WALLPAPER_BASIC_MAX_INDEX && deps.cloudServicesManager)
+        deps.cloudServicesManager->AnalyticsLogCustomEvent("all_backgrounds_unlocked");
+    return true;
+}
+
+void DataManager::AddToNewWallpaperIndexList(int index) {
+    auto& list = localData.newWallpaperIndexList;
+    if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+}
+
+void DataManager::RemoveFromNewWallpaperIndexList(int index) {
+    auto& list = localData.newWallpaperIndexList;
+    list.erase(std::remove(list.begin(), list.end(), index), list.end());
+}
+
+bool DataManager::CheckIfWallpaperIsNew(int index) const {
+    const auto& list = localData.newWallpaperIndexList;
+    return std::find(list.begin(), list.end(), index) != list.end();
+}
+
+void DataManager::SetIsExclusiveAdWallpaperUnlocked(bool value) {
+    localData.isExclusiveAdWallpaperUnlocked = value;
+    if (value) {
+        AddToNewWallpaperIndexList(Constants::WALLPAPER_EXCLUSIVE_AD_INDEX);
+    } else {
+        RemoveFromNewWallpaperIndexList(Constants::WALLPAPER_EXCLUSIVE_AD_INDEX);
+    }
+}
+
+void DataManager::IncrementExclusiveAdTotalShowCount() {
+    localData.exclusiveAdTotalShowCount = SaturatingAdd(localData.exclusiveAdTotalShowCount, 1);
+}
+
+void DataManager::SetExclusiveAdWallpaperIndex(int value) {
+    localData.exclusiveAdWallpaperIndex = Utils::Helper::ClampInt(value, 0, 6);
+}
+
+// ---------------------------------------------------------------- daily reward, tips
+
+void DataManager::SetDailyRewardReceivedDate() { localData.dailyRewardReceivedTime = Now(); }
+
+bool DataManager::CheckIfCanShowDailyReward() const {
+    const std::int64_t now = Now();
+    if (now <= localData.dailyRewardReceivedTime) return false;
+    const ILocalTimeZone& zone = deps.localTimeZone ? *deps.localTimeZone : SystemLocalTimeZone::Shared();
+    // Due on any later local date. The whole date is compared, so a player who
+    // returns on the same day of the year a year later is due again.
+    return !zone.ToLocal(now).IsSameDate(zone.ToLocal(localData.dailyRewardReceivedTime));
+}
+
+void DataManager::IncrementCustomizeTipShowCount() {
+    localData.customizeTipShowCount = SaturatingAdd(localData.customizeTipShowCount, 1);
+}
+
+void DataManager::IncrementOutOfMovesTipShowCount() {
+    localData.outOfMovesTipShowCount = SaturatingAdd(localData.outOfMovesTipShowCount, 1);
+}
+
+// ---------------------------------------------------------------- sessions, app-open ads
+
+void DataManager::IncrementSessionCount() {
+    if (localData.sessionCount < std::numeric_limits<std::int64_t>::max()) ++localData.sessionCount;
+}
+
+void DataManager::SetFirstSessionTime() { localData.firstSessionTime = Now(); }
+
+void DataManager::SetAppOpenAdShownTime() { localData.appOpenAdShownTime = Now(); }
+
+bool DataManager::CheckIfCanShowAppOpenAd() const {
+    if (localData.sessionCount <= 2) return false;
+    const std::int64_t now = Now();
+    const double hoursSinceFirstSession = static_cast<double>(now - localData.firstSessionTime) / 3600.0;
+    const double hoursSinceLastAd = static_cast<double>(now - localData.appOpenAdShownTime) / 3600.0;
+    return hoursSinceFirstSession >= 24.0 && hoursSinceLastAd >= 24.0;
+}
+
+bool DataManager::CheckIfRecentInstall() const { return Now() - localData.installTime < SECONDS_PER_WEEK; }
+
+// ---------------------------------------------------------------- sign-in
+
+void DataManager::SetAuthProps(const std::string& userID, const std::string& authP) {
+    localData.userID = userID;
+    localData.authP = authP;
+}
+
+void DataManager::ClearAuthProps() {
+    localData.userID.clear();
+    localData.authP.clear();
+}
+
+// ---------------------------------------------------------------- pending cloud changes
+
+void DataManager::AddAllProgressToPendingCloudChanges() {
+    cloudData[KEY_LEVEL] = localData.levelIndex;
+    cloudData[KEY_HINT] = localData.hintCount;
+    cloudData[KEY_SHUFFLE] = localData.shuffleCount;
+    cloudData[KEY_BACKGROUNDS] = localData.basicWallpaperUnlockedIndex;
+}
+
+void DataManager::RemoveSentPendingCloudChanges(const nlohmann::json& sent) {
+    if (!sent.is_object()) return;
+    for (const auto& [key, value] : sent.items()) {
+        auto it = cloudData.find(key);
+        if (it != cloudData.end() && *it == value) cloudData.erase(it);
+    }
+}
+
+bool DataManager::OverwriteLocalGamePropsWithCloudData(const nlohmann::json& props) {
+    if (!props.is_object()) return true;
+    auto take = [&](const std::string& key, std::int32_t& field) {
+        auto it = props.find(key);
+        if (it == props.end()) return false;
+        if (auto value = ReadCloudInteger(*it)) {
+            field = *value;
+            return true;
+        }
+        Log::Warning("cloud value \"" + key + "\" is not an integer; the local value stays");
+        return false;
+    };
+    take(KEY_LEVEL, localData.levelIndex);
+    take(KEY_HINT, localData.hintCount);
+    take(KEY_SHUFFLE, localData.shuffleCount);
+    if (take(KEY_BACKGROUNDS, localData.basicWallpaperUnlockedIndex) &&
+        localData.basicWallpaperUnlockedIndex > Constants::WALLPAPER_BASIC_MAX_INDEX) {
+        localData.basicWallpaperUnlockedIndex = Constants::WALLPAPER_BASIC_MAX_INDEX;
+        cloudData[KEY_BACKGROUNDS] = Constants::WALLPAPER_BASIC_MAX_INDEX;
+    }
+    return true;
+}
+
+}  // namespace Vandelorp::Data

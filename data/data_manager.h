@@ -1,0 +1,180 @@
+// Owns the player's record: loads it at start (state file, its backup, the
+// earlier edition's preferences, or defaults), saves it so that no crash can
+// lose progress, offers every typed operation on it, and collects the values
+// that changed since the last cloud save (the pending cloud changes).
+// No operation saves by itself: callers change the record, then SaveLocalData().
+#pragma once
+
+#include "data/legacy_data.h"
+#include "data/local_data.h"
+#include "data/local_data_file.h"
+#include "data/local_paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Vandelorp::Utils {
+class RandomSource;
+class Settings;
+}  // namespace Vandelorp::Utils
+namespace Vandelorp::CloudServices {
+class CloudServicesManager;
+}
+
+namespace Vandelorp::Data {
+
+class ICloudSync;
+class ILocalTimeZone;
+
+class DataManager {
+public:
+    struct Dependencies {
+        std::string dataDir;  // DATA_DIR (from --data-dir or the platform); the record is DATA_DIR/sdata/state.json
+        CloudServices::CloudServicesManager* cloudServicesManager = nullptr;  // remote frequencies, analytics
+        const Utils::Settings* settings = nullptr;        // legacyPrefsPath
+        const ILocalTimeZone* localTimeZone = nullptr;    // null: the machine's zone
+        Utils::RandomSource* randomSource = nullptr;      // null: the shared source
+        ICloudSync* cloudSync = nullptr;                  // null: no cloud copy to merge
+    };
+
+    DataManager();
+    ~DataManager();
+
+    // Caches the services and gives the record its defaults, so every getter works before loading.
+    void Init(Dependencies dependencies);
+    void SetCloudSync(ICloudSync* cloudSync) { deps.cloudSync = cloudSync; }
+
+    // Loads or creates the record, then (signed in) merges the cloud copy;
+    // onDone runs when all of that has finished. Start-up waits for it.
+    void InitLocalAndCloudDataAsync(std::function<void()> onDone = {});
+    bool GetIsInitDone() const { return isInitDone; }
+    // Where the record came from at start.
+    LocalDataFile::LoadSource GetLoadSource() const { return loadSource; }
+
+    // Stamps localDataLastSaveTime and writes the record. False (logged once
+    // per run of identical failures) when it could not be written; the file on
+    // disk then is as it was and the next save tries again.
+    bool SaveLocalData();
+
+    // The earlier edition's values, from the preferences file named by the
+    // setting "legacyPrefsPath"; none without the setting, without the file,
+    // with an empty file or after any error (which abandons the whole migration).
+    std::optional<LegacyData> RetrieveLegacyData() const;
+
+    // Level progress.
+    int GetLevelNum() const { return localData.levelIndex + 1; }
+    void IncrementLevelNum();
+    void SetLevelNum(int value);
+
+    int GetHintCount() const { return localData.hintCount; }
+    int AddToHintCount(int value);
+    int GetShuffleCount() const { return localData.shuffleCount; }
+    int AddToShuffleCount(int value);
+
+    // Show levels of the progress rewards (hint, shuffle) and the special tiles.
+    void SetProgRewardShowLevel(bool isForceSet);
+    int GetProgRewardShowLevel(int rewardType) const;
+    int GetSpecialTileShowLevel(int tileType) const;
+    void IncrementSpecialTileShowLevel(int tileType);
+    void ResetSpecialTileShowLevel(int tileType);
+    void SetSpecialTilesShowLevels(bool isForceSet);
+
+    int GetKeyCount() const { return localData.keyCount; }
+    void IncrementKeyCount();
+    void ResetKeyCount() { localData.keyCount = 0; }
+    int GetFreeGiftShowCount() const { return localData.freeGiftShowCount; }
+    void IncrementFreeGiftShowCount();
+
+    // Wallpapers.
+    int GetBasicWallpaperUnlockedIndex() const { return localData.basicWallpaperUnlockedIndex; }
+    bool AddToBasicWallpaperUnlockedIndex(int value);
+    int GetWallpaperIndex() const { return localData.wallpaperIndex; }
+    void SetWallpaperIndex(int index) { localData.wallpaperIndex = index; }
+    void AddToNewWallpaperIndexList(int index);
+    void RemoveFromNewWallpaperIndexList(int index);
+    bool CheckIfWallpaperIsNew(int index) const;
+    bool GetIsExclusiveAdWallpaperUnlocked() const { return localData.isExclusiveAdWallpaperUnlocked; }
+    void SetIsExclusiveAdWallpaperUnlocked(bool value);
+    int GetExclusiveAdTotalShowCount() const { return localData.exclusiveAdTotalShowCount; }
+    void IncrementExclusiveAdTotalShowCount();
+    int GetExclusiveAdWallpaperIndex() const { return localData.exclusiveAdWallpaperIndex; }
+    void SetExclusiveAdWallpaperIndex(int value);
+
+    // Daily reward, tips, tutorial.
+    void SetDailyRewardReceivedDate();
+    bool CheckIfCanShowDailyReward() const;
+    bool CheckIfCanShowCustomizeTip() const { return localData.customizeTipShowCount <= 0; }
+    void IncrementCustomizeTipShowCount();
+    bool CheckIfCanShowOutOfMovesTip() const { return localData.outOfMovesTipShowCount < 3; }
+    void IncrementOutOfMovesTipShowCount();
+    bool GetIsTutorialDone() const { return localData.isTutorialDone; }
+    void SetTutorialAsDone() { localData.isTutorialDone = true; }
+
+    // Settings of the player.
+    const std::string& GetLangCode() const { return localData.langCode; }
+    void SetLangCode(const std::string& code) { localData.langCode = code; }
+    bool GetIsSFXOn() const { return localData.isSFXOn; }
+    void SetIsSFXOn(bool value) { localData.isSFXOn = value; }
+
+    // Sessions, app-open ads, install age.
+    std::int64_t GetSessionCount() const { return localData.sessionCount; }
+    void IncrementSessionCount();
+    std::int64_t GetFirstSessionTime() const { return localData.firstSessionTime; }
+    void SetFirstSessionTime();
+    void SetAppOpenAdShownTime();
+    bool CheckIfCanShowAppOpenAd() const;
+    bool CheckIfRecentInstall() const;
+
+    // Consent.
+    bool GetIsConsentDone() const { return localData.isConsentDone; }
+    void SetConsentAsDone() { localData.isConsentDone = true; }
+    bool GetIsDataSharingAllowed() const { return localData.isDataSharingAllowed; }
+    void SetIsDataSharingAllowed(bool value) { localData.isDataSharingAllowed = value; }
+
+    // Sign-in properties.
+    void SetAuthProps(const std::string& userID, const std::string& authP);
+    void ClearAuthProps();
+    const std::string& GetUserID() const { return localData.userID; }
+    const std::string& GetAuthP() const { return localData.authP; }
+    void SetEmail(const std::string& email) { localData.email = email; }
+    const std::string& GetEmail() const { return localData.email; }
+    bool CheckIfAuthPropsSet() const { return !localData.userID.empty(); }
+
+    // The pending cloud changes (key -> latest value): "lvl", "hint",
+    // "shuffle", "backgrounds". Empty at each launch.
+    const nlohmann::json& GetPendingCloudChanges() const { return cloudData; }
+    // Writes all four progress values into the pending changes (a complete cloud save).
+    void AddAllProgressToPendingCloudChanges();
+    // After a successful cloud save: removes the entries that were sent,
+    // except those that changed while the request was running.
+    void RemoveSentPendingCloudChanges(const nlohmann::json& sent);
+    // Copies the cloud values present in `props` into the record ("lvl",
+    // "hint", "shuffle", "backgrounds"; a wallpaper value above 65 is capped and
+    // the cap becomes a pending change). Values that are not integers are skipped. Always true.
+    bool OverwriteLocalGamePropsWithCloudData(const nlohmann::json& props);
+
+    const LocalData& GetLocalData() const { return localData; }
+    const LocalPaths& GetLocalPaths() const { return paths; }
+
+private:
+    void DrawShowLevel(std::int32_t& showLevel, std::int64_t levelNum, std::int64_t frequency, bool isForceSet);
+    std::int64_t RemoteLong(std::string_view key) const;
+    std::int64_t Now() const;
+    void CompleteInit(const std::function<void()>& onDone);
+
+    Dependencies deps;
+    LocalPaths paths;
+    std::unique_ptr<LocalDataFile> file;
+    LocalData localData;
+    nlohmann::json cloudData = nlohmann::json::object();
+    LocalDataFile::LoadSource loadSource = LocalDataFile::LoadSource::NONE;
+    bool isInitDone = false;
+    std::string lastSaveError;  // the failure last logged; empty after a successful save
+};
+
+}  // namespace Vandelorp::Data

@@ -1,0 +1,32 @@
+// The values taken over from the game's earlier edition (in memory only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Vandelorp::Data {
+
+struct LegacyData {
+    std::int32_t levelIndex = 0;
+    std::int32_t hintCount = 5;
+    std::int32_t shuffleCount = 5;
+    std::int32_t keyCount = 0;
+    std::int32_t freeGiftShowCount = 0;
+    std::int32_t basicWallpaperUnlockedIndex = 0;
+    std::int32_t wallpaperIndex = 0;
+    bool isExclusiveAdWallpaperUnlocked = false;
+    std::int32_t exclusiveAdTotalShowCount = 0;
+    std::int32_t exclusiveAdWallpaperIndex = 0;
+    std::int32_t customizeTipShowCount = 0;
+    std::int32_t outOfMovesTipShowCount = 0;
+    bool isTutorialDone = false;
+    std::string userID;
+    std::string authP;
+    std::string langCode = "en";
+    bool isSFXOn = true;
+    std::int64_t sessionCount = 0;
+
+    bool operator==(const LegacyData&) const = default;
+};
+
+}  // namespace Vandelorp::Data

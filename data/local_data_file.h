@@ -1,0 +1,68 @@
+// The state file on disk: saves that a crash or a full disk cannot lose, and a
+// start-up read that falls back to the last good copy when the file is damaged.
+//
+// Files in the save directory:
+//   state.json                    the last completed save
+//   state.json.bak                the save before it
+//   state.json.tmp, .bak.tmp      work files of a save in progress
+//   state.json.corrupt-<seconds>  a damaged state file, kept aside, never deleted
+//
+// A save writes the new record to state.json.tmp and flushes it to disk, hard
+// links (or copies) the current state.json to state.json.bak.tmp and renames
+// that over state.json.bak, then renames state.json.tmp over state.json and
+// flushes the folder. Every step either leaves the old names in place or swaps
+// one complete file for another, so at any instant state.json holds the last
+// completed save, or the previous one while the next is being written, and
+// state.json.bak holds the one before.
+#pragma once
+
+#include "data/local_data.h"
+
+#include <optional>
+#include <string>
+
+namespace Vandelorp::Data {
+
+class LocalDataFile {
+public:
+    enum class LoadSource { NONE, STATE_FILE, BACKUP_FILE };
+    struct LoadResult {
+        std::optional<LocalData> record;
+        LoadSource source = LoadSource::NONE;
+    };
+
+    explicit LocalDataFile(std::string saveDirPath);
+
+    // Reads the record at start-up. Creates the save directory when it is
+    // missing. A state file that cannot be read or parsed is moved aside to
+    // state.json.corrupt-<unix seconds> and the backup is read instead; no
+    // record comes back only when neither file holds one.
+    LoadResult Load();
+
+    // Writes `record` as described above. On failure the files on disk are as
+    // they were, `error` says why, and false is returned.
+    bool Save(const LocalData& record, std::string* error);
+
+    const std::string& GetSaveDirPath() const { return saveDirPath; }
+    const std::string& GetStateFilePath() const { return statePath; }
+    const std::string& GetBackupFilePath() const { return backupPath; }
+
+    // Largest state file that is read; anything bigger is treated as damaged.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+
+private:
+    enum class ReadOutcome { MISSING, FAILED, OK };
+    ReadOutcome ReadRecord(const std::string& path, std::optional<LocalData>& record, std::string& error) const;
+    // Renames a damaged file to "<path>.corrupt-<seconds>[-n]" without
+    // overwriting anything; returns the new name, or empty on failure.
+    std::string MoveAside(const std::string& path) const;
+
+    std::string saveDirPath;
+    std::string statePath;
+    std::string backupPath;
+    // True when state.json is known to hold a good record (read at start or
+    // written by us), so copying it to state.json.bak is safe.
+    bool isStateFileTrusted = false;
+};
+
+}  // namespace Vandelorp::Data
