@@ -1,0 +1,277 @@
+// The asset catalogue: loads text, bytes and pictures by asset path under the
+// assets folder on worker threads, and completes each load on the frame thread.
+#include "engine/asset_catalogue.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace Vandelorp::Engine {
+
+// One load. The worker writes the result; the frame thread reads it only after
+// seeing isFinished under the catalogue's mutex. The callback is touched only
+// on the frame thread, so whatever it holds is also released there.
+struct AssetCatalogue::Job {
+    virtual ~Job() = default;
+    virtual void Run() = 0;         // on a worker
+    virtual void Deliver() = 0;     // on the frame thread
+    virtual void DropCallback() = 0;  // on the frame thread
+    std::uint64_t sequence = 0;
+    std::atomic<bool> isCancelled = false;
+    bool isFinished = false;   // guarded by the catalogue's mutex
+    bool isDelivered = false;  // frame thread
+};
+
+template <class T>
+struct AssetCatalogue::TypedJob : Job {
+    std::function<AssetResult<T>()> load;
+    Callback<T> callback;
+    AssetResult<T> result;
+
+    void Run() override { result = load(); }
+    void Deliver() override {
+        // Moved out first: the callback may cancel its own handle.
+        auto call = std::move(callback);
+        callback = nullptr;
+        if (call) call(std::move(result));
+    }
+    void DropCallback() override { callback = nullptr; }
+};
+
+namespace {
+
+template <class T>
+AssetResult<T> Failure(const std::string& path, std::string error) {
+    AssetResult<T> result;
+    result.path = path;
+    result.error = std::move(error);
+    return result;
+}
+
+BytesAsset ReadAsset(const std::filesystem::path& root, const std::string& path) {
+    if (std::string why = AssetCatalogue::CheckAssetPath(path); !why.empty()) return Failure<std::vector<std::uint8_t>>(path, why);
+    const std::filesystem::path file = root / path;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        return Failure<std::vector<std::uint8_t>>(path, "Asset \"" + path + "\" not found");
+    // A folder, a pipe or a device is not an asset (and reading a pipe could block forever).
+    if (!std::filesystem::is_regular_file(status))
+        return Failure<std::vector<std::uint8_t>>(path, "Asset \"" + path + "\" is not a file");
+    std::FILE* handle = std::fopen(file.c_str(), "rb");
+    if (handle == nullptr)
+        return Failure<std::vector<std::uint8_t>>(
+            path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(errno));
+    BytesAsset result;
+    result.path = path;
+    std::uint8_t buffer[64 * 1024];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) result.value.insert(result.value.end(), buffer, buffer + n);
+    const bool isReadError = std::ferror(handle) != 0;
+    const int readErrno = errno;
+    std::fclose(handle);
+    if (isReadError)
+        return Failure<std::vector<std::uint8_t>>(
+            path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(readErrno));
+    result.isOk = true;
+    return result;
+}
+
+TextAsset ToText(BytesAsset bytes) {
+    TextAsset text;
+    text.path = std::move(bytes.path);
+    text.isOk = bytes.isOk;
+    text.error = std::move(bytes.error);
+    if (!bytes.isOk) return text;
+    std::size_t start = 0;
+    if (bytes.value.size() >= 3 && bytes.value[0] == 0xEF && bytes.value[1] == 0xBB && bytes.value[2] == 0xBF) start = 3;
+    text.value.assign(reinterpret_cast<const char*>(bytes.value.data()) + start, bytes.value.size() - start);
+    return text;
+}
+
+// Looks over a PNG's chunks before it is decoded: an absurd size is refused
+// before anything is allocated for it, and a chunk that claims more bytes than
+// the file holds (a truncated or corrupt file) is refused at once instead of
+// letting the decoder crawl through gigabytes that are not there. Empty when
+// the bytes are not a PNG (nothing to check) or look sound.
+std::string CheckPng(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) return "";
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
+               (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
+    };
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return "no PNG header";
+    if (be32(16) * be32(20) > AssetCatalogue::MAX_IMAGE_PIXELS) return "too large";
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint64_t length = be32(at);
+        if (length + 12 > bytes.size() - at) return "truncated or corrupt";
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return "";
+}
+
+ImageAsset DecodeImage(BytesAsset bytes) {
+    const std::string path = bytes.path;
+    if (!bytes.isOk) return Failure<SurfacePtr>(path, std::move(bytes.error));
+    const auto notAPicture = [&](const std::string& why) {
+        return Failure<SurfacePtr>(path, "Asset \"" + path + "\" is not a readable picture: " + why);
+    };
+    if (std::string why = CheckPng(bytes.value); !why.empty()) return notAPicture(why);
+    if (bytes.value.empty() || bytes.value.size() > static_cast<std::size_t>(INT32_MAX)) return notAPicture("empty or too large");
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.value.data(), static_cast<int>(bytes.value.size()));
+    if (source == nullptr) return notAPicture(SDL_GetError());
+    SurfacePtr decoded(IMG_Load_RW(source, 1));  // SDL's error text is per thread
+    if (!decoded) return notAPicture(IMG_GetError());
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) return notAPicture(SDL_GetError());
+    ImageAsset result;
+    result.path = path;
+    result.isOk = true;
+    result.value = std::move(converted);
+    return result;
+}
+
+}  // namespace
+
+void AssetCatalogue::Handle::Cancel() {
+    if (!job) return;
+    job->isCancelled = true;
+    job->DropCallback();
+}
+
+bool AssetCatalogue::Handle::IsPending() const { return job && !job->isCancelled && !job->isDelivered; }
+
+AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount) : root(std::move(assetsRoot)) {
+    // SDL_image sets up its PNG decoder on first use; do it here, once, before
+    // two workers could both try.
+    IMG_Init(IMG_INIT_PNG);
+    const int count = std::clamp(workerCount, 1, 8);
+    for (int i = 0; i < count; ++i) workers.emplace_back([this] { WorkerLoop(); });
+}
+
+AssetCatalogue::~AssetCatalogue() {
+    {
+        std::lock_guard lock(mutex);
+        isStopping = true;
+    }
+    workAvailable.notify_all();
+    for (std::thread& worker : workers) worker.join();
+}
+
+void AssetCatalogue::WorkerLoop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex);
+            workAvailable.wait(lock, [this] { return isStopping || !queue.empty(); });
+            if (isStopping) break;
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        if (!job->isCancelled) job->Run();
+        {
+            std::lock_guard lock(mutex);
+            job->isFinished = true;
+        }
+        workDone.notify_all();
+    }
+    // SDL keeps its per-thread error text for threads it did not start until told to free it.
+    SDL_TLSCleanup();
+}
+
+template <class T>
+AssetCatalogue::Handle AssetCatalogue::Submit(const std::string& path, std::function<AssetResult<T>()> load,
+                                              Callback<T> callback) {
+    auto job = std::make_shared<TypedJob<T>>();
+    job->sequence = nextSequence++;
+    job->callback = std::move(callback);
+    if (std::string why = CheckAssetPath(path); !why.empty()) {
+        // Refused at once, but still delivered by Poll like every other result.
+        job->result = Failure<T>(path, why);
+        job->isFinished = true;
+    } else {
+        job->load = std::move(load);
+        std::lock_guard lock(mutex);
+        queue.push_back(job);
+    }
+    inFlight.push_back(job);
+    workAvailable.notify_one();
+    return Handle(job);
+}
+
+AssetCatalogue::Handle AssetCatalogue::LoadTextAsync(const std::string& path, Callback<std::string> callback) {
+    return Submit<std::string>(path, [root = root, path] { return ToText(ReadAsset(root, path)); }, std::move(callback));
+}
+
+AssetCatalogue::Handle AssetCatalogue::LoadBytesAsync(const std::string& path,
+                                                      Callback<std::vector<std::uint8_t>> callback) {
+    return Submit<std::vector<std::uint8_t>>(path, [root = root, path] { return ReadAsset(root, path); },
+                                             std::move(callback));
+}
+
+AssetCatalogue::Handle AssetCatalogue::LoadImageAsync(const std::string& path, Callback<SurfacePtr> callback) {
+    return Submit<SurfacePtr>(path, [root = root, path] { return DecodeImage(ReadAsset(root, path)); },
+                              std::move(callback));
+}
+
+TextAsset AssetCatalogue::LoadText(const std::string& path) const { return ToText(ReadAsset(root, path)); }
+
+BytesAsset AssetCatalogue::LoadBytes(const std::string& path) const { return ReadAsset(root, path); }
+
+ImageAsset AssetCatalogue::LoadImage(const std::string& path) const { return DecodeImage(ReadAsset(root, path)); }
+
+void AssetCatalogue::Poll() {
+    // Loads asked for by the callbacks below wait for the next Poll.
+    const std::uint64_t limit = nextSequence;
+    while (!inFlight.empty()) {
+        const std::shared_ptr<Job>& front = inFlight.front();
+        if (front->sequence >= limit) break;
+        if (!front->isCancelled) {
+            std::lock_guard lock(mutex);
+            if (!front->isFinished) break;
+        }
+        std::shared_ptr<Job> job = std::move(inFlight.front());
+        inFlight.pop_front();
+        if (job->isCancelled) continue;
+        job->isDelivered = true;
+        job->Deliver();
+    }
+}
+
+std::size_t AssetCatalogue::GetPendingCount() const {
+    return static_cast<std::size_t>(std::count_if(inFlight.begin(), inFlight.end(),
+                                                  [](const auto& job) { return !job->isCancelled; }));
+}
+
+void AssetCatalogue::WaitForLoads() {
+    std::unique_lock lock(mutex);
+    workDone.wait(lock, [this] {
+        return std::all_of(inFlight.begin(), inFlight.end(),
+                           [](const auto& job) { return job->isCancelled || job->isFinished; });
+    });
+}
+
+std::string AssetCatalogue::CheckAssetPath(const std::string& path) {
+    const auto refuse = [&](const char* why) { return "Asset path \"" + path + "\" refused: " + why; };
+    if (path.empty()) return "Asset path is empty";
+    if (path.find('\0') != std::string::npos) return refuse("it contains a NUL character");
+    if (path.find('\\') != std::string::npos) return refuse("it contains a backslash");
+    if (path.front() == '/' || (path.size() >= 2 && path[1] == ':')) return refuse("it is absolute");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return refuse("it leaves the assets folder (\"..\")");
+        start = end + 1;
+    }
+    return "";
+}
+
+}  // namespace Vandelorp::Engine
