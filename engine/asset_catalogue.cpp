@@ -18,8 +18,8 @@ namespace Vandelorp::Engine {
 // on the frame thread, so whatever it holds is also released there.
 struct AssetCatalogue::Job {
     virtual ~Job() = default;
-    virtual void Run() = 0;         // on a worker
-    virtual void Deliver() = 0;     // on the frame thread
+    virtual void Run() = 0;           // on a worker
+    virtual void Deliver() = 0;       // on the frame thread
     virtual void DropCallback() = 0;  // on the frame thread
     std::uint64_t sequence = 0;
     std::atomic<bool> isCancelled = false;
@@ -45,6 +45,8 @@ struct AssetCatalogue::TypedJob : Job {
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+
 template <class T>
 AssetResult<T> Failure(const std::string& path, std::string error) {
     AssetResult<T> result;
@@ -54,30 +56,29 @@ AssetResult<T> Failure(const std::string& path, std::string error) {
 }
 
 BytesAsset ReadAsset(const std::filesystem::path& root, const std::string& path) {
-    if (std::string why = AssetCatalogue::CheckAssetPath(path); !why.empty()) return Failure<std::vector<std::uint8_t>>(path, why);
+    if (std::string why = AssetCatalogue::CheckAssetPath(path); !why.empty()) return Failure<Bytes>(path, why);
     const std::filesystem::path file = root / path;
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status))
-        return Failure<std::vector<std::uint8_t>>(path, "Asset \"" + path + "\" not found");
+    if (ec || !std::filesystem::exists(status)) return Failure<Bytes>(path, "Asset \"" + path + "\" not found");
     // A folder, a pipe or a device is not an asset (and reading a pipe could block forever).
-    if (!std::filesystem::is_regular_file(status))
-        return Failure<std::vector<std::uint8_t>>(path, "Asset \"" + path + "\" is not a file");
+    if (!std::filesystem::is_regular_file(status)) return Failure<Bytes>(path, "Asset \"" + path + "\" is not a file");
     std::FILE* handle = std::fopen(file.c_str(), "rb");
     if (handle == nullptr)
-        return Failure<std::vector<std::uint8_t>>(
-            path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(errno));
+        return Failure<Bytes>(path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(errno));
     BytesAsset result;
     result.path = path;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) result.value.reserve(size);
     std::uint8_t buffer[64 * 1024];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) result.value.insert(result.value.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0)
+        result.value.insert(result.value.end(), buffer, buffer + n);
     const bool isReadError = std::ferror(handle) != 0;
     const int readErrno = errno;
     std::fclose(handle);
     if (isReadError)
-        return Failure<std::vector<std::uint8_t>>(
-            path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(readErrno));
+        return Failure<Bytes>(path,
+                              "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(readErrno));
     result.isOk = true;
     return result;
 }
@@ -89,7 +90,8 @@ TextAsset ToText(BytesAsset bytes) {
     text.error = std::move(bytes.error);
     if (!bytes.isOk) return text;
     std::size_t start = 0;
-    if (bytes.value.size() >= 3 && bytes.value[0] == 0xEF && bytes.value[1] == 0xBB && bytes.value[2] == 0xBF) start = 3;
+    if (bytes.value.size() >= 3 && bytes.value[0] == 0xEF && bytes.value[1] == 0xBB && bytes.value[2] == 0xBF)
+        start = 3;
     text.value.assign(reinterpret_cast<const char*>(bytes.value.data()) + start, bytes.value.size() - start);
     return text;
 }
@@ -124,7 +126,8 @@ ImageAsset DecodeImage(BytesAsset bytes) {
         return Failure<SurfacePtr>(path, "Asset \"" + path + "\" is not a readable picture: " + why);
     };
     if (std::string why = CheckPng(bytes.value); !why.empty()) return notAPicture(why);
-    if (bytes.value.empty() || bytes.value.size() > static_cast<std::size_t>(INT32_MAX)) return notAPicture("empty or too large");
+    if (bytes.value.empty() || bytes.value.size() > static_cast<std::size_t>(INT32_MAX))
+        return notAPicture("empty or too large");
     SDL_RWops* source = SDL_RWFromConstMem(bytes.value.data(), static_cast<int>(bytes.value.size()));
     if (source == nullptr) return notAPicture(SDL_GetError());
     SurfacePtr decoded(IMG_Load_RW(source, 1));  // SDL's error text is per thread
@@ -146,7 +149,9 @@ void AssetCatalogue::Handle::Cancel() {
     job->DropCallback();
 }
 
-bool AssetCatalogue::Handle::IsPending() const { return job && !job->isCancelled && !job->isDelivered; }
+bool AssetCatalogue::Handle::IsPending() const {
+    return job && !job->isCancelled && !job->isDelivered;
+}
 
 AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount) : root(std::move(assetsRoot)) {
     // SDL_image sets up its PNG decoder on first use; do it here, once, before
@@ -207,25 +212,32 @@ AssetCatalogue::Handle AssetCatalogue::Submit(const std::string& path, std::func
 }
 
 AssetCatalogue::Handle AssetCatalogue::LoadTextAsync(const std::string& path, Callback<std::string> callback) {
-    return Submit<std::string>(path, [root = root, path] { return ToText(ReadAsset(root, path)); }, std::move(callback));
+    return Submit<std::string>(
+        path, [root = root, path] { return ToText(ReadAsset(root, path)); }, std::move(callback));
 }
 
 AssetCatalogue::Handle AssetCatalogue::LoadBytesAsync(const std::string& path,
                                                       Callback<std::vector<std::uint8_t>> callback) {
-    return Submit<std::vector<std::uint8_t>>(path, [root = root, path] { return ReadAsset(root, path); },
-                                             std::move(callback));
+    return Submit<std::vector<std::uint8_t>>(
+        path, [root = root, path] { return ReadAsset(root, path); }, std::move(callback));
 }
 
 AssetCatalogue::Handle AssetCatalogue::LoadImageAsync(const std::string& path, Callback<SurfacePtr> callback) {
-    return Submit<SurfacePtr>(path, [root = root, path] { return DecodeImage(ReadAsset(root, path)); },
-                              std::move(callback));
+    return Submit<SurfacePtr>(
+        path, [root = root, path] { return DecodeImage(ReadAsset(root, path)); }, std::move(callback));
 }
 
-TextAsset AssetCatalogue::LoadText(const std::string& path) const { return ToText(ReadAsset(root, path)); }
+TextAsset AssetCatalogue::LoadText(const std::string& path) const {
+    return ToText(ReadAsset(root, path));
+}
 
-BytesAsset AssetCatalogue::LoadBytes(const std::string& path) const { return ReadAsset(root, path); }
+BytesAsset AssetCatalogue::LoadBytes(const std::string& path) const {
+    return ReadAsset(root, path);
+}
 
-ImageAsset AssetCatalogue::LoadImage(const std::string& path) const { return DecodeImage(ReadAsset(root, path)); }
+ImageAsset AssetCatalogue::LoadImage(const std::string& path) const {
+    return DecodeImage(ReadAsset(root, path));
+}
 
 void AssetCatalogue::Poll() {
     // Loads asked for by the callbacks below wait for the next Poll.
@@ -246,8 +258,8 @@ void AssetCatalogue::Poll() {
 }
 
 std::size_t AssetCatalogue::GetPendingCount() const {
-    return static_cast<std::size_t>(std::count_if(inFlight.begin(), inFlight.end(),
-                                                  [](const auto& job) { return !job->isCancelled; }));
+    return static_cast<std::size_t>(
+        std::count_if(inFlight.begin(), inFlight.end(), [](const auto& job) { return !job->isCancelled; }));
 }
 
 void AssetCatalogue::WaitForLoads() {

@@ -117,8 +117,8 @@ private:
     mutable std::mutex mutex;
     std::condition_variable workAvailable;
     std::condition_variable workDone;
-    std::deque<std::shared_ptr<Job>> queue;  // waiting for a worker (guarded by mutex)
-    bool isStopping = false;                         // guarded by mutex
+    std::deque<std::shared_ptr<Job>> queue;     // waiting for a worker (guarded by mutex)
+    bool isStopping = false;                    // guarded by mutex
     std::deque<std::shared_ptr<Job>> inFlight;  // asked for, not yet delivered (frame thread)
     std::uint64_t nextSequence = 0;
 };

@@ -2,13 +2,13 @@
 // MixerAudioBackend sounds them on the device; SilentAudioRecorder records them.
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/audio_player.h"
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+
+#include "engine/audio_clip.h"
+#include "engine/audio_player.h"
 
 namespace Vandelorp::Engine {
 

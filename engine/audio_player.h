@@ -2,10 +2,10 @@
 // one-shot effects that may overlap, all at the player's volume.
 #pragma once
 
-#include "engine/audio_clip.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/audio_clip.h"
 
 namespace Vandelorp::Engine {
 

@@ -220,7 +220,8 @@ void Input::BeginFrame() {
 }
 
 const Touch* Input::FindTouch(int fingerId) const {
-    auto it = std::find_if(touches.begin(), touches.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    auto it =
+        std::find_if(touches.begin(), touches.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     return it == touches.end() ? nullptr : &*it;
 }
 
@@ -260,10 +261,16 @@ void Input::InjectTap(Vec2 screenPos, int fingerId) {
     Queue(fingerId, RawKind::Up, screenPos);
 }
 
-void Input::InjectKey(SDL_Keycode key, Uint16 modifiers) { pendingKeys.push_back({key, modifiers}); }
+void Input::InjectKey(SDL_Keycode key, Uint16 modifiers) {
+    pendingKeys.push_back({key, modifiers});
+}
 
-void Input::InjectAppEvent(AppEvent event) { ChangeBackground(event == AppEvent::EnteredBackground); }
+void Input::InjectAppEvent(AppEvent event) {
+    ChangeBackground(event == AppEvent::EnteredBackground);
+}
 
-void Input::InjectQuit() { isPendingQuit = true; }
+void Input::InjectQuit() {
+    isPendingQuit = true;
+}
 
 }  // namespace Vandelorp::Engine

@@ -2,14 +2,14 @@
 // lifecycle and window events, built from SDL events and from injected touches.
 #pragma once
 
-#include "engine/math.h"
-
 #include <SDL.h>
 
 #include <deque>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 

@@ -14,7 +14,9 @@ namespace {
 constexpr int ONE_SHOT_TAG = 1;
 constexpr int POOL_CHANNELS = MixerAudioBackend::ONE_SHOT_CHANNELS;
 
-int ToMixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int ToMixVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 // Channels [0, ONE_SHOT_CHANNELS) are the shared one-shot pool; every player
@@ -28,14 +30,14 @@ struct MixerAudioBackend::Device {
 
     Device() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio (%s): playing silently", SDL_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No audio (%s): playing silently", SDL_GetError());
             return;
         }
         isSubsystemUp = true;
         if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Ogg sounds unavailable: %s", Mix_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Ogg sounds unavailable: %s", Mix_GetError());
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Audio device could not be opened (%s): playing silently",
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio device could not be opened (%s): playing silently",
                         Mix_GetError());
             return;
         }
@@ -115,7 +117,7 @@ protected:
         if (channel < 0 || chunk == nullptr) return;
         Mix_Volume(channel, ToMixVolume(atVolume));
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Cannot play \"%s\": %s", clip.GetName().c_str(), Mix_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot play \"%s\": %s", clip.GetName().c_str(), Mix_GetError());
     }
     void StopSounds(const AudioClip*, bool includeOneShots) override {
         if (channel >= 0) Mix_HaltChannel(channel);
@@ -135,7 +137,8 @@ protected:
         // The volume is set before the sound starts, so a muted effect never blips.
         Mix_Volume(oneShotChannel, ToMixVolume(atVolume));
         if (Mix_PlayChannel(oneShotChannel, chunk, 0) < 0)
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Cannot play \"%s\": %s", oneShot.GetName().c_str(), Mix_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot play \"%s\": %s", oneShot.GetName().c_str(),
+                        Mix_GetError());
     }
     bool IsSounding() const override {
         // Without a device there is no clip length: a started clip counts as playing until stopped.
@@ -167,7 +170,9 @@ MixerAudioBackend::MixerAudioBackend() : device(std::make_shared<Device>()) {}
 
 MixerAudioBackend::~MixerAudioBackend() = default;
 
-bool MixerAudioBackend::IsAudible() const { return device->isOpen; }
+bool MixerAudioBackend::IsAudible() const {
+    return device->isOpen;
+}
 
 std::shared_ptr<const AudioClip> MixerAudioBackend::LoadClip(const std::string& name,
                                                              std::span<const std::uint8_t> bytes, std::string* error) {

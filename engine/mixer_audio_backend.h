@@ -1,10 +1,10 @@
 // The audio back end that sounds clips on the audio device through SDL_mixer.
 #pragma once
 
-#include "engine/audio_backend.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/audio_backend.h"
 
 namespace Vandelorp::Engine {
 

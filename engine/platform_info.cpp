@@ -71,11 +71,13 @@ std::filesystem::path PlatformInfo::FindAssetsRoot(const AssetsRootCandidates& c
         if (IsFolder(path)) return path;
         list += (list.empty() ? "" : ", ") + path.string();
     }
-    return fail("No assets folder found (set " + std::string(ASSETS_DIR_VARIABLE) + "; tried: " +
-                (list.empty() ? "nothing" : list) + ")");
+    return fail("No assets folder found (set " + std::string(ASSETS_DIR_VARIABLE) +
+                "; tried: " + (list.empty() ? "nothing" : list) + ")");
 }
 
-std::string PlatformInfo::GetPlatformName() { return SDL_GetPlatform(); }
+std::string PlatformInfo::GetPlatformName() {
+    return SDL_GetPlatform();
+}
 
 std::optional<float> PlatformInfo::QueryDisplayDpi(int displayIndex) {
     float diagonal = 0, horizontal = 0, vertical = 0;

@@ -2,11 +2,11 @@
 // volume change, so tests and the headless game can read the sounds played.
 #pragma once
 
-#include "engine/audio_backend.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio_backend.h"
 
 namespace Vandelorp::Engine {
 

@@ -2,7 +2,6 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -186,13 +185,11 @@ TEST_F(AssetCatalogueTest, ManyParallelLoadsAreDeliveredInTheOrderAsked) {
         }
         // Interleave a failure and a picture: they keep their place too.
         expected.push_back("fail");
-        catalogue.LoadBytesAsync("Wallpapers/none.bytes", [&](BytesAsset r) {
-            delivered.push_back(r.isOk ? "?" : "fail");
-        });
+        catalogue.LoadBytesAsync("Wallpapers/none.bytes",
+                                 [&](BytesAsset r) { delivered.push_back(r.isOk ? "?" : "fail"); });
         expected.push_back("image");
-        catalogue.LoadImageAsync("IconSetAtlases/iconset-3.png", [&](ImageAsset r) {
-            delivered.push_back(r.isOk ? "image" : r.error);
-        });
+        catalogue.LoadImageAsync("IconSetAtlases/iconset-3.png",
+                                 [&](ImageAsset r) { delivered.push_back(r.isOk ? "image" : r.error); });
     }
     // Poll as a frame loop would until everything is in.
     for (int frame = 0; !catalogue.IsIdle() && frame < 100000; ++frame) {

@@ -1,10 +1,9 @@
 #include "engine/audio_player.h"
-#include "engine/mixer_audio_backend.h"
-#include "engine/silent_audio_recorder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/mixer_audio_backend.h"
+#include "engine/silent_audio_recorder.h"
 
 using namespace Vandelorp::Engine;
 
@@ -48,14 +50,26 @@ std::vector<std::uint8_t> MakeWav(float seconds, int rate = 22050) {
     return out;
 }
 
-// A mixer back end made while no audio driver can start: it must play silently.
-std::unique_ptr<AudioBackend> MakeMixerWithoutDevice() {
+// A mixer back end made with the given SDL audio driver.
+std::unique_ptr<MixerAudioBackend> MakeMixer(const char* driver) {
     const char* old = SDL_getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_setenv("SDL_AUDIODRIVER", driver, 1);
     auto backend = std::make_unique<MixerAudioBackend>();
-    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (old) {
+        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
     return backend;
+}
+// The dummy driver: a real device that consumes sound in real time and that nobody hears.
+std::unique_ptr<MixerAudioBackend> MakeDummyMixer() {
+    return MakeMixer("dummy");
+}
+// No driver can start: the back end must play silently.
+std::unique_ptr<MixerAudioBackend> MakeMixerWithoutDevice() {
+    return MakeMixer("no-such-driver");
 }
 
 struct BackendCase {
@@ -78,12 +92,10 @@ protected:
 
 }  // namespace
 
-// The tests run with SDL_AUDIODRIVER=dummy, so "mixer" has a (silent) device.
 INSTANTIATE_TEST_SUITE_P(
     AudioBackends, AudioPlayerTest,
     testing::Values(BackendCase{"recorder", [] { return std::make_unique<SilentAudioRecorder>(); }},
-                    BackendCase{"mixer", [] { return std::make_unique<MixerAudioBackend>(); }},
-                    BackendCase{"mixerWithoutDevice", MakeMixerWithoutDevice}),
+                    BackendCase{"mixer", MakeDummyMixer}, BackendCase{"mixerWithoutDevice", MakeMixerWithoutDevice}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(AudioPlayerTest, LoopPlayerPlaysStopsAndClears) {
@@ -193,11 +205,14 @@ TEST(AudioRecorderTest, RecordsWhatThePlayersDid) {
 }
 
 namespace {
-int CountPlayingChannels() { return Mix_Playing(-1); }
+int CountPlayingChannels() {
+    return Mix_Playing(-1);
+}
 }  // namespace
 
 TEST(AudioMixerTest, ClipsSoundOnTheDeviceAndStop) {
-    MixerAudioBackend mixer;  // the dummy driver: a real device that nobody hears
+    auto dummy = MakeDummyMixer();
+    MixerAudioBackend& mixer = *dummy;
     ASSERT_TRUE(mixer.IsAudible());
     auto longClip = mixer.LoadClip("cheers", MakeWav(3.0f));
     auto shortClip = mixer.LoadClip("click", MakeWav(0.01f));

@@ -32,9 +32,15 @@ Action Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 w
     }
     return Feed(e);
 }
-Action MouseDown(int x, int y) { return Mouse(SDL_MOUSEBUTTONDOWN, x, y); }
-Action MouseMove(int x, int y) { return Mouse(SDL_MOUSEMOTION, x, y); }
-Action MouseUp(int x, int y) { return Mouse(SDL_MOUSEBUTTONUP, x, y); }
+Action MouseDown(int x, int y) {
+    return Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+}
+Action MouseMove(int x, int y) {
+    return Mouse(SDL_MOUSEMOTION, x, y);
+}
+Action MouseUp(int x, int y) {
+    return Mouse(SDL_MOUSEBUTTONUP, x, y);
+}
 
 // Positions are normalised as SDL gives them; the window is 100 x 200.
 Action Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
@@ -64,11 +70,16 @@ Action Type(Uint32 type) {
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -136,7 +147,8 @@ TEST(InputTest, TouchSequencesGiveOnePhasePerFingerAndFrame) {
           {{Finger(SDL_FINGERUP, 5, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 5, 0.9f, 0.9f)},
            "1 Ended 10,20<-10,20; 2 Began 90,180<-90,180"}}},
         {"mouse events made up from a touch are not counted twice",
-         {{{Finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f), Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+         {{{Finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f),
+            Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
            "1 Began 10,20<-10,20"},
           {{Finger(SDL_FINGERUP, 3, 0.1f, 0.1f), Mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
            "1 Ended 10,20<-10,20"}}},
@@ -149,16 +161,30 @@ TEST(InputTest, TouchSequencesGiveOnePhasePerFingerAndFrame) {
           {{MouseMove(2, 2), Window(SDL_WINDOWEVENT_MINIMIZED)}, "0 Canceled 2,2<-1,1; 1 Canceled 10,20<-10,20"},
           {{MouseUp(3, 3), Finger(SDL_FINGERUP, 8, 0.1f, 0.1f)}, ""}}},
         {"injected touches go through the same rules",
-         {{{[](Input& in) { in.InjectTouch(4, TouchPhase::Began, {5, 6}); },
-            [](Input& in) { in.InjectTap({7, 8}); }},
+         {{{[](Input& in) {
+                in.InjectTouch(4, TouchPhase::Began, {5, 6});
+            },
+            [](Input& in) {
+                in.InjectTap({7, 8});
+            }},
            "4 Began 5,6<-5,6; 0 Began 7,8<-7,8"},
-          {{[](Input& in) { in.InjectTouch(4, TouchPhase::Moved, {9, 9}); },
-            [](Input& in) { in.InjectTouch(4, TouchPhase::Stationary, {0, 0}); }},
+          {{[](Input& in) {
+                in.InjectTouch(4, TouchPhase::Moved, {9, 9});
+            },
+            [](Input& in) {
+                in.InjectTouch(4, TouchPhase::Stationary, {0, 0});
+            }},
            "4 Moved 9,9<-5,6; 0 Ended 7,8<-7,8"},
-          {{[](Input& in) { in.InjectTouch(4, TouchPhase::Canceled, {1, 1}); }}, "4 Canceled 9,9<-9,9"},
+          {{[](Input& in) {
+               in.InjectTouch(4, TouchPhase::Canceled, {1, 1});
+           }},
+           "4 Canceled 9,9<-9,9"},
           {{}, ""}}},
         {"a touch id skips an injected finger's id",
-         {{{[](Input& in) { in.InjectTouch(1, TouchPhase::Began, {5, 5}); }, Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f)},
+         {{{[](Input& in) {
+                in.InjectTouch(1, TouchPhase::Began, {5, 5});
+            },
+            Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f)},
            "1 Began 5,5<-5,5; 2 Began 50,100<-50,100"}}},
     };
     for (const SequenceCase& c : cases) {

@@ -5,15 +5,38 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 using namespace Vandelorp::Engine;
 namespace fs = std::filesystem;
 
+namespace {
+// Sets an environment variable for the scope of a test, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : key(name) {
+        if (const char* old = SDL_getenv(name)) saved = old;
+        SDL_setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (saved)
+            SDL_setenv(key, saved->c_str(), 1);
+        else
+            unsetenv(key);
+    }
+
+private:
+    const char* key;
+    std::optional<std::string> saved;
+};
+}  // namespace
+
 TEST(PlatformInfoTest, AssetsRootIsFoundInTheDocumentedOrder) {
     const fs::path base = fs::temp_directory_path() / ("vandelorp_roots_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    for (const char* dir : {"explicit", "env", "install/assets", "install/bin/assets", "solo/bin/assets", "source/assets"})
+    for (const char* dir :
+         {"explicit", "env", "install/assets", "install/bin/assets", "solo/bin/assets", "source/assets"})
         fs::create_directories(base / dir);
     const fs::path exeDir = base / "install" / "bin";
     const std::string missing = (base / "missing").string();
@@ -24,7 +47,8 @@ TEST(PlatformInfoTest, AssetsRootIsFoundInTheDocumentedOrder) {
         fs::path expected;  // empty: an error is expected
     };
     const std::vector<Case> cases = {
-        {"explicit first", {(base / "explicit").string(), (base / "env").string(), exeDir, base / "source/assets"},
+        {"explicit first",
+         {(base / "explicit").string(), (base / "env").string(), exeDir, base / "source/assets"},
          base / "explicit"},
         {"a wrong explicit path is an error, not a guess", {missing, (base / "env").string(), exeDir, {}}, {}},
         {"then the environment", {"", (base / "env").string(), exeDir, base / "source/assets"}, base / "env"},
@@ -52,22 +76,22 @@ TEST(PlatformInfoTest, ThisBuildFindsTheSourceTreesAssets) {
     const AssetsRootCandidates candidates = PlatformInfo::GetAssetsRootCandidates("");
     EXPECT_EQ(candidates.sourceTreeAssetsDir, fs::path(VANDELORP_SOURCE_DIR) / "assets");
     EXPECT_FALSE(candidates.executableDir.empty());
-    SDL_setenv(PlatformInfo::ASSETS_DIR_VARIABLE, "/nonexistent/vandelorp-assets", 1);
+    ScopedEnv env(PlatformInfo::ASSETS_DIR_VARIABLE, "/nonexistent/vandelorp-assets");
     std::string error;
     EXPECT_TRUE(PlatformInfo::FindAssetsRoot("", &error).empty());
     EXPECT_NE(error.find("VANDELORP_ASSETS_DIR"), std::string::npos) << error;
-    unsetenv(PlatformInfo::ASSETS_DIR_VARIABLE);
 }
 
 TEST(PlatformInfoTest, DataDirIsTheUsersPrefPath) {
     const fs::path home = fs::temp_directory_path() / ("vandelorp_home_" + std::to_string(::getpid()));
     fs::create_directories(home);
-    SDL_setenv("XDG_DATA_HOME", home.c_str(), 1);
-    std::string error;
-    const fs::path dir = PlatformInfo::GetDefaultDataDir(&error);
-    EXPECT_EQ(fs::weakly_canonical(dir), fs::weakly_canonical(home / "Vandelorp" / "vandelorp")) << error;
-    EXPECT_TRUE(fs::is_directory(dir));
-    unsetenv("XDG_DATA_HOME");
+    {
+        ScopedEnv env("XDG_DATA_HOME", home.string());
+        std::string error;
+        const fs::path dir = PlatformInfo::GetDefaultDataDir(&error);
+        EXPECT_EQ(fs::weakly_canonical(dir), fs::weakly_canonical(home / "Vandelorp" / "vandelorp")) << error;
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
     fs::remove_all(home);
 }
 
