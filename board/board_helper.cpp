@@ -1,0 +1,562 @@
+// The rule of the game on the tile map.
+#include "board/board_helper.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "board/connection_grid.h"
+#include "core/constants.h"
+#include "core/log.h"
+
+namespace Vandelorp::Board {
+
+using Utils::RandomSource;
+
+namespace {
+
+// A found route by its corners: A, up to two corners, B (a zero-length
+// middle segment repeats a corner, which adds no cell). pointCount is the
+// number of path points, one more than the route's length in steps.
+struct Route {
+    std::array<CellPos, 4> corners{};
+    int cornerCount = 0;
+    int pointCount = 0;
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+int Distance(CellPos a, CellPos b) { return std::abs(a.col - b.col) + std::abs(a.row - b.row); }
+
+Route MakeRoute(std::initializer_list<CellPos> corners) {
+    Route route;
+    for (CellPos cell : corners) {
+        if (route.cornerCount > 0) route.pointCount += Distance(route.corners[route.cornerCount - 1], cell);
+        route.corners[route.cornerCount++] = cell;
+    }
+    route.pointCount += 1;
+    return route;
+}
+
+// Read access to the map's cells by (row, col) with its bounds.
+class MapView {
+public:
+    explicit MapView(const TileMap& map_) : map(map_) {
+        rows = static_cast<int>(map.size());
+        cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
+    }
+    int Rows() const { return rows; }
+    int Cols() const { return cols; }
+    bool IsInside(CellPos cell) const { return cell.row >= 0 && cell.row < rows && cell.col >= 0 && cell.col < cols; }
+    bool IsEmpty(int row, int col) const {
+        return map[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]->IsEmpty();
+    }
+
+private:
+    const TileMap& map;
+    int rows = 0;
+    int cols = 0;
+};
+
+// The searches below walk the cells exactly as the rule describes; they only
+// remember where the route turns, and the cells are listed once a route is
+// complete, so a failed probe costs no allocation.
+
+std::optional<Route> OneLine(const MapView& grid, CellPos a, CellPos b) {
+    if (a.row == b.row) {
+        const int step = Sign(b.col - a.col);
+        for (int c = a.col + step;; c += step) {
+            if (c == b.col) return MakeRoute({a, b});
+            if (!grid.IsEmpty(a.row, c)) return std::nullopt;
+        }
+    }
+    if (a.col == b.col) {
+        const int step = Sign(b.row - a.row);
+        for (int r = a.row + step;; r += step) {
+            if (r == b.row) return MakeRoute({a, b});
+            if (!grid.IsEmpty(r, a.col)) return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Cells strictly after `from` up to and including `to` along one row are empty.
+bool RowEmptyThrough(const MapView& grid, int row, int from, int to) {
+    const int step = Sign(to - from);
+    for (int c = from; c != to;) {
+        c += step;
+        if (!grid.IsEmpty(row, c)) return false;
+    }
+    return true;
+}
+
+bool ColEmptyThrough(const MapView& grid, int col, int from, int to) {
+    const int step = Sign(to - from);
+    for (int r = from; r != to;) {
+        r += step;
+        if (!grid.IsEmpty(r, col)) return false;
+    }
+    return true;
+}
+
+// Cells strictly between `from` and `to` along one row are empty (`to` is B).
+bool RowEmptyBefore(const MapView& grid, int row, int from, int to) {
+    const int step = Sign(to - from);
+    for (int c = from + step; c != to && step != 0; c += step) {
+        if (!grid.IsEmpty(row, c)) return false;
+    }
+    return true;
+}
+
+bool ColEmptyBefore(const MapView& grid, int col, int from, int to) {
+    const int step = Sign(to - from);
+    for (int r = from + step; r != to && step != 0; r += step) {
+        if (!grid.IsEmpty(r, col)) return false;
+    }
+    return true;
+}
+
+std::optional<Route> TwoLine(const MapView& grid, CellPos a, CellPos b) {
+    if (a.row == b.row || a.col == b.col) return std::nullopt;
+    // Corner on A's row first: along A's row to B's column, then down or up to B.
+    if (RowEmptyThrough(grid, a.row, a.col, b.col) && ColEmptyBefore(grid, b.col, a.row, b.row)) {
+        return MakeRoute({a, {b.col, a.row}, b});
+    }
+    // Then the corner on B's row: along A's column to B's row, then across to B.
+    if (ColEmptyThrough(grid, a.col, a.row, b.row) && RowEmptyBefore(grid, b.row, a.col, b.col)) {
+        return MakeRoute({a, {a.col, b.row}, b});
+    }
+    return std::nullopt;
+}
+
+std::optional<Route> ThreeLineProbe(const MapView& grid, CellPos a, CellPos b, bool isHorizontalLineFirst,
+                                    bool isFirstLinePositiveDirection) {
+    const int step = isFirstLinePositiveDirection ? 1 : -1;
+    if (isHorizontalLineFirst) {
+        const int edge = isFirstLinePositiveDirection ? grid.Cols() - 1 : 0;
+        if (a.col == edge) return std::nullopt;
+        for (int c = a.col;;) {
+            c += step;
+            // The first segment can go no further than its first occupied cell.
+            if (!grid.IsEmpty(a.row, c)) return std::nullopt;
+            if (ColEmptyThrough(grid, c, a.row, b.row) && RowEmptyBefore(grid, b.row, c, b.col)) {
+                return MakeRoute({a, {c, a.row}, {c, b.row}, b});
+            }
+            if (c == edge) return std::nullopt;
+        }
+    }
+    const int edge = isFirstLinePositiveDirection ? grid.Rows() - 1 : 0;
+    if (a.row == edge) return std::nullopt;
+    for (int r = a.row;;) {
+        r += step;
+        if (!grid.IsEmpty(r, a.col)) return std::nullopt;
+        if (RowEmptyThrough(grid, r, a.col, b.col) && ColEmptyBefore(grid, b.col, r, b.row)) {
+            return MakeRoute({a, {a.col, r}, {b.col, r}, b});
+        }
+        if (r == edge) return std::nullopt;
+    }
+}
+
+std::optional<Route> ThreeLine(const MapView& grid, CellPos a, CellPos b) {
+    // Probe order: horizontal first leftwards, rightwards, vertical first
+    // upwards, downwards. The fewest points win; among equals the earlier probe.
+    static constexpr std::array<std::pair<bool, bool>, 4> PROBES{
+        {{true, false}, {true, true}, {false, false}, {false, true}}};
+    std::optional<Route> best;
+    for (const auto& [isHorizontal, isPositive] : PROBES) {
+        std::optional<Route> found = ThreeLineProbe(grid, a, b, isHorizontal, isPositive);
+        if (found && (!best || found->pointCount < best->pointCount)) best = found;
+    }
+    return best;
+}
+
+std::optional<Route> Connection(const MapView& grid, CellPos a, CellPos b) {
+    if (auto route = OneLine(grid, a, b)) return route;
+    if (auto route = TwoLine(grid, a, b)) return route;
+    return ThreeLine(grid, a, b);
+}
+
+PathCells CellsOf(const Route& route) {
+    PathCells cells;
+    cells.reserve(static_cast<std::size_t>(route.pointCount));
+    cells.push_back(route.corners[0]);
+    for (int i = 1; i < route.cornerCount; ++i) {
+        CellPos at = route.corners[i - 1];
+        const CellPos to = route.corners[i];
+        const int dc = Sign(to.col - at.col);
+        const int dr = Sign(to.row - at.row);
+        while (at != to) {
+            at.col += dc;
+            at.row += dr;
+            cells.push_back(at);
+        }
+    }
+    return cells;
+}
+
+PathPoints PointsOf(const TileMap& map, const Route& route) {
+    const float xOffset = BoardTile::GetMapOffset(static_cast<int>(map[0].size()));
+    const float yOffset = BoardTile::GetMapOffset(static_cast<int>(map.size()));
+    PathPoints points;
+    points.reserve(static_cast<std::size_t>(route.pointCount));
+    for (CellPos cell : CellsOf(route)) points.push_back(BoardTile::GetCellCenter(cell.col, cell.row, xOffset, yOffset));
+    return points;
+}
+
+// The two tiles' cells when they are distinct cells of the map.
+std::optional<std::pair<CellPos, CellPos>> CellsToJoin(const MapView& grid, const BoardTile& tileA,
+                                                        const BoardTile& tileB) {
+    const CellPos a = tileA.GetCell();
+    const CellPos b = tileB.GetCell();
+    if (a == b || !grid.IsInside(a) || !grid.IsInside(b)) return std::nullopt;
+    return std::make_pair(a, b);
+}
+
+template <class Search>
+std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA, const BoardTile& tileB,
+                                     Search search) {
+    const MapView grid(map);
+    const auto cells = CellsToJoin(grid, tileA, tileB);
+    if (!cells) return std::nullopt;
+    const std::optional<Route> route = search(grid, cells->first, cells->second);
+    if (!route) return std::nullopt;
+    return PointsOf(map, *route);
+}
+
+// The pair search's working copy of the map, taken in one pass: which cells
+// are empty (for the joinability test) and the tiles grouped by type, groups
+// in order of first appearance and tiles in scan order, exactly as in the
+// same-type collection. Kept between calls, so that a search on the frame
+// thread allocates nothing once the first board has been seen.
+class PairSearch {
+public:
+    struct Entry {
+        CellPos cell;
+        BoardTile* tile = nullptr;
+    };
+
+    void Take(const TileMap& map) {
+        const int rows = static_cast<int>(map.size());
+        const int cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
+        grid.Begin(rows, cols);
+        types.clear();
+        scanned.clear();
+        groupOfType.fill(0);
+        for (int r = 0; r < rows; ++r) {
+            const TileRow& row = map[static_cast<std::size_t>(r)];
+            for (int c = 0; c < cols; ++c) {
+                BoardTile* tile = row[static_cast<std::size_t>(c)].get();
+                const int type = tile->GetType();
+                if (type == 0) {
+                    grid.SetEmpty(r, c);
+                    continue;
+                }
+                scanned.push_back({{c, r}, tile, GroupOf(type)});
+            }
+        }
+        grid.Finish();
+        // Counting sort by group keeps scan order within each group.
+        start.assign(types.size() + 1, 0);
+        for (const Scanned& s : scanned) ++start[static_cast<std::size_t>(s.group) + 1];
+        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+        fill.assign(start.begin(), start.end() - 1);
+        entries.resize(scanned.size());
+        for (const Scanned& s : scanned) entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {s.cell, s.tile};
+    }
+
+    int GroupCount() const { return static_cast<int>(types.size()); }
+
+    // The first joinable pair of group g in scan order.
+    std::optional<TilePair> FindInGroup(int g) const {
+        const int begin = start[static_cast<std::size_t>(g)];
+        const int end = start[static_cast<std::size_t>(g) + 1];
+        for (int i = begin; i < end; ++i) {
+            const Entry& first = entries[static_cast<std::size_t>(i)];
+            for (int j = i + 1; j < end; ++j) {
+                const Entry& second = entries[static_cast<std::size_t>(j)];
+                if (grid.IsJoinable(first.cell, second.cell)) return TilePair{first.tile, second.tile};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Scanned {
+        CellPos cell;
+        BoardTile* tile = nullptr;
+        int group = 0;
+    };
+
+    // Types in this range (icons and special tiles) find their group through
+    // a table; any other code through the list of groups.
+    static constexpr int TABLE_MIN_TYPE = -64;
+    static constexpr int TABLE_SIZE = 256;
+
+    int GroupOf(int type) {
+        const int slot = type - TABLE_MIN_TYPE;
+        const bool isInTable = slot >= 0 && slot < TABLE_SIZE;
+        if (isInTable && groupOfType[static_cast<std::size_t>(slot)] > 0) {
+            return groupOfType[static_cast<std::size_t>(slot)] - 1;
+        }
+        if (!isInTable) {
+            for (int g = static_cast<int>(types.size()) - 1; g >= 0; --g) {
+                if (types[static_cast<std::size_t>(g)] == type) return g;
+            }
+        }
+        types.push_back(type);
+        const int group = static_cast<int>(types.size()) - 1;
+        if (isInTable) groupOfType[static_cast<std::size_t>(slot)] = group + 1;
+        return group;
+    }
+
+    ConnectionGrid grid;
+    std::vector<int> types;            // type of each group
+    std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none yet
+    std::vector<Scanned> scanned;
+    std::vector<int> start;            // group g is entries[start[g] .. start[g + 1])
+    std::vector<int> fill;
+    std::vector<Entry> entries;
+};
+
+PairSearch& ScratchPairSearch() {
+    thread_local PairSearch search;
+    return search;
+}
+
+// Moves the record on cell `from` to cell `to` and the one on `to` to
+// `from`, each placed at once at its new cell's centre.
+void SwapRecords(TileMap& map, CellPos from, CellPos to) {
+    auto& first = map[static_cast<std::size_t>(from.row)][static_cast<std::size_t>(from.col)];
+    auto& second = map[static_cast<std::size_t>(to.row)][static_cast<std::size_t>(to.col)];
+    std::swap(first, second);
+    first->SetCoordAndPlace(from.col, from.row);
+    second->SetCoordAndPlace(to.col, to.row);
+}
+
+// The shuffle's safety net: puts two tiles of one type on two cells that can
+// be joined, both chosen at random. False when no two occupied cells can be
+// joined or no type has two tiles.
+bool PlaceJoinablePair(TileMap& map, const std::vector<CellPos>& cells, RandomSource& rng) {
+    ConnectionGrid grid(map);
+    std::vector<std::pair<int, int>> joinableCells;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+            if (grid.IsJoinable(cells[i], cells[j])) joinableCells.emplace_back(static_cast<int>(i), static_cast<int>(j));
+        }
+    }
+    // Tiles whose type occurs more than once, by cell index.
+    std::vector<int> pairedCells;
+    const auto typeAt = [&](std::size_t i) {
+        return map[static_cast<std::size_t>(cells[i].row)][static_cast<std::size_t>(cells[i].col)]->GetType();
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+            if (i != j && typeAt(i) == typeAt(j)) {
+                pairedCells.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    if (joinableCells.empty() || pairedCells.empty()) return false;
+
+    const auto [targetA, targetB] = joinableCells[static_cast<std::size_t>(rng.Range(0, static_cast<int>(joinableCells.size())))];
+    const int firstIndex = pairedCells[static_cast<std::size_t>(rng.Range(0, static_cast<int>(pairedCells.size())))];
+    std::vector<int> partners;
+    for (int i : pairedCells) {
+        if (i != firstIndex && typeAt(static_cast<std::size_t>(i)) == typeAt(static_cast<std::size_t>(firstIndex))) {
+            partners.push_back(i);
+        }
+    }
+    const int partnerIndex = partners[static_cast<std::size_t>(rng.Range(0, static_cast<int>(partners.size())))];
+
+    BoardTile* first = map[static_cast<std::size_t>(cells[static_cast<std::size_t>(firstIndex)].row)]
+                          [static_cast<std::size_t>(cells[static_cast<std::size_t>(firstIndex)].col)].get();
+    BoardTile* partner = map[static_cast<std::size_t>(cells[static_cast<std::size_t>(partnerIndex)].row)]
+                            [static_cast<std::size_t>(cells[static_cast<std::size_t>(partnerIndex)].col)].get();
+    const CellPos cellA = cells[static_cast<std::size_t>(targetA)];
+    const CellPos cellB = cells[static_cast<std::size_t>(targetB)];
+    // Records keep their cell up to date, so after the first swap the
+    // partner is found where it now stands.
+    if (first->GetCell() != cellA) SwapRecords(map, first->GetCell(), cellA);
+    if (partner->GetCell() != cellB) SwapRecords(map, partner->GetCell(), cellB);
+    return true;
+}
+
+}  // namespace
+
+TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>& typeList, RandomSource& rng) {
+    const int cols = std::max(0, totalCols) + 2;
+    const int rows = std::max(0, totalRows) + 2;
+    const float xOffset = BoardTile::GetMapOffset(cols);
+    const float yOffset = BoardTile::GetMapOffset(rows);
+    bool isListShort = false;
+    TileMap map(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        TileRow& row = map[static_cast<std::size_t>(r)];
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            int type = Utils::Constants::TILE_TYPE_EMPTY;
+            const bool isRing = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+            if (!isRing) {
+                if (typeList.empty()) {
+                    isListShort = true;
+                } else {
+                    const int index = rng.Range(0, static_cast<int>(typeList.size()));
+                    type = typeList[static_cast<std::size_t>(index)];
+                    typeList.erase(typeList.begin() + index);
+                }
+            }
+            row.push_back(std::make_unique<BoardTile>(c, r, type, xOffset, yOffset));
+        }
+    }
+    if (isListShort) {
+        Utils::Log::Error("tile map: the type list is shorter than the " +
+                          std::to_string((cols - 2) * (rows - 2)) + " playable cells; the rest stay empty");
+    }
+    if (!FindRandomPairTiles(map, rng)) ShuffleTiles(map, rng);
+    return map;
+}
+
+std::optional<PathPoints> BoardHelper::FindConnection(const TileMap& map, const BoardTile& tileA,
+                                                      const BoardTile& tileB) {
+    return FindPoints(map, tileA, tileB, Connection);
+}
+
+std::optional<PathCells> BoardHelper::FindConnectionCells(const TileMap& map, const BoardTile& tileA,
+                                                          const BoardTile& tileB) {
+    const MapView grid(map);
+    const auto cells = CellsToJoin(grid, tileA, tileB);
+    if (!cells) return std::nullopt;
+    const std::optional<Route> route = Connection(grid, cells->first, cells->second);
+    if (!route) return std::nullopt;
+    return CellsOf(*route);
+}
+
+std::optional<PathPoints> BoardHelper::FindOneLineConnection(const TileMap& map, const BoardTile& tileA,
+                                                             const BoardTile& tileB) {
+    return FindPoints(map, tileA, tileB, OneLine);
+}
+
+std::optional<PathPoints> BoardHelper::FindTwoLineConnection(const TileMap& map, const BoardTile& tileA,
+                                                             const BoardTile& tileB) {
+    return FindPoints(map, tileA, tileB, TwoLine);
+}
+
+std::optional<PathPoints> BoardHelper::FindThreeLineConnection(const TileMap& map, const BoardTile& tileA,
+                                                               const BoardTile& tileB) {
+    return FindPoints(map, tileA, tileB, ThreeLine);
+}
+
+std::optional<PathPoints> BoardHelper::FindThreeLinePath(const TileMap& map, const BoardTile& tileA,
+                                                         const BoardTile& tileB, bool isHorizontalLineFirst,
+                                                         bool isFirstLinePositiveDirection) {
+    return FindPoints(map, tileA, tileB, [&](const MapView& grid, CellPos a, CellPos b) {
+        return ThreeLineProbe(grid, a, b, isHorizontalLineFirst, isFirstLinePositiveDirection);
+    });
+}
+
+std::optional<TilePair> BoardHelper::FindRandomPairTiles(const TileMap& map, RandomSource& rng) {
+    // The same pairs in the same order as running FindConnection on every
+    // same-type pair of the collection, but each pair is only asked whether
+    // it can be joined: the snapshot answers that without walking the
+    // segments, and the pair returned is the one the full search would have
+    // returned first.
+    PairSearch& search = ScratchPairSearch();
+    search.Take(map);
+    const int groupCount = search.GroupCount();
+    int group = rng.Range(0, groupCount);
+    for (int n = 0; n < groupCount; ++n) {
+        if (auto pair = search.FindInGroup(group)) return pair;
+        group = group + 1 == groupCount ? 0 : group + 1;
+    }
+    return std::nullopt;
+}
+
+SameTileListCollection BoardHelper::BuildSameTileListCollection(const TileMap& map) {
+    SameTileListCollection collection;
+    for (const TileRow& row : map) {
+        for (const auto& record : row) {
+            if (record->IsEmpty()) continue;
+            auto list = std::find_if(collection.rbegin(), collection.rend(), [&](const std::vector<BoardTile*>& l) {
+                return l.front()->GetType() == record->GetType();
+            });
+            if (list != collection.rend()) {
+                list->push_back(record.get());
+            } else {
+                collection.push_back({record.get()});
+            }
+        }
+    }
+    return collection;
+}
+
+int BoardHelper::GetRemainingTilesCount(const TileMap& map) {
+    int count = 0;
+    for (const TileRow& row : map) {
+        for (const auto& record : row) count += record->IsEmpty() ? 0 : 1;
+    }
+    return count;
+}
+
+ShuffleResult BoardHelper::ShuffleTiles(TileMap& map, RandomSource& rng, int maxRandomAttempts) {
+    std::vector<CellPos> cells;
+    for (const TileRow& row : map) {
+        for (const auto& record : row) {
+            if (!record->IsEmpty()) cells.push_back(record->GetCell());
+        }
+    }
+    ShuffleResult result;
+    if (cells.empty()) return result;
+    const std::size_t count = cells.size();
+
+    // Take the tiles off their cells, in scan order; every attempt starts
+    // again from this order.
+    std::vector<std::unique_ptr<BoardTile>> tiles;
+    tiles.reserve(count);
+    for (CellPos cell : cells) tiles.push_back(std::move(map[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)]));
+
+    std::vector<int> sortedTypes;
+    for (const auto& tile : tiles) sortedTypes.push_back(tile->GetType());
+    std::sort(sortedTypes.begin(), sortedTypes.end());
+    const bool isAnyTypeRepeated = std::adjacent_find(sortedTypes.begin(), sortedTypes.end()) != sortedTypes.end();
+    // Without two tiles of one type no arrangement can be joinable: one is enough.
+    const int attempts = isAnyTypeRepeated ? std::max(1, maxRandomAttempts) : 1;
+
+    std::vector<int> placed(count);  // tile index standing on each cell
+    std::vector<int> remaining;
+    remaining.reserve(count);
+    result.isShuffled = true;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1) {
+            for (std::size_t k = 0; k < count; ++k) {
+                tiles[static_cast<std::size_t>(placed[k])] =
+                    std::move(map[static_cast<std::size_t>(cells[k].row)][static_cast<std::size_t>(cells[k].col)]);
+            }
+        }
+        remaining.clear();
+        for (std::size_t i = 0; i < count; ++i) remaining.push_back(static_cast<int>(i));
+        for (std::size_t k = 0; k < count; ++k) {
+            const int pick = rng.Range(0, static_cast<int>(remaining.size()));
+            placed[k] = remaining[static_cast<std::size_t>(pick)];
+            remaining.erase(remaining.begin() + pick);
+            std::unique_ptr<BoardTile>& tile = tiles[static_cast<std::size_t>(placed[k])];
+            tile->SetCoordAndPlace(cells[k].col, cells[k].row);
+            map[static_cast<std::size_t>(cells[k].row)][static_cast<std::size_t>(cells[k].col)] = std::move(tile);
+        }
+        result.randomAttempts = attempt;
+        if (!isAnyTypeRepeated) return result;
+        if (FindRandomPairTiles(map, rng)) {
+            result.isPairJoinable = true;
+            return result;
+        }
+    }
+    result.isFallbackUsed = true;
+    result.isPairJoinable = PlaceJoinablePair(map, cells, rng);
+    if (!result.isPairJoinable) {
+        Utils::Log::Warning("shuffle: no two occupied cells of this map can be joined");
+    }
+    return result;
+}
+
+}  // namespace Vandelorp::Board
