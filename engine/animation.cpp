@@ -1,7 +1,5 @@
 #include "engine/animation.h"
 
-#include "engine/tween_manager.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -9,13 +7,17 @@
 #include <limits>
 #include <string>
 
+#include "engine/tween_manager.h"
+
 namespace Vandelorp::Engine {
 
 namespace {
 
 constexpr double INFINITE_TIME = std::numeric_limits<double>::infinity();
 
-double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
+double Clamp(double v, double lo, double hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 // The cycle a play head position belongs to when it was reached going
 // forwards: a position exactly on a boundary is the end of the earlier cycle.
@@ -38,7 +40,9 @@ long long CycleStartingAt(double u, double cycle, int loops) {
 
 Animation::~Animation() = default;
 
-void Animation::SetDelay(float seconds) { delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0; }
+void Animation::SetDelay(float seconds) {
+    delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+}
 
 void Animation::SetLoops(int count, LoopType type) {
     loops = count < 0 ? INFINITE_LOOPS : std::max(count, 1);
@@ -151,7 +155,8 @@ void Animation::SweepForward(double from, double to, bool isSilent) {
         kTo = CycleEndingAt(uTo, cycle, n);
     }
     for (long long k = kFrom; k <= kTo; ++k) {
-        const double a = k == kFrom ? (uFrom < 0 ? BEFORE_START : Clamp(uFrom - CycleStart(k), 0, cycle)) : BEFORE_START;
+        const double a =
+            k == kFrom ? (uFrom < 0 ? BEFORE_START : Clamp(uFrom - CycleStart(k), 0, cycle)) : BEFORE_START;
         const double b = k == kTo ? Clamp(uTo - CycleStart(k), 0, cycle) : cycle;
         if (k > kFrom && loopType == LoopType::Restart) {
             SweepContent(cycle, BEFORE_START, true);  // back to the start values

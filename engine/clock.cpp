@@ -7,7 +7,9 @@ namespace Vandelorp::Engine {
 
 namespace {
 
-float Sanitize(float delta) { return std::isfinite(delta) && delta > 0 ? delta : 0.0f; }
+float Sanitize(float delta) {
+    return std::isfinite(delta) && delta > 0 ? delta : 0.0f;
+}
 
 }  // namespace
 

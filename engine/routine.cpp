@@ -1,12 +1,12 @@
 #include "engine/routine.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/clock.h"
 #include "engine/routine_handle.h"
 #include "engine/routine_scheduler.h"
 #include "engine/routine_state.h"
-
-#include <exception>
-#include <string>
 
 namespace Vandelorp::Engine {
 
@@ -18,7 +18,9 @@ std::string Where(const RoutineState& state) {
 
 }  // namespace
 
-bool RoutineAwaiter::await_resume() const noexcept { return isReady ? readyResult : state->awaitResult; }
+bool RoutineAwaiter::await_resume() const noexcept {
+    return isReady ? readyResult : state->awaitResult;
+}
 
 Routine Routine::promise_type::get_return_object() noexcept {
     return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -34,17 +36,18 @@ void Routine::promise_type::unhandled_exception() noexcept {
     }
     if (!state) return;
     state->isFailed = true;
-    if (state->scheduler) state->scheduler->ReportError("routine started at " + Where(*state) + " ended by an exception: " + what);
+    if (state->scheduler)
+        state->scheduler->ReportError("routine started at " + Where(*state) + " ended by an exception: " + what);
 }
 
 // A routine that was stopped while its own code ran (it stopped itself or its
 // owner) holds at its next co_await; the scheduler then destroys it.
-#define VANDELORP_HOLD_IF_STOPPED()                           \
-    do {                                                      \
-        if (state->isStopped || !state->scheduler) {          \
-            state->wait = RoutineState::Wait::Never;          \
-            return RoutineAwaiter(state, false, false);       \
-        }                                                     \
+#define VANDELORP_HOLD_IF_STOPPED()                     \
+    do {                                                \
+        if (state->isStopped || !state->scheduler) {    \
+            state->wait = RoutineState::Wait::Never;    \
+            return RoutineAwaiter(state, false, false); \
+        }                                               \
     } while (false)
 
 RoutineAwaiter Routine::promise_type::await_transform(WaitSeconds wait) {
@@ -66,7 +69,8 @@ RoutineAwaiter Routine::promise_type::await_transform(WaitRealSeconds wait) {
 RoutineAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
     VANDELORP_HOLD_IF_STOPPED();
     if (!wait.predicate) {
-        state->scheduler->ReportError("routine started at " + Where(*state) + " waited on an empty condition; going on");
+        state->scheduler->ReportError("routine started at " + Where(*state) +
+                                      " waited on an empty condition; going on");
         return RoutineAwaiter(state, true, true);
     }
     if (wait.predicate()) return RoutineAwaiter(state, true, true);

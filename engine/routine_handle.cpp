@@ -9,8 +9,12 @@ void RoutineHandle::Stop() const {
     if (state && state->scheduler) state->scheduler->Stop(state);
 }
 
-bool RoutineHandle::IsRunning() const { return state && !state->isEnded && !state->isStopped; }
+bool RoutineHandle::IsRunning() const {
+    return state && !state->isEnded && !state->isStopped;
+}
 
-bool RoutineHandle::IsCompleted() const { return state && state->isCompleted; }
+bool RoutineHandle::IsCompleted() const {
+    return state && state->isCompleted;
+}
 
 }  // namespace Vandelorp::Engine

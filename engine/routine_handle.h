@@ -2,9 +2,9 @@
 // co_await it from another routine. Safe to keep after the routine ended.
 #pragma once
 
-#include "engine/routine.h"
-
 #include <memory>
+
+#include "engine/routine.h"
 
 namespace Vandelorp::Engine {
 

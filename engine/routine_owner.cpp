@@ -1,14 +1,16 @@
 #include "engine/routine_owner.h"
 
-#include "engine/routine_scheduler.h"
-#include "engine/routine_state.h"
-
 #include <algorithm>
 #include <iostream>
 
+#include "engine/routine_scheduler.h"
+#include "engine/routine_state.h"
+
 namespace Vandelorp::Engine {
 
-RoutineOwner::RoutineOwner(RoutineScheduler& s) { SetScheduler(s); }
+RoutineOwner::RoutineOwner(RoutineScheduler& s) {
+    SetScheduler(s);
+}
 
 RoutineOwner::~RoutineOwner() {
     StopAll();

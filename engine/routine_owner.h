@@ -2,12 +2,12 @@
 // in the component's Clear(). Destroying the owner stops its routines.
 #pragma once
 
-#include "engine/routine.h"
-#include "engine/routine_handle.h"
-
 #include <memory>
 #include <source_location>
 #include <vector>
+
+#include "engine/routine.h"
+#include "engine/routine_handle.h"
 
 namespace Vandelorp::Engine {
 

@@ -1,14 +1,14 @@
 #include "engine/routine_scheduler.h"
 
-#include "engine/clock.h"
-#include "engine/routine_owner.h"
-#include "engine/routine_state.h"
-
 #include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <utility>
+
+#include "engine/clock.h"
+#include "engine/routine_owner.h"
+#include "engine/routine_state.h"
 
 namespace Vandelorp::Engine {
 
@@ -18,7 +18,9 @@ namespace {
 // worth of seconds is not pushed one frame late by rounding.
 constexpr double TIME_TOLERANCE = 1e-6;
 
-bool IsEnded(const std::shared_ptr<RoutineState>& state) { return state->isEnded; }
+bool IsEnded(const std::shared_ptr<RoutineState>& state) {
+    return state->isEnded;
+}
 
 }  // namespace
 
@@ -104,13 +106,19 @@ void RoutineScheduler::End(const std::shared_ptr<RoutineState>& s) {
 
 bool RoutineScheduler::IsWaitOver(const RoutineState& state) const {
     switch (state.wait) {
-        case RoutineState::Wait::GameTime: return clock.GetGameTime() + TIME_TOLERANCE >= state.deadline;
-        case RoutineState::Wait::RealTime: return clock.GetRealTime() + TIME_TOLERANCE >= state.deadline;
-        case RoutineState::Wait::Until: return state.predicate && state.predicate();
-        case RoutineState::Wait::NextFrame: return clock.GetFrameCount() > state.frame;
-        case RoutineState::Wait::Routine: return !state.awaited || state.awaited->isEnded;
+        case RoutineState::Wait::GameTime:
+            return clock.GetGameTime() + TIME_TOLERANCE >= state.deadline;
+        case RoutineState::Wait::RealTime:
+            return clock.GetRealTime() + TIME_TOLERANCE >= state.deadline;
+        case RoutineState::Wait::Until:
+            return state.predicate && state.predicate();
+        case RoutineState::Wait::NextFrame:
+            return clock.GetFrameCount() > state.frame;
+        case RoutineState::Wait::Routine:
+            return !state.awaited || state.awaited->isEnded;
         case RoutineState::Wait::None:
-        case RoutineState::Wait::Never: return false;
+        case RoutineState::Wait::Never:
+            return false;
     }
     return false;
 }

@@ -11,15 +11,15 @@
 //   reported and ends that routine; the game goes on.
 #pragma once
 
-#include "engine/routine.h"
-#include "engine/routine_handle.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <source_location>
 #include <string_view>
 #include <vector>
+
+#include "engine/routine.h"
+#include "engine/routine_handle.h"
 
 namespace Vandelorp::Engine {
 

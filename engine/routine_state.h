@@ -3,14 +3,14 @@
 // as the routine ends or is stopped.
 #pragma once
 
-#include "engine/routine.h"
-
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <source_location>
 #include <vector>
+
+#include "engine/routine.h"
 
 namespace Vandelorp::Engine {
 
@@ -26,8 +26,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::source_location startedAt;
 
     Wait wait = Wait::None;
-    double deadline = 0;           // GameTime / RealTime
-    std::uint64_t frame = 0;       // NextFrame: the frame it was asked in
+    double deadline = 0;      // GameTime / RealTime
+    std::uint64_t frame = 0;  // NextFrame: the frame it was asked in
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> awaited;  // Routine
     std::shared_ptr<RoutineState> child;    // a routine awaited directly: stopped with this one
@@ -37,7 +37,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     bool isRunning = false;  // its code is on the stack right now
     bool isNew = false;      // started during the current scheduler update
     bool isStopped = false;
-    bool isFailed = false;   // an exception ended it
+    bool isFailed = false;  // an exception ended it
     bool isEnded = false;
     bool isCompleted = false;  // ended by running to its end
 };

@@ -27,9 +27,15 @@ public:
     void Add(std::unique_ptr<Animation> member, Placement placement, double time) {
         double start = 0;
         switch (placement) {
-            case APPEND: start = cycleDuration; break;
-            case JOIN: start = lastPlacedStart; break;
-            case INSERT: start = std::isfinite(time) && time > 0 ? time : 0.0; break;
+            case APPEND:
+                start = cycleDuration;
+                break;
+            case JOIN:
+                start = lastPlacedStart;
+                break;
+            case INSERT:
+                start = std::isfinite(time) && time > 0 ? time : 0.0;
+                break;
         }
         lastPlacedStart = start;
         const double total = member->GetTotalDuration();
@@ -100,22 +106,41 @@ private:
 Sequence::Sequence() : TweenOptions(std::make_unique<SequenceAnimation>()) {}
 
 Sequence&& Sequence::Add(std::unique_ptr<Animation> member, int placement, float time) {
-    if (animation && member) static_cast<SequenceAnimation&>(*animation).Add(std::move(member), static_cast<Placement>(placement), time);
+    if (animation && member)
+        static_cast<SequenceAnimation&>(*animation).Add(std::move(member), static_cast<Placement>(placement), time);
     return std::move(*this);
 }
 
-Sequence&& Sequence::Append(Tween&& member) { return Add(member.Release(), APPEND, 0); }
-Sequence&& Sequence::Append(Sequence&& member) { return Add(member.Release(), APPEND, 0); }
-Sequence&& Sequence::Join(Tween&& member) { return Add(member.Release(), JOIN, 0); }
-Sequence&& Sequence::Join(Sequence&& member) { return Add(member.Release(), JOIN, 0); }
-Sequence&& Sequence::Insert(float time, Tween&& member) { return Add(member.Release(), INSERT, time); }
-Sequence&& Sequence::Insert(float time, Sequence&& member) { return Add(member.Release(), INSERT, time); }
-Sequence&& Sequence::AppendInterval(float seconds) { return Append(Tween::Interval(seconds)); }
-Sequence&& Sequence::AppendCallback(std::function<void()> callback) { return Append(Tween::Call(std::move(callback))); }
+Sequence&& Sequence::Append(Tween&& member) {
+    return Add(member.Release(), APPEND, 0);
+}
+Sequence&& Sequence::Append(Sequence&& member) {
+    return Add(member.Release(), APPEND, 0);
+}
+Sequence&& Sequence::Join(Tween&& member) {
+    return Add(member.Release(), JOIN, 0);
+}
+Sequence&& Sequence::Join(Sequence&& member) {
+    return Add(member.Release(), JOIN, 0);
+}
+Sequence&& Sequence::Insert(float time, Tween&& member) {
+    return Add(member.Release(), INSERT, time);
+}
+Sequence&& Sequence::Insert(float time, Sequence&& member) {
+    return Add(member.Release(), INSERT, time);
+}
+Sequence&& Sequence::AppendInterval(float seconds) {
+    return Append(Tween::Interval(seconds));
+}
+Sequence&& Sequence::AppendCallback(std::function<void()> callback) {
+    return Append(Tween::Call(std::move(callback)));
+}
 Sequence&& Sequence::InsertCallback(float time, std::function<void()> callback) {
     return Insert(time, Tween::Call(std::move(callback)));
 }
 
-double Sequence::GetCycleDuration() const { return animation ? animation->GetCycleDuration() : 0.0; }
+double Sequence::GetCycleDuration() const {
+    return animation ? animation->GetCycleDuration() : 0.0;
+}
 
 }  // namespace Vandelorp::Engine

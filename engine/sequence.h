@@ -4,10 +4,10 @@
 // here, then play it on the TweenManager (or add it to another sequence).
 #pragma once
 
+#include <functional>
+
 #include "engine/tween.h"
 #include "engine/tween_options.h"
-
-#include <functional>
 
 namespace Vandelorp::Engine {
 

@@ -1,11 +1,11 @@
 #include "engine/tween.h"
 
-#include "engine/scene_node.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
+
+#include "engine/scene_node.h"
 
 namespace Vandelorp::Engine {
 
@@ -13,7 +13,9 @@ namespace {
 
 enum class TrackKind { Position, Scale, Rotation, Alpha, Colour, Curve, Number, Custom, Interval, Call };
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+float Clamp01(float v) {
+    return std::min(std::max(v, 0.0f), 1.0f);
+}
 
 float CubicBezier(float p0, float p1, float p2, float p3, float t) {
     const float u = 1 - t;
@@ -40,7 +42,7 @@ public:
     int channels = 0;
     bool is2D = false;        // position/curve: leave z alone
     bool isRelative = false;  // MoveBy/RotateBy: 'to' holds the offset until the start
-    int fromChannels = 0;  // leading channels given by SetFrom; the rest are read at the start
+    int fromChannels = 0;     // leading channels given by SetFrom; the rest are read at the start
     std::array<float, 4> from{}, to{}, control1{}, control2{};
     std::function<void(float)> setter;
     std::function<void()> callback;
@@ -86,14 +88,19 @@ private:
                 v = {s.x, s.y, 0, 0};
                 break;
             }
-            case TrackKind::Rotation: v[0] = node->GetLocalRotation(); break;
-            case TrackKind::Alpha: v[0] = node->GetAlpha(); break;
+            case TrackKind::Rotation:
+                v[0] = node->GetLocalRotation();
+                break;
+            case TrackKind::Alpha:
+                v[0] = node->GetAlpha();
+                break;
             case TrackKind::Colour: {
                 const Color c = node->GetColor();
                 v = {c.r, c.g, c.b, c.a};
                 break;
             }
-            default: break;  // a number's start is always given
+            default:
+                break;  // a number's start is always given
         }
         return v;
     }
@@ -117,10 +124,18 @@ private:
                 else
                     node->SetLocalPosition(Vec3{v[0], v[1], v[2]});
                 break;
-            case TrackKind::Scale: node->SetLocalScale(Vec2{v[0], v[1]}); break;
-            case TrackKind::Rotation: node->SetLocalRotation(v[0]); break;
-            case TrackKind::Alpha: node->SetAlpha(Clamp01(v[0])); break;
-            case TrackKind::Colour: node->SetColor({Clamp01(v[0]), Clamp01(v[1]), Clamp01(v[2]), Clamp01(v[3])}); break;
+            case TrackKind::Scale:
+                node->SetLocalScale(Vec2{v[0], v[1]});
+                break;
+            case TrackKind::Rotation:
+                node->SetLocalRotation(v[0]);
+                break;
+            case TrackKind::Alpha:
+                node->SetAlpha(Clamp01(v[0]));
+                break;
+            case TrackKind::Colour:
+                node->SetColor({Clamp01(v[0]), Clamp01(v[1]), Clamp01(v[2]), Clamp01(v[3])});
+                break;
             case TrackKind::Number:
                 if (setter) setter(v[0]);
                 break;
@@ -128,7 +143,8 @@ private:
                 if (setter) setter(e);
                 break;
             case TrackKind::Interval:
-            case TrackKind::Call: break;
+            case TrackKind::Call:
+                break;
         }
     }
 };
@@ -171,7 +187,9 @@ Tween Tween::MoveBy(SceneNode& node, Vec3 offset, float duration) {
     return Tween(std::move(a));
 }
 
-Tween Tween::ScaleTo(SceneNode& node, float target, float duration) { return ScaleTo(node, Vec2{target, target}, duration); }
+Tween Tween::ScaleTo(SceneNode& node, float target, float duration) {
+    return ScaleTo(node, Vec2{target, target}, duration);
+}
 
 Tween Tween::ScaleTo(SceneNode& node, Vec2 target, float duration) {
     auto a = Make(TrackKind::Scale, &node, duration, 2);
@@ -233,7 +251,9 @@ Tween Tween::Custom(float duration, std::function<void(float)> apply) {
     return Tween(std::move(a));
 }
 
-Tween Tween::Interval(float duration) { return Tween(Make(TrackKind::Interval, nullptr, duration, 0)); }
+Tween Tween::Interval(float duration) {
+    return Tween(Make(TrackKind::Interval, nullptr, duration, 0));
+}
 
 Tween Tween::Call(std::function<void()> callback) {
     auto a = Make(TrackKind::Call, nullptr, 0, 0);
@@ -252,12 +272,17 @@ bool FromFits(const TweenAnimation& a, int valueChannels) {
     switch (a.kind) {
         case TrackKind::Rotation:
         case TrackKind::Alpha:
-        case TrackKind::Number: return valueChannels == 1;
-        case TrackKind::Scale: return valueChannels == 1 || valueChannels == 2;
+        case TrackKind::Number:
+            return valueChannels == 1;
+        case TrackKind::Scale:
+            return valueChannels == 1 || valueChannels == 2;
         case TrackKind::Position:
-        case TrackKind::Curve: return valueChannels == 2 || valueChannels == 3;
-        case TrackKind::Colour: return valueChannels == 4;
-        default: return false;
+        case TrackKind::Curve:
+            return valueChannels == 2 || valueChannels == 3;
+        case TrackKind::Colour:
+            return valueChannels == 4;
+        default:
+            return false;
     }
 }
 
@@ -265,7 +290,8 @@ void SetFromChannels(Animation* animation, std::array<float, 4> value, int value
     if (!animation) return;
     auto& a = static_cast<TweenAnimation&>(*animation);
     if (!FromFits(a, valueChannels)) {
-        std::cerr << "[tween] SetFrom: a value of " << valueChannels << " channel(s) does not fit this tween; ignored\n";
+        std::cerr << "[tween] SetFrom: a value of " << valueChannels
+                  << " channel(s) does not fit this tween; ignored\n";
         return;
     }
     if (a.kind == TrackKind::Scale && valueChannels == 1) {

@@ -4,11 +4,11 @@
 // play it on the TweenManager or add it to a Sequence.
 #pragma once
 
+#include <functional>
+
 #include "engine/easing.h"
 #include "engine/math.h"
 #include "engine/tween_options.h"
-
-#include <functional>
 
 namespace Vandelorp::Engine {
 

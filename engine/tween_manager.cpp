@@ -1,10 +1,10 @@
 #include "engine/tween_manager.h"
 
-#include "engine/animation.h"
-#include "engine/clock.h"
-
 #include <algorithm>
 #include <iostream>
+
+#include "engine/animation.h"
+#include "engine/clock.h"
 
 namespace Vandelorp::Engine {
 
@@ -12,9 +12,13 @@ TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() = default;
 
-TweenHandle TweenManager::Play(Tween&& tween) { return Add(tween.Release()); }
+TweenHandle TweenManager::Play(Tween&& tween) {
+    return Add(tween.Release());
+}
 
-TweenHandle TweenManager::Play(Sequence&& sequence) { return Add(sequence.Release()); }
+TweenHandle TweenManager::Play(Sequence&& sequence) {
+    return Add(sequence.Release());
+}
 
 TweenHandle TweenManager::Add(std::unique_ptr<Animation> animation) {
     if (!animation) return {};
@@ -24,7 +28,9 @@ TweenHandle TweenManager::Add(std::unique_ptr<Animation> animation) {
     return TweenHandle(shared);
 }
 
-void TweenManager::Update(const Clock& clock) { Update(clock.GetFrameTime(), clock.GetRealFrameTime()); }
+void TweenManager::Update(const Clock& clock) {
+    Update(clock.GetFrameTime(), clock.GetRealFrameTime());
+}
 
 void TweenManager::Update(float gameDelta, float realDelta) {
     if (isUpdating) return;  // called from inside a callback: ignored

@@ -21,14 +21,14 @@
 //   animation whose callback runs), completing, playing new animations.
 #pragma once
 
-#include "engine/sequence.h"
-#include "engine/tween.h"
-#include "engine/tween_handle.h"
-
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/sequence.h"
+#include "engine/tween.h"
+#include "engine/tween_handle.h"
 
 namespace Vandelorp::Engine {
 

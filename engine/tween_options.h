@@ -4,12 +4,12 @@
 // is one expression: tweens.Play(Tween::FadeTo(node, 0, 0.5f).SetGroup(id)).
 #pragma once
 
-#include "engine/animation.h"
-#include "engine/scene_node.h"
-
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/animation.h"
+#include "engine/scene_node.h"
 
 namespace Vandelorp::Engine {
 
@@ -21,19 +21,29 @@ public:
 
     // Seconds before the animation starts. "From" values are read when it
     // starts, i.e. after the delay.
-    Self&& SetDelay(float seconds) { return Apply([&](Animation& a) { a.SetDelay(seconds); }); }
+    Self&& SetDelay(float seconds) {
+        return Apply([&](Animation& a) { a.SetDelay(seconds); });
+    }
     Self&& SetLoops(int count, LoopType type = LoopType::Restart) {
         return Apply([&](Animation& a) { a.SetLoops(count, type); });
     }
     // Group id (the game's TWEEN_ID_ values; 0 = none). Only what is played
     // carries a group: the ids of a sequence's members are not looked at.
-    Self&& SetGroup(int id) { return Apply([&](Animation& a) { a.SetGroup(id); }); }
+    Self&& SetGroup(int id) {
+        return Apply([&](Animation& a) { a.SetGroup(id); });
+    }
     // Plays on real time instead of game time (top-level animations only).
-    Self&& SetRealTime(bool isRealTime = true) { return Apply([&](Animation& a) { a.SetRealTime(isRealTime); }); }
+    Self&& SetRealTime(bool isRealTime = true) {
+        return Apply([&](Animation& a) { a.SetRealTime(isRealTime); });
+    }
     // Also stops, silently, once this node is deleted (for callbacks that touch it).
-    Self&& LinkTo(const SceneNode& node) { return Apply([&](Animation& a) { a.AddLink(node.GetLifetime()); }); }
+    Self&& LinkTo(const SceneNode& node) {
+        return Apply([&](Animation& a) { a.AddLink(node.GetLifetime()); });
+    }
     // Fires when the delay is over and the animation starts.
-    Self&& OnStart(std::function<void()> callback) { return Apply([&](Animation& a) { a.SetOnStart(std::move(callback)); }); }
+    Self&& OnStart(std::function<void()> callback) {
+        return Apply([&](Animation& a) { a.SetOnStart(std::move(callback)); });
+    }
     // Fires after every frame step that moved the animation.
     Self&& OnUpdate(std::function<void()> callback) {
         return Apply([&](Animation& a) { a.SetOnUpdate(std::move(callback)); });

@@ -1,8 +1,4 @@
-#include "engine/easing.h"
-#include "engine/scene_node.h"
-#include "engine/sequence.h"
 #include "engine/tween.h"
-#include "engine/tween_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +7,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/easing.h"
+#include "engine/scene_node.h"
+#include "engine/sequence.h"
+#include "engine/tween_manager.h"
 
 using namespace Vandelorp::Engine;
 
@@ -59,9 +60,15 @@ TEST(TweenEasing, KnownValues) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InOutQuad, 0.5f, 0.5f},
-        {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},
         // 1 + 2.70158 (t-1)^3 + 1.70158 (t-1)^2 at t = 0.5
         {Ease::OutBack, 0.5f, 1.0876975f},
     };
@@ -103,19 +110,53 @@ TEST_F(TweenTest, EveryTargetMovesFromItsStartToItsEnd) {
     };
     // Every node starts at position (2, 4, 5), scale 1, rotation 10, white.
     const std::vector<Case> cases = {
-        {"move 2D keeps z", [](SceneNode& n) { return Tween::MoveTo(n, Vec2{4, 0}, 1); }, pos, {3, 2, 5}, {4, 0, 5}},
-        {"move 3D", [](SceneNode& n) { return Tween::MoveTo(n, Vec3{4, 0, 1}, 1); }, pos, {3, 2, 3}, {4, 0, 1}},
-        {"move by", [](SceneNode& n) { return Tween::MoveBy(n, Vec2{-2, 2}, 1); }, pos, {1, 5, 5}, {0, 6, 5}},
+        {"move 2D keeps z",
+         [](SceneNode& n) {
+             return Tween::MoveTo(n, Vec2{4, 0}, 1);
+         },
+         pos,
+         {3, 2, 5},
+         {4, 0, 5}},
+        {"move 3D",
+         [](SceneNode& n) {
+             return Tween::MoveTo(n, Vec3{4, 0, 1}, 1);
+         },
+         pos,
+         {3, 2, 3},
+         {4, 0, 1}},
+        {"move by",
+         [](SceneNode& n) {
+             return Tween::MoveBy(n, Vec2{-2, 2}, 1);
+         },
+         pos,
+         {1, 5, 5},
+         {0, 6, 5}},
         {"uniform scale", [](SceneNode& n) { return Tween::ScaleTo(n, 3.0f, 1); }, scale, {2, 2}, {3, 3}},
-        {"axis scale", [](SceneNode& n) { return Tween::ScaleTo(n, Vec2{0.8f, 0}, 1); }, scale, {0.9f, 0.5f}, {0.8f, 0}},
+        {"axis scale",
+         [](SceneNode& n) {
+             return Tween::ScaleTo(n, Vec2{0.8f, 0}, 1);
+         },
+         scale,
+         {0.9f, 0.5f},
+         {0.8f, 0}},
         {"rotate to", [](SceneNode& n) { return Tween::RotateTo(n, -350, 1); }, rot, {-170}, {-350}},
         {"rotate by", [](SceneNode& n) { return Tween::RotateBy(n, 630, 1); }, rot, {325}, {640}},
         {"fade", [](SceneNode& n) { return Tween::FadeTo(n, 0, 1); }, col, {1, 1, 1, 0.5f}, {1, 1, 1, 0}},
-        {"colour", [](SceneNode& n) { return Tween::ColorTo(n, Color{0, 0.5f, 1, 0}, 1); }, col,
-         {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
+        {"colour",
+         [](SceneNode& n) {
+             return Tween::ColorTo(n, Color{0, 0.5f, 1, 0}, 1);
+         },
+         col,
+         {0.5f, 0.75f, 1, 0.5f},
+         {0, 0.5f, 1, 0}},
         // Bezier midpoint: (p0 + 3 c1 + 3 c2 + p3) / 8
-        {"curve", [](SceneNode& n) { return Tween::CurveTo(n, Vec2{2, 12}, Vec2{10, 12}, Vec2{10, 4}, 1); }, pos,
-         {(2 + 6 + 30 + 10) / 8.0f, (4 + 36 + 36 + 4) / 8.0f, 5}, {10, 4, 5}},
+        {"curve",
+         [](SceneNode& n) {
+             return Tween::CurveTo(n, Vec2{2, 12}, Vec2{10, 12}, Vec2{10, 4}, 1);
+         },
+         pos,
+         {(2 + 6 + 30 + 10) / 8.0f, (4 + 36 + 36 + 4) / 8.0f, 5},
+         {10, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +307,8 @@ TEST_F(TweenTest, SequenceFiresEverythingInTimeOrderEvenInOneLongStep) {
     EXPECT_DOUBLE_EQ(seq.GetCycleDuration(), 2.0);
     tweens.Play(std::move(seq));
     Step(5.0f);
-    const std::vector<std::string> expected = {"sequence start", "a start",   "callback at 0.25", "a end",
-                                               "fade end",       "callback at 1.0", "b start",   "b end",
+    const std::vector<std::string> expected = {"sequence start",  "a start",         "callback at 0.25", "a end",
+                                               "fade end",        "callback at 1.0", "b start",          "b end",
                                                "callback at 2.0", "sequence end"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(a->GetLocalPosition(), (Vec3{1, 0, 0}));
@@ -281,7 +322,8 @@ TEST_F(TweenTest, LaterStepsStartFromWhereEarlierStepsEnded) {
     std::vector<float> seen;
     Sequence shake;
     for (float angle : {8.0f, 0.0f, -8.0f, 0.0f})
-        shake.Append(Tween::RotateTo(*tile, angle, 0.07f).OnComplete([&] { seen.push_back(tile->GetLocalRotation()); }));
+        shake.Append(
+            Tween::RotateTo(*tile, angle, 0.07f).OnComplete([&] { seen.push_back(tile->GetLocalRotation()); }));
     tweens.Play(std::move(shake.SetGroup(GROUP_A)));
     Step(0.035f);
     EXPECT_NEAR(tile->GetLocalRotation(), 4, 1e-3f);
@@ -301,8 +343,9 @@ TEST_F(TweenTest, StarFlightSequence) {
     const float duration = (target - start).Length() / 22.0f;
     int landed = 0;
     Sequence flight;
-    flight.Append(Tween::CurveTo(*star, Vec2{start.x, start.y + 0.15f * (target.y - start.y)},
-                                 Vec2{start.x + 0.15f * (target.x - start.x), target.y}, target, duration))
+    flight
+        .Append(Tween::CurveTo(*star, Vec2{start.x, start.y + 0.15f * (target.y - start.y)},
+                               Vec2{start.x + 0.15f * (target.x - start.x), target.y}, target, duration))
         .Join(Tween::RotateBy(*star, 630 * duration, duration))
         .Insert(0.9f * duration, Tween::ScaleTo(*star, 0.5f, 0.1f * duration))
         .SetGroup(GROUP_B)
@@ -398,7 +441,7 @@ TEST_F(TweenTest, KillGroupStopsWithoutCompletingUnlessAsked) {
     EXPECT_TRUE(tweens.IsGroupRunning(GROUP_B));
     Step(0.1f);
     EXPECT_FLOAT_EQ(a->GetLocalPosition().x, 5);  // stays where it was killed
-    tweens.KillGroup(GROUP_B, true);               // completes, the delayed one too
+    tweens.KillGroup(GROUP_B, true);              // completes, the delayed one too
     EXPECT_FLOAT_EQ(b->GetLocalPosition().x, 10);
     EXPECT_FLOAT_EQ(c->GetLocalPosition().x, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
@@ -507,9 +550,8 @@ TEST_F(TweenTest, CompleteFromOwnUpdateCallbackFinishesInThatFrame) {
     SceneNode* node = NewNode();
     TweenHandle handle;
     int completions = 0;
-    handle = tweens.Play(Tween::MoveTo(*node, Vec2{10, 0}, 1)
-                             .OnUpdate([&] { handle.Complete(); })
-                             .OnComplete([&] { ++completions; }));
+    handle = tweens.Play(
+        Tween::MoveTo(*node, Vec2{10, 0}, 1).OnUpdate([&] { handle.Complete(); }).OnComplete([&] { ++completions; }));
     Step(FRAME);
     EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 10);
     EXPECT_EQ(completions, 1);
@@ -539,7 +581,10 @@ TEST_F(TweenTest, DeletedNodeStopsItsTweensSafely) {
     SceneNode* other = NewNode("Other");
     auto single = tweens.Play(Tween::MoveTo(*star, Vec2{10, 0}, 1).SetGroup(GROUP_B).OnComplete(Note("single")));
     Sequence seq;
-    seq.Append(Tween::FadeTo(*other, 0, 1)).Append(Tween::ScaleTo(*star, 0.5f, 1)).SetGroup(GROUP_A).OnComplete(Note("seq"));
+    seq.Append(Tween::FadeTo(*other, 0, 1))
+        .Append(Tween::ScaleTo(*star, 0.5f, 1))
+        .SetGroup(GROUP_A)
+        .OnComplete(Note("seq"));
     tweens.Play(std::move(seq));
     int values = 0;
     tweens.Play(Tween::Float(0, 1, 1, [&](float) { ++values; }).LinkTo(*star).OnComplete(Note("linked")));
