@@ -67,7 +67,10 @@ std::optional<RemoteConfigValues> RemoteConfigValues::FromJson(const nlohmann::j
 
 nlohmann::json RemoteConfigValues::ToJson() const {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : values) std::visit([&](const auto& v) { object[key] = v; }, value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { object[key] = v; }, entry.second);
+    }
     return object;
 }
 
