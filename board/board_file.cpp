@@ -49,6 +49,10 @@ std::optional<int> ParseInt(std::string_view word) {
 std::string Quote(std::string_view word) {
     constexpr std::size_t MAX_SHOWN = 20;
     std::string shown(word.substr(0, MAX_SHOWN));
+    // Bytes of a file that is not text are shown as '?', so the message stays one readable line.
+    for (char& ch : shown) {
+        if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+    }
     if (word.size() > MAX_SHOWN) shown += "...";
     return "'" + shown + "'";
 }

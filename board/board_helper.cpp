@@ -232,7 +232,7 @@ std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA,
 class PairSearch {
 public:
     struct Entry {
-        CellPos cell;
+        ConnectionGrid::Reach reach;
         BoardTile* tile = nullptr;
     };
 
@@ -262,7 +262,9 @@ public:
         for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
         fill.assign(start.begin(), start.end() - 1);
         entries.resize(scanned.size());
-        for (const Scanned& s : scanned) entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {s.cell, s.tile};
+        for (const Scanned& s : scanned) {
+            entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {grid.GetReach(s.cell), s.tile};
+        }
     }
 
     int GroupCount() const { return static_cast<int>(types.size()); }
@@ -275,7 +277,7 @@ public:
             const Entry& first = entries[static_cast<std::size_t>(i)];
             for (int j = i + 1; j < end; ++j) {
                 const Entry& second = entries[static_cast<std::size_t>(j)];
-                if (grid.IsJoinable(first.cell, second.cell)) return TilePair{first.tile, second.tile};
+                if (grid.IsJoinable(first.reach, second.reach)) return TilePair{first.tile, second.tile};
             }
         }
         return std::nullopt;

@@ -2,7 +2,6 @@
 #include "board/connection_grid.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "board/board_tile.h"
 
@@ -35,70 +34,45 @@ void ConnectionGrid::Begin(int rowCount, int colCount) {
 }
 
 void ConnectionGrid::Finish() {
+    // Runs along each row, both directions at once; a run restarts at every
+    // occupied cell (mask 0) and grows through empty ones (mask all ones).
     for (int r = 0; r < rows; ++r) {
         const std::size_t base = Index(r, 0);
-        int run = 0;
-        for (int c = 0; c < cols; ++c) {
-            leftRun[base + static_cast<std::size_t>(c)] = run;
-            run = isEmptyCell[base + static_cast<std::size_t>(c)] ? run + 1 : 0;
-        }
-        run = 0;
-        for (int c = cols - 1; c >= 0; --c) {
-            rightRun[base + static_cast<std::size_t>(c)] = run;
-            run = isEmptyCell[base + static_cast<std::size_t>(c)] ? run + 1 : 0;
+        int leftward = 0;
+        int rightward = 0;
+        for (int c = 0, back = cols - 1; c < cols; ++c, --back) {
+            const std::size_t front = base + static_cast<std::size_t>(c);
+            const std::size_t rear = base + static_cast<std::size_t>(back);
+            leftRun[front] = leftward;
+            rightRun[rear] = rightward;
+            leftward = (leftward + 1) & -static_cast<int>(isEmptyCell[front]);
+            rightward = (rightward + 1) & -static_cast<int>(isEmptyCell[rear]);
         }
     }
+    // Runs along each column, a whole row at a time.
     const std::size_t width = static_cast<std::size_t>(cols);
-    for (int r = 0; r < rows; ++r) {
+    if (rows == 0) return;
+    std::fill_n(upRun.begin(), width, 0);
+    std::fill_n(downRun.begin() + static_cast<std::ptrdiff_t>(Index(rows - 1, 0)), width, 0);
+    for (int r = 1; r < rows; ++r) {
         const std::size_t base = Index(r, 0);
+        const std::size_t above = base - width;
         for (std::size_t c = 0; c < width; ++c) {
-            upRun[base + c] = r == 0 ? 0 : (isEmptyCell[base - width + c] ? upRun[base - width + c] + 1 : 0);
+            upRun[base + c] = (upRun[above + c] + 1) & -static_cast<int>(isEmptyCell[above + c]);
         }
     }
-    for (int r = rows - 1; r >= 0; --r) {
+    for (int r = rows - 2; r >= 0; --r) {
         const std::size_t base = Index(r, 0);
+        const std::size_t below = base + width;
         for (std::size_t c = 0; c < width; ++c) {
-            downRun[base + c] = r == rows - 1 ? 0 : (isEmptyCell[base + width + c] ? downRun[base + width + c] + 1 : 0);
+            downRun[base + c] = (downRun[below + c] + 1) & -static_cast<int>(isEmptyCell[below + c]);
         }
     }
 }
 
 bool ConnectionGrid::IsJoinable(CellPos a, CellPos b) const {
     if (a == b || !IsInside(a) || !IsInside(b)) return false;
-    const std::size_t indexA = Index(a.row, a.col);
-    const std::size_t indexB = Index(b.row, b.col);
-
-    // One segment: every cell strictly between the two is empty.
-    if (a.row == b.row) {
-        if (rightRun[Index(a.row, std::min(a.col, b.col))] >= std::abs(a.col - b.col) - 1) return true;
-    } else if (a.col == b.col) {
-        if (downRun[Index(std::min(a.row, b.row), a.col)] >= std::abs(a.row - b.row) - 1) return true;
-    }
-
-    // Horizontal, vertical, horizontal: leave A along its row to some column c
-    // that B's row also reaches, and cross between the rows along column c.
-    // c = A's column or B's column are the two one-corner routes. For tiles in
-    // one row such a route exists only when the straight one does.
-    if (a.row != b.row) {
-        const int lo = std::max(a.col - leftRun[indexA], b.col - leftRun[indexB]);
-        const int hi = std::min(a.col + rightRun[indexA], b.col + rightRun[indexB]);
-        const int between = std::abs(a.row - b.row) - 1;
-        const int* down = &downRun[Index(std::min(a.row, b.row), 0)];
-        for (int c = lo; c <= hi; ++c) {
-            if (down[c] >= between) return true;
-        }
-    }
-    // Vertical, horizontal, vertical: the same with rows and columns exchanged.
-    if (a.col != b.col) {
-        const int lo = std::max(a.row - upRun[indexA], b.row - upRun[indexB]);
-        const int hi = std::min(a.row + downRun[indexA], b.row + downRun[indexB]);
-        const int between = std::abs(a.col - b.col) - 1;
-        const int left = std::min(a.col, b.col);
-        for (int r = lo; r <= hi; ++r) {
-            if (rightRun[Index(r, left)] >= between) return true;
-        }
-    }
-    return false;
+    return IsJoinable(GetReach(a), GetReach(b));
 }
 
 }  // namespace Vandelorp::Board

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"2 2\n1 x\n1 1\n", 2, "'x' is not a whole number"},
                       BadFileCase{"2 2\n1 1.5\n1 1\n", 2, "'1.5'"},
                       BadFileCase{"2 2\n1 1,\n1 1\n", 2, "'1,'"},
+                      BadFileCase{"1 2\n1 \x01\xff\n", 2, "'?" "?' is not a whole number"},
                       BadFileCase{"2 2\n1 3000000000\n1 1\n", 2, "'3000000000'"},
                       BadFileCase{"1 2\n1 1\n1 1\n", 3, "after the last row (row 1)"}));
 

@@ -134,7 +134,7 @@ private:
             const std::optional<int> value = ParseCoordinate(args[static_cast<std::size_t>(i) + 1]);
             if (!value) {
                 return Failure{"connect: " + std::string(NAMES[i]) + " '" + args[static_cast<std::size_t>(i) + 1] +
-                               "' is not a number"};
+                               "' is not a whole number"};
             }
             values[i] = *value;
         }
