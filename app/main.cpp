@@ -1,1 +1,43 @@
-int main() { return 0; }
+// vandelorp: the game, windowed or headless.
+#include "app/game.h"
+#include "core/log.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using Vandelorp::App::CommandLine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<CommandLine> commandLine = CommandLine::Parse(args, error);
+    if (!commandLine) {
+        std::fprintf(stderr, "vandelorp: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (commandLine->isHelp) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    Vandelorp::App::Game game(*commandLine);
+    if (!game.Init(error)) {
+        std::fprintf(stderr, "vandelorp: %s\n", error.c_str());
+        return 1;
+    }
+    Vandelorp::Engine::Engine& engine = game.GetEngine();
+
+    if (!commandLine->screenshotPath.empty()) {
+        // Run the virtual clock up to the asked time, then draw that frame.
+        engine.StartGame(game);
+        while (engine.GetClock().GetGameTime() + 1e-9 < commandLine->screenshotAt && !engine.IsQuitRequested())
+            engine.RunFrame(game);
+        if (!engine.SaveScreenshot(commandLine->screenshotPath, error)) {
+            std::fprintf(stderr, "vandelorp: the screenshot could not be written: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    engine.Run(game, commandLine->maxFrames);
+    return 0;
+}

@@ -1,0 +1,71 @@
+// The whole game as one object: settings, the engine, the device services,
+// the player data and the screens. main() runs it windowed or headless; the
+// scenario tests build one on a temporary data folder and drive it.
+#pragma once
+
+#include "app/alert_overlay.h"
+#include "app/alerts_manager.h"
+#include "app/audio_manager.h"
+#include "app/camera_manager.h"
+#include "app/command_line.h"
+#include "app/desktop_device_services.h"
+#include "app/notif_manager.h"
+#include "app/start_screen.h"
+#include "app/vibration_manager.h"
+#include "core/settings.h"
+#include "data/data_manager.h"
+#include "engine/engine.h"
+#include "engine/font_library.h"
+
+#include <memory>
+#include <string>
+
+namespace Vandelorp::App {
+
+class Game : public Engine::IGame {
+public:
+    explicit Game(CommandLine commandLine);
+    ~Game() override;
+
+    // Reads the settings, opens the engine and builds the game. False with a
+    // message when the game cannot start (no window, no assets folder).
+    bool Init(std::string& error);
+
+    void Start(Engine::Engine& engine) override;
+    void Update(Engine::Engine& engine) override;
+
+    Engine::Engine& GetEngine() { return engine; }
+    Utils::Settings& GetSettings() { return settings; }
+    const CommandLine& GetCommandLine() const { return commandLine; }
+    const std::string& GetDataDir() const { return dataDir; }
+    DesktopDeviceServices& GetDeviceServices() { return *deviceServices; }
+    AlertsManager& GetAlertsManager() { return alertsManager; }
+    AudioManager& GetAudioManager() { return audioManager; }
+    VibrationManager& GetVibrationManager() { return vibrationManager; }
+    NotifManager& GetNotifManager() { return notifManager; }
+    CameraManager& GetCameraManager() { return cameraManager; }
+    Data::DataManager& GetDataManager() { return *dataManager; }
+    Engine::FontLibrary& GetFonts() { return fonts; }
+    StartScreen& GetStartScreen() { return startScreen; }
+
+private:
+    void LoadFonts();
+
+    CommandLine commandLine;
+    std::string dataDir;
+    Utils::Settings settings;
+    Engine::Engine engine;
+    Engine::FontLibrary fonts;
+    std::unique_ptr<DesktopDeviceServices> deviceServices;
+    std::unique_ptr<Data::DataManager> dataManager;
+    AlertsManager alertsManager;
+    AlertOverlay alertOverlay;
+    AudioManager audioManager;
+    VibrationManager vibrationManager;
+    NotifManager notifManager;
+    CameraManager cameraManager;
+    StartScreen startScreen;
+    bool isDataReady = false;
+};
+
+}  // namespace Vandelorp::App
