@@ -33,7 +33,8 @@ BoardFile LoadBoard(const std::string& name) {
     std::stringstream text;
     text << file.rdbuf();
     BoardFileParseResult parsed = BoardFile::Parse(text.str());
-    if (!parsed.board) throw std::runtime_error(path + ": line " + std::to_string(parsed.error.line) + ": " + parsed.error.message);
+    if (!parsed.board)
+        throw std::runtime_error(path + ": line " + std::to_string(parsed.error.line) + ": " + parsed.error.message);
     return std::move(*parsed.board);
 }
 
@@ -44,7 +45,8 @@ TileMap Thinned(int tiles) {
     RandomSource rng(7);
     while (BoardHelper::GetRemainingTilesCount(map) > tiles) {
         const SameTileListCollection collection = BoardHelper::BuildSameTileListCollection(map);
-        const bool isAnyPair = std::any_of(collection.begin(), collection.end(), [](const auto& l) { return l.size() >= 2; });
+        const bool isAnyPair =
+            std::any_of(collection.begin(), collection.end(), [](const auto& l) { return l.size() >= 2; });
         if (!isAnyPair) break;
         const auto& list = collection[static_cast<std::size_t>(rng.Range(0, static_cast<int>(collection.size())))];
         if (list.size() < 2) continue;
@@ -88,9 +90,15 @@ void FindConnectionOn(benchmark::State& state, const std::string& name) {
     state.counters["joinable"] = benchmark::Counter(static_cast<double>(joined), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FindConnection_Full(benchmark::State& state) { FindConnectionOn(state, "full"); }
-void BM_FindConnection_Half(benchmark::State& state) { FindConnectionOn(state, "half"); }
-void BM_FindConnection_Sparse(benchmark::State& state) { FindConnectionOn(state, "sparse"); }
+void BM_FindConnection_Full(benchmark::State& state) {
+    FindConnectionOn(state, "full");
+}
+void BM_FindConnection_Half(benchmark::State& state) {
+    FindConnectionOn(state, "half");
+}
+void BM_FindConnection_Sparse(benchmark::State& state) {
+    FindConnectionOn(state, "sparse");
+}
 BENCHMARK(BM_FindConnection_Full);
 BENCHMARK(BM_FindConnection_Half);
 BENCHMARK(BM_FindConnection_Sparse);
@@ -104,8 +112,12 @@ void FindRandomPairTilesOn(benchmark::State& state, const std::string& name) {
     }
 }
 
-void BM_FindRandomPairTiles_Full(benchmark::State& state) { FindRandomPairTilesOn(state, "full"); }
-void BM_FindRandomPairTiles_Stuck(benchmark::State& state) { FindRandomPairTilesOn(state, "stuck"); }
+void BM_FindRandomPairTiles_Full(benchmark::State& state) {
+    FindRandomPairTilesOn(state, "full");
+}
+void BM_FindRandomPairTiles_Stuck(benchmark::State& state) {
+    FindRandomPairTilesOn(state, "stuck");
+}
 BENCHMARK(BM_FindRandomPairTiles_Full);
 BENCHMARK(BM_FindRandomPairTiles_Stuck);
 
@@ -117,7 +129,8 @@ BENCHMARK(BM_FindRandomPairTiles_Stuck);
 class LineScan {
 public:
     explicit LineScan(const TileMap& map)
-        : rows(static_cast<int>(map.size())), cols(static_cast<int>(map[0].size())),
+        : rows(static_cast<int>(map.size())),
+          cols(static_cast<int>(map[0].size())),
           empty(static_cast<std::size_t>(rows * cols)) {
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) empty[Index(r, c)] = map[r][c]->IsEmpty() ? 1 : 0;
@@ -131,7 +144,8 @@ public:
             for (int step : {-1, 1}) {
                 for (int c = step < 0 ? a.col : a.col + 1;; c += step) {
                     if (c != a.col && (c < 0 || c >= cols || !empty[Index(a.row, c)])) break;
-                    const bool isCrossingClear = ColClearBetween(c, a.row, b.row) && (c == b.col || empty[Index(b.row, c)]);
+                    const bool isCrossingClear =
+                        ColClearBetween(c, a.row, b.row) && (c == b.col || empty[Index(b.row, c)]);
                     if (isCrossingClear && RowClearBetween(b.row, c, b.col)) return true;
                 }
             }
@@ -140,7 +154,8 @@ public:
             for (int step : {-1, 1}) {
                 for (int r = step < 0 ? a.row : a.row + 1;; r += step) {
                     if (r != a.row && (r < 0 || r >= rows || !empty[Index(r, a.col)])) break;
-                    const bool isCrossingClear = RowClearBetween(r, a.col, b.col) && (r == b.row || empty[Index(r, b.col)]);
+                    const bool isCrossingClear =
+                        RowClearBetween(r, a.col, b.col) && (r == b.row || empty[Index(r, b.col)]);
                     if (isCrossingClear && ColClearBetween(b.col, r, b.row)) return true;
                 }
             }
@@ -193,8 +208,12 @@ void ShuffleOn(benchmark::State& state, const std::string& name) {
     }
 }
 
-void BM_ShuffleTiles_Full(benchmark::State& state) { ShuffleOn(state, "full"); }
-void BM_ShuffleTiles_StuckLayout(benchmark::State& state) { ShuffleOn(state, "stuck"); }
+void BM_ShuffleTiles_Full(benchmark::State& state) {
+    ShuffleOn(state, "full");
+}
+void BM_ShuffleTiles_StuckLayout(benchmark::State& state) {
+    ShuffleOn(state, "stuck");
+}
 BENCHMARK(BM_ShuffleTiles_Full);
 BENCHMARK(BM_ShuffleTiles_StuckLayout);
 

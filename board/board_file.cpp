@@ -57,7 +57,9 @@ std::string Quote(std::string_view word) {
     return "'" + shown + "'";
 }
 
-BoardFileParseResult Fail(int line, std::string message) { return {std::nullopt, {line, std::move(message)}}; }
+BoardFileParseResult Fail(int line, std::string message) {
+    return {std::nullopt, {line, std::move(message)}};
+}
 
 }  // namespace
 
@@ -79,7 +81,9 @@ BoardFileParseResult BoardFile::Parse(std::string_view text) {
     const char* names[2] = {"rows", "columns"};
     for (int i = 0; i < 2; ++i) {
         const std::optional<int> value = ParseInt(size[static_cast<std::size_t>(i)]);
-        if (!value) return Fail(1, "the number of " + std::string(names[i]) + " " + Quote(size[static_cast<std::size_t>(i)]) + " is not a number");
+        if (!value)
+            return Fail(1, "the number of " + std::string(names[i]) + " " + Quote(size[static_cast<std::size_t>(i)]) +
+                               " is not a number");
         if (*value < 1 || *value > MAX_SIDE) {
             return Fail(1, "the number of " + std::string(names[i]) + " must be between 1 and " +
                                std::to_string(MAX_SIDE) + ", found " + std::to_string(*value));
@@ -144,7 +148,8 @@ TileMap BoardFile::BuildTileMap() const {
     for (int r = 0; r < rows; ++r) {
         TileRow& row = map[static_cast<std::size_t>(r)];
         row.reserve(static_cast<std::size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(std::make_unique<BoardTile>(c, r, GetCode(r, c), xOffset, yOffset));
+        for (int c = 0; c < cols; ++c)
+            row.push_back(std::make_unique<BoardTile>(c, r, GetCode(r, c), xOffset, yOffset));
     }
     return map;
 }

@@ -26,8 +26,12 @@ struct Route {
     int pointCount = 0;
 };
 
-int Sign(int v) { return (v > 0) - (v < 0); }
-int Distance(CellPos a, CellPos b) { return std::abs(a.col - b.col) + std::abs(a.row - b.row); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+int Distance(CellPos a, CellPos b) {
+    return std::abs(a.col - b.col) + std::abs(a.row - b.row);
+}
 
 Route MakeRoute(std::initializer_list<CellPos> corners) {
     Route route;
@@ -200,13 +204,14 @@ PathPoints PointsOf(const TileMap& map, const Route& route) {
     const float yOffset = BoardTile::GetMapOffset(static_cast<int>(map.size()));
     PathPoints points;
     points.reserve(static_cast<std::size_t>(route.pointCount));
-    for (CellPos cell : CellsOf(route)) points.push_back(BoardTile::GetCellCenter(cell.col, cell.row, xOffset, yOffset));
+    for (CellPos cell : CellsOf(route))
+        points.push_back(BoardTile::GetCellCenter(cell.col, cell.row, xOffset, yOffset));
     return points;
 }
 
 // The two tiles' cells when they are distinct cells of the map.
 std::optional<std::pair<CellPos, CellPos>> CellsToJoin(const MapView& grid, const BoardTile& tileA,
-                                                        const BoardTile& tileB) {
+                                                       const BoardTile& tileB) {
     const CellPos a = tileA.GetCell();
     const CellPos b = tileB.GetCell();
     if (a == b || !grid.IsInside(a) || !grid.IsInside(b)) return std::nullopt;
@@ -263,7 +268,8 @@ public:
         fill.assign(start.begin(), start.end() - 1);
         entries.resize(scanned.size());
         for (const Scanned& s : scanned) {
-            entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {grid.GetReach(s.cell), s.tile};
+            entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {grid.GetReach(s.cell),
+                                                                                            s.tile};
         }
     }
 
@@ -313,10 +319,10 @@ private:
     }
 
     ConnectionGrid grid;
-    std::vector<int> types;            // type of each group
+    std::vector<int> types;                     // type of each group
     std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none yet
     std::vector<Scanned> scanned;
-    std::vector<int> start;            // group g is entries[start[g] .. start[g + 1])
+    std::vector<int> start;  // group g is entries[start[g] .. start[g + 1])
     std::vector<int> fill;
     std::vector<Entry> entries;
 };
@@ -344,7 +350,8 @@ bool PlaceJoinablePair(TileMap& map, const std::vector<CellPos>& cells, RandomSo
     std::vector<std::pair<int, int>> joinableCells;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         for (std::size_t j = i + 1; j < cells.size(); ++j) {
-            if (grid.IsJoinable(cells[i], cells[j])) joinableCells.emplace_back(static_cast<int>(i), static_cast<int>(j));
+            if (grid.IsJoinable(cells[i], cells[j]))
+                joinableCells.emplace_back(static_cast<int>(i), static_cast<int>(j));
         }
     }
     // Tiles whose type occurs more than once, by cell index.
@@ -362,7 +369,8 @@ bool PlaceJoinablePair(TileMap& map, const std::vector<CellPos>& cells, RandomSo
     }
     if (joinableCells.empty() || pairedCells.empty()) return false;
 
-    const auto [targetA, targetB] = joinableCells[static_cast<std::size_t>(rng.Range(0, static_cast<int>(joinableCells.size())))];
+    const auto [targetA, targetB] =
+        joinableCells[static_cast<std::size_t>(rng.Range(0, static_cast<int>(joinableCells.size())))];
     const int firstIndex = pairedCells[static_cast<std::size_t>(rng.Range(0, static_cast<int>(pairedCells.size())))];
     std::vector<int> partners;
     for (int i : pairedCells) {
@@ -373,9 +381,11 @@ bool PlaceJoinablePair(TileMap& map, const std::vector<CellPos>& cells, RandomSo
     const int partnerIndex = partners[static_cast<std::size_t>(rng.Range(0, static_cast<int>(partners.size())))];
 
     BoardTile* first = map[static_cast<std::size_t>(cells[static_cast<std::size_t>(firstIndex)].row)]
-                          [static_cast<std::size_t>(cells[static_cast<std::size_t>(firstIndex)].col)].get();
+                          [static_cast<std::size_t>(cells[static_cast<std::size_t>(firstIndex)].col)]
+                              .get();
     BoardTile* partner = map[static_cast<std::size_t>(cells[static_cast<std::size_t>(partnerIndex)].row)]
-                            [static_cast<std::size_t>(cells[static_cast<std::size_t>(partnerIndex)].col)].get();
+                            [static_cast<std::size_t>(cells[static_cast<std::size_t>(partnerIndex)].col)]
+                                .get();
     const CellPos cellA = cells[static_cast<std::size_t>(targetA)];
     const CellPos cellB = cells[static_cast<std::size_t>(targetB)];
     // Records keep their cell up to date, so after the first swap the
@@ -413,8 +423,8 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
         }
     }
     if (isListShort) {
-        Utils::Log::Error("tile map: the type list is shorter than the " +
-                          std::to_string((cols - 2) * (rows - 2)) + " playable cells; the rest stay empty");
+        Utils::Log::Error("tile map: the type list is shorter than the " + std::to_string((cols - 2) * (rows - 2)) +
+                          " playable cells; the rest stay empty");
     }
     if (!FindRandomPairTiles(map, rng)) ShuffleTiles(map, rng);
     return map;
@@ -516,7 +526,8 @@ ShuffleResult BoardHelper::ShuffleTiles(TileMap& map, RandomSource& rng, int max
     // again from this order.
     std::vector<std::unique_ptr<BoardTile>> tiles;
     tiles.reserve(count);
-    for (CellPos cell : cells) tiles.push_back(std::move(map[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)]));
+    for (CellPos cell : cells)
+        tiles.push_back(std::move(map[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)]));
 
     std::vector<int> sortedTypes;
     for (const auto& tile : tiles) sortedTypes.push_back(tile->GetType());

@@ -57,8 +57,7 @@ public:
     // of the four probes, the earliest probe among equals); nullopt when
     // there is none. The types are not compared. One tile is never joined
     // with itself (nullopt).
-    static std::optional<PathPoints> FindConnection(const TileMap& map, const BoardTile& tileA,
-                                                    const BoardTile& tileB);
+    static std::optional<PathPoints> FindConnection(const TileMap& map, const BoardTile& tileA, const BoardTile& tileB);
     // The same connection as the cells it covers, tileA's cell first.
     static std::optional<PathCells> FindConnectionCells(const TileMap& map, const BoardTile& tileA,
                                                         const BoardTile& tileB);

@@ -65,21 +65,18 @@ TEST_P(BoardFileErrors, NamesTheProblemAndTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardFileErrors,
-    ::testing::Values(BadFileCase{"", 1, "empty"},
-                      BadFileCase{"2\n1 1\n", 1, "two numbers"},
-                      BadFileCase{"2 2 2\n", 1, "found 3 words"},
-                      BadFileCase{"two 2\n", 1, "'two' is not a number"},
-                      BadFileCase{"0 3\n", 1, "between 1 and 100"},
-                      BadFileCase{"2 101\n", 1, "between 1 and 100"},
+    ::testing::Values(BadFileCase{"", 1, "empty"}, BadFileCase{"2\n1 1\n", 1, "two numbers"},
+                      BadFileCase{"2 2 2\n", 1, "found 3 words"}, BadFileCase{"two 2\n", 1, "'two' is not a number"},
+                      BadFileCase{"0 3\n", 1, "between 1 and 100"}, BadFileCase{"2 101\n", 1, "between 1 and 100"},
                       BadFileCase{"99999999999 2\n", 1, "is not a number"},
                       BadFileCase{"2 2\n1 1\n", 3, "the file ends after 1"},
                       BadFileCase{"2 2\n1 1\n1\n", 3, "expected 2 tile codes in row 2, found 1"},
-                      BadFileCase{"2 2\n1 1 1\n1 1\n", 2, "found 3"},
-                      BadFileCase{"2 2\n\n1 1\n1 1\n", 2, "found 0"},
+                      BadFileCase{"2 2\n1 1 1\n1 1\n", 2, "found 3"}, BadFileCase{"2 2\n\n1 1\n1 1\n", 2, "found 0"},
                       BadFileCase{"2 2\n1 x\n1 1\n", 2, "'x' is not a whole number"},
-                      BadFileCase{"2 2\n1 1.5\n1 1\n", 2, "'1.5'"},
-                      BadFileCase{"2 2\n1 1,\n1 1\n", 2, "'1,'"},
-                      BadFileCase{"1 2\n1 \x01\xff\n", 2, "'?" "?' is not a whole number"},
+                      BadFileCase{"2 2\n1 1.5\n1 1\n", 2, "'1.5'"}, BadFileCase{"2 2\n1 1,\n1 1\n", 2, "'1,'"},
+                      BadFileCase{"1 2\n1 \x01\xff\n", 2,
+                                  "'?"
+                                  "?' is not a whole number"},
                       BadFileCase{"2 2\n1 3000000000\n1 1\n", 2, "'3000000000'"},
                       BadFileCase{"1 2\n1 1\n1 1\n", 3, "after the last row (row 1)"}));
 

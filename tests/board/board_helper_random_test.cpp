@@ -77,7 +77,9 @@ std::vector<std::pair<const BoardTile*, const BoardTile*>> SamplePairs(const Til
     return pairs;
 }
 
-Naive::Cell NaiveCell(const BoardTile& tile) { return {tile.GetRow(), tile.GetCol()}; }
+Naive::Cell NaiveCell(const BoardTile& tile) {
+    return {tile.GetRow(), tile.GetCol()};
+}
 
 TEST(BoardHelperRandomBoards, ConnectionsMatchThePlainRulePathForPath) {
     for (int trial = 0; trial < BOARD_COUNT && !HasFailure(); ++trial) {
@@ -91,9 +93,8 @@ TEST(BoardHelperRandomBoards, ConnectionsMatchThePlainRulePathForPath) {
             for (const auto& [from, to] : {std::make_pair(a, b), std::make_pair(b, a)}) {
                 const auto expected = Naive::Connection(grid, NaiveCell(*from), NaiveCell(*to));
                 const auto cells = BoardHelper::FindConnectionCells(map, *from, *to);
-                ASSERT_EQ(PathText(cells), PathText(expected))
-                    << "from " << from->GetRow() << "," << from->GetCol() << " to " << to->GetRow() << ","
-                    << to->GetCol();
+                ASSERT_EQ(PathText(cells), PathText(expected)) << "from " << from->GetRow() << "," << from->GetCol()
+                                                               << " to " << to->GetRow() << "," << to->GetCol();
                 ASSERT_EQ(fast.IsJoinable(from->GetCell(), to->GetCell()), expected.has_value())
                     << "joinable? from " << from->GetRow() << "," << from->GetCol() << " to " << to->GetRow() << ","
                     << to->GetCol();

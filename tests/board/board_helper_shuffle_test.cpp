@@ -45,7 +45,8 @@ void ExpectRecordsInPlace(const TileMap& map) {
         for (std::size_t c = 0; c < map[r].size(); ++c) {
             const BoardTile& tile = *map[r][c];
             ASSERT_EQ(tile.GetCell(), (CellPos{static_cast<int>(c), static_cast<int>(r)}));
-            ASSERT_EQ(tile.GetPos(), BoardTile::GetCellCenter(tile.GetCol(), tile.GetRow(), tile.GetXOffset(), tile.GetYOffset()));
+            ASSERT_EQ(tile.GetPos(),
+                      BoardTile::GetCellCenter(tile.GetCol(), tile.GetRow(), tile.GetXOffset(), tile.GetYOffset()));
         }
     }
 }

@@ -77,12 +77,12 @@ TEST_P(ConnectionTable, PathIsThePrescribedOne) {
               c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(HandDrawnMaps, ConnectionTable, ::testing::ValuesIn(CONNECTION_CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(HandDrawnMaps, ConnectionTable, ::testing::ValuesIn(CONNECTION_CASES), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+});
 
 // Which of the four probes finds what, on maps where the answer shows the
 // probe's own rules (direction, edge, stopping at the first occupied cell).
@@ -107,7 +107,10 @@ const ProbeCase PROBE_CASES[] = {
     {"upwards stops at the first occupied cell", {"....", "..#.", "..A.", "B..."}, false, false, "none"},
     // Columns 2 and 1 both complete with 5 points; the shorter first segment
     // (column 2) is the one returned.
-    {"shortest first segment wins within a probe", {"....", "..A.", "....", "B..."}, true, false,
+    {"shortest first segment wins within a probe",
+     {"....", "..A.", "....", "B..."},
+     true,
+     false,
      "2,3 2,2 3,2 4,2 4,1"},
     {"the first segment may end in the ring", {"A..", "#..", "B.."}, true, false, "1,1 1,0 2,0 3,0 3,1"},
 };
@@ -129,7 +132,8 @@ TEST_P(ProbeTable, ProbeFindsThePrescribedPath) {
 
 INSTANTIATE_TEST_SUITE_P(HandDrawnMaps, ProbeTable, ::testing::ValuesIn(PROBE_CASES), [](const auto& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 });
 
@@ -258,7 +262,7 @@ TEST(BoardHelperRandomPair, RandomStartPicksAmongJoinableTypes) {
 TEST(BoardHelperBuild, RingEmptyTypesDrawnFromTheListRecordsInPlace) {
     std::vector<int> types;
     for (int t = 1; t <= 6; ++t) types.insert(types.end(), 4, t);  // 24 entries
-    types.insert(types.end(), {7, 8, 8, 8, 8});                     // more entries than cells
+    types.insert(types.end(), {7, 8, 8, 8, 8});                    // more entries than cells
     std::vector<int> list = types;
     Utils::RandomSource rng(11);
     const TileMap map = BoardHelper::BuildTileMap(5, 4, list, rng);

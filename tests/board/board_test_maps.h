@@ -37,7 +37,9 @@ inline BoardFile FileOf(const std::vector<std::string>& rows) {
     return BoardFile(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), codes);
 }
 
-inline TileMap MapOf(const std::vector<std::string>& rows) { return FileOf(rows).BuildTileMap(); }
+inline TileMap MapOf(const std::vector<std::string>& rows) {
+    return FileOf(rows).BuildTileMap();
+}
 
 // Map cell of the first occurrence of ch.
 inline CellPos CellOf(const std::vector<std::string>& rows, char ch) {

@@ -131,7 +131,7 @@ TEST_F(BoardToolTest, PairsMatchThePlainRuleOnRandomBoards) {
             const Board::CellPos b = tiles[static_cast<std::size_t>(rng.Range(0, static_cast<int>(tiles.size())))];
             if (a == b) continue;
             const ToolRun connect = Tool({"connect", path, std::to_string(a.row), std::to_string(a.col),
-                                      std::to_string(b.row), std::to_string(b.col)});
+                                          std::to_string(b.row), std::to_string(b.col)});
             ASSERT_EQ(connect.out, PathText(Naive::Connection(grid, {a.row, a.col}, {b.row, b.col})) + "\n");
         }
     }
@@ -186,10 +186,7 @@ struct BadInputCase {
 };
 
 const std::vector<std::pair<std::string, std::string>> FILES = {
-    {"short", "3 2\n1 1\n2 2\n"},
-    {"letters", "2 2\n1 1\nz 1\n"},
-    {"wide", "2 2\n1 1\n1 1 1\n"},
-    {"size", "x 2\n"},
+    {"short", "3 2\n1 1\n2 2\n"},  {"letters", "2 2\n1 1\nz 1\n"}, {"wide", "2 2\n1 1\n1 1 1\n"}, {"size", "x 2\n"},
     {"ok", "2 3\n1 0 1\n2 2 0\n"},
 };
 

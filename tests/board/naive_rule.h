@@ -23,7 +23,9 @@ using Path = std::vector<Cell>;
 // grid[row][col] = type code, ring included.
 using Grid = std::vector<std::vector<int>>;
 
-inline bool IsEmpty(const Grid& g, int row, int col) { return g[row][col] == 0; }
+inline bool IsEmpty(const Grid& g, int row, int col) {
+    return g[row][col] == 0;
+}
 
 inline std::optional<Path> OneLine(const Grid& g, Cell a, Cell b) {
     Path path{a};

@@ -90,7 +90,8 @@ private:
         }
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (!ec && size > MAX_FILE_BYTES) {
-            failure = Failure{"cannot read " + path + ": too large for a board file (" + std::to_string(size) + " bytes)"};
+            failure =
+                Failure{"cannot read " + path + ": too large for a board file (" + std::to_string(size) + " bytes)"};
             return std::nullopt;
         }
         std::ifstream file(path, std::ios::binary);
@@ -172,7 +173,8 @@ private:
         for (const auto& list : BoardHelper::BuildSameTileListCollection(map)) {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 for (std::size_t j = i + 1; j < list.size(); ++j) {
-                    const std::optional<Board::PathCells> path = BoardHelper::FindConnectionCells(map, *list[i], *list[j]);
+                    const std::optional<Board::PathCells> path =
+                        BoardHelper::FindConnectionCells(map, *list[i], *list[j]);
                     if (!path) continue;
                     out << PathText(*path) << "\n";
                     ++count;
