@@ -107,6 +107,8 @@ void SceneNode::Draw(RenderContext&, const Transform2D&, float) const {}
 
 bool SceneNode::HitTestLocal(Vec2) const { return false; }
 
+void SceneNode::Update(float) {}
+
 std::vector<SceneNode*> SceneNode::ChildrenInDrawOrder() const {
     std::vector<SceneNode*> order;
     order.reserve(children.size());

@@ -6,6 +6,7 @@
 #include "engine/math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,18 @@ public:
     // Whether this node takes part in hit tests at all (buttons, tiles, ...).
     bool IsHittable() const { return isHittable; }
     void SetHittable(bool hittable) { isHittable = hittable; }
+    // A touch area in local units that replaces the node's drawn rectangle
+    // for hit tests (a larger target for a small icon, or an area for a node
+    // that draws nothing).
+    void SetHitArea(Rect localArea) { hitArea = localArea; }
+    void ClearHitArea() { hitArea.reset(); }
+    const std::optional<Rect>& GetHitArea() const { return hitArea; }
+    // The hit area if one is set, else HitTestLocal.
+    bool ContainsLocalPoint(Vec2 localPoint) const { return hitArea ? hitArea->Contains(localPoint) : HitTestLocal(localPoint); }
+
+    // Called once per frame for every node of an active subtree, parents
+    // before children (particle emitters advance here). Does nothing by default.
+    virtual void Update(float deltaSeconds);
 
     // Expires when the node is destroyed (deleted): tweens, routines and
     // callbacks that act on a node hold this to know it is gone.
@@ -117,6 +130,7 @@ private:
     bool isVisible = true;
     bool isDestroyed = false;
     bool isHittable = false;
+    std::optional<Rect> hitArea;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

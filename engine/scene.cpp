@@ -1,0 +1,94 @@
+#include "engine/scene.h"
+
+#include "engine/render_context.h"
+
+#include <cmath>
+
+namespace Vandelorp::Engine {
+
+namespace {
+
+void UpdateTree(SceneNode& node, float dt) {
+    if (!node.IsActive() || node.IsDestroyed()) return;
+    node.Update(dt);
+    // A copy: an update may add children (they start next frame).
+    for (SceneNode* child : node.ChildrenInDrawOrder()) UpdateTree(*child, dt);
+}
+
+void DrawTree(RenderContext& context, const SceneNode& node, const Transform2D& parentWorld, float parentAlpha) {
+    if (!node.IsActive()) return;
+    const float alpha = parentAlpha * node.GetAlpha();
+    if (alpha <= 0) return;
+    const Transform2D world = parentWorld * node.GetLocalTransform();
+    if (node.IsVisible()) node.Draw(context, world, alpha);
+    for (const SceneNode* child : node.ChildrenInDrawOrder()) DrawTree(context, *child, world, alpha);
+}
+
+// Reverse draw order: children (nearest first) before the node itself.
+bool Collect(const SceneNode& node, const Transform2D& parentWorld, Vec2 point, std::vector<SceneNode*>& hits,
+             bool isFirstOnly) {
+    if (!node.IsActive() || node.IsDestroyed()) return false;
+    const Transform2D world = parentWorld * node.GetLocalTransform();
+    const std::vector<SceneNode*> children = node.ChildrenInDrawOrder();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Collect(**it, world, point, hits, isFirstOnly) && isFirstOnly) return true;
+    if (!node.IsHittable() || !node.IsVisible()) return false;
+    // A node scaled to nothing (e.g. at the start of a pop-in) covers no area.
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+    if (!node.ContainsLocalPoint(world.Inverse().Apply(point))) return false;
+    hits.push_back(const_cast<SceneNode*>(&node));
+    return true;
+}
+
+}  // namespace
+
+Scene::Scene() : worldRoot(std::make_unique<SceneNode>("World")), canvasRoot(std::make_unique<SceneNode>("Canvas")) {}
+
+void Scene::Update(float dt) {
+    UpdateTree(*worldRoot, dt);
+    UpdateTree(*canvasRoot, dt);
+}
+
+void Scene::Draw(Renderer& renderer, const Camera& view, bool isStillFrame) const {
+    renderer.Clear(barColor);
+    const Rect v = view.GetViewport();
+    const int left = static_cast<int>(std::lround(v.x)), top = static_cast<int>(std::lround(v.y));
+    const SDL_Rect clip{left, top, static_cast<int>(std::lround(v.x + v.w)) - left,
+                        static_cast<int>(std::lround(v.y + v.h)) - top};
+    renderer.SetClipRect(&clip);
+    if (backgroundColor.a > 0)
+        renderer.FillRect({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                           static_cast<float>(clip.h)},
+                          backgroundColor);
+    RenderContext worldContext(renderer, view.GetWorldToScreen(), isStillFrame);
+    DrawTree(worldContext, *worldRoot, {}, 1.0f);
+    RenderContext canvasContext(renderer, view.GetCanvasToScreen(), isStillFrame);
+    DrawTree(canvasContext, *canvasRoot, {}, 1.0f);
+    renderer.SetClipRect(nullptr);
+}
+
+bool Scene::CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const {
+    const Vec2 canvasPoint = camera.ScreenToCanvas(screenPoint);
+    if (Collect(*canvasRoot, {}, canvasPoint, hits, isFirstOnly) && isFirstOnly) return true;
+    const Vec2 worldPoint = camera.ScreenToWorld(screenPoint);
+    return Collect(*worldRoot, {}, worldPoint, hits, isFirstOnly) && isFirstOnly;
+}
+
+SceneNode* Scene::HitTest(Vec2 screenPoint) const {
+    std::vector<SceneNode*> hits;
+    CollectHits(screenPoint, hits, true);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<SceneNode*> Scene::HitTestAll(Vec2 screenPoint) const {
+    std::vector<SceneNode*> hits;
+    CollectHits(screenPoint, hits, false);
+    return hits;
+}
+
+void Scene::EndFrame() {
+    worldRoot->RemoveDestroyed();
+    canvasRoot->RemoveDestroyed();
+}
+
+}  // namespace Vandelorp::Engine

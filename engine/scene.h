@@ -1,0 +1,68 @@
+// The scene: the world tree (world units under the camera, drawn first) and
+// the canvas tree (UI in canvas units, drawn on top), drawn letterboxed into
+// the window; hit tests from screen points; per-frame update and removal of
+// destroyed nodes.
+#pragma once
+
+#include "engine/camera.h"
+#include "engine/renderer.h"
+#include "engine/scene_node.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vandelorp::Engine {
+
+class RenderContext;
+
+class Scene {
+public:
+    Scene();
+
+    SceneNode& GetWorldRoot() { return *worldRoot; }
+    const SceneNode& GetWorldRoot() const { return *worldRoot; }
+    SceneNode& GetCanvasRoot() { return *canvasRoot; }
+    const SceneNode& GetCanvasRoot() const { return *canvasRoot; }
+    // The camera's window size must follow the renderer's output size; touch
+    // positions given to HitTest are in the same pixels.
+    Camera& GetCamera() { return camera; }
+    const Camera& GetCamera() const { return camera; }
+
+    // Fills the 9:16 area before anything is drawn; the bars outside it get the bar colour.
+    void SetBackgroundColor(Color c) { backgroundColor = c; }
+    void SetBarColor(Color c) { barColor = c; }
+
+    // Calls Update on every node of the active subtrees, world then canvas.
+    void Update(float deltaSeconds);
+
+    // Draws both trees with the scene's camera, or another (screenshots at
+    // another size). Nodes draw in tree order, parents before children,
+    // siblings by z (SceneNode::ChildrenInDrawOrder); inactive subtrees and
+    // subtrees whose alpha is 0 are skipped, invisible nodes skip only
+    // themselves; alpha multiplies down the tree. Drawing stays inside the
+    // viewport. Does not present.
+    void Draw(Renderer& renderer) const { Draw(renderer, camera); }
+    void Draw(Renderer& renderer, const Camera& view, bool isStillFrame = false) const;
+
+    // The nearest node under the screen point that is hittable, visible,
+    // active in the hierarchy and not destroyed: the canvas before the
+    // world, in reverse draw order (children before their parent, nearer
+    // siblings first). Null when nothing is hit.
+    SceneNode* HitTest(Vec2 screenPoint) const;
+    // Every such node under the point, nearest first (for debugging).
+    std::vector<SceneNode*> HitTestAll(Vec2 screenPoint) const;
+
+    // The end of a frame: destroyed nodes leave both trees.
+    void EndFrame();
+
+private:
+    bool CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const;
+
+    std::unique_ptr<SceneNode> worldRoot;
+    std::unique_ptr<SceneNode> canvasRoot;
+    Camera camera;
+    Color backgroundColor = Color::Black();
+    Color barColor = Color::Black();
+};
+
+}  // namespace Vandelorp::Engine

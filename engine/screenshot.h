@@ -1,0 +1,23 @@
+// Renders a scene with SDL's software renderer into a picture of a given
+// size and writes it as PNG: how a screen is looked at without a display.
+#pragma once
+
+#include "engine/scene.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace Vandelorp::Engine {
+
+class Screenshot {
+public:
+    // A width x height ARGB8888 picture of the scene (the scene's camera
+    // refitted to that size, its safe-area insets scaled with it); the caller
+    // frees it. Null, with the reason in error, on failure.
+    static SDL_Surface* Render(const Scene& scene, int width, int height, std::string* error = nullptr);
+    // Renders and writes a PNG file; false, with the reason in error, on failure.
+    static bool Save(const Scene& scene, int width, int height, const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace Vandelorp::Engine

@@ -1,0 +1,120 @@
+#include "engine/text_node.h"
+
+#include "engine/render_context.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vandelorp::Engine {
+
+TextNode::TextNode(std::string n, std::string t) : SceneNode(std::move(n)), text(std::move(t)) {}
+
+TextNode::Inputs TextNode::CurrentInputs() const {
+    return {text,       font.get(), fontSize,   boxSize,     isWrapping,  isBestFit,
+            bestFitMinSize, direction, horizontal, lineSpacing, outlineWidth};
+}
+
+bool TextNode::Layout(float ppu, TextLayout& layout) const {
+    if (!font || ppu <= 0) return false;
+    TextLayoutOptions options;
+    options.direction = direction;
+    options.align = horizontal;
+    options.lineSpacing = lineSpacing;
+    const float boxWidth = boxSize.x * ppu, boxHeight = boxSize.y * ppu;
+    options.wrapWidth = isWrapping && boxWidth >= 1 ? static_cast<int>(boxWidth) : 0;
+    const int maxSize = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 1, 1000);
+    options.pixelSize = maxSize;
+    if (!isBestFit || boxWidth < 1 || boxHeight < 1) return layout.Build(*font, text, options);
+
+    const auto fits = [&](const TextLayout& l) { return l.GetWidth() <= boxWidth && l.GetHeight() <= boxHeight; };
+    if (layout.Build(*font, text, options) && fits(layout)) return true;
+    // The largest size that fits, by bisection between the minimum and the size.
+    int low = std::clamp(static_cast<int>(std::lround(bestFitMinSize * ppu)), 1, maxSize);
+    int high = maxSize - 1;
+    int best = low;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        options.pixelSize = mid;
+        if (layout.Build(*font, text, options) && fits(layout)) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    options.pixelSize = best;
+    return layout.Build(*font, text, options);
+}
+
+Vec2 TextNode::Measure(float ppu) const {
+    TextLayout layout;
+    if (!Layout(ppu, layout)) return {};
+    return {layout.GetWidth() / ppu, layout.GetHeight() / ppu};
+}
+
+void TextNode::Rerender(float ppu) const {
+    rendered = {};
+    rendered.inputs = CurrentInputs();
+    rendered.pixelsPerUnit = ppu;
+    TextLayout layout;
+    if (!Layout(ppu, layout)) return;
+    const int outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
+    rendered.pixelSize = layout.GetOptions().pixelSize;
+    rendered.padding = outlinePixels;
+    rendered.blockSize = {layout.GetWidth() / ppu, layout.GetHeight() / ppu};
+    if (SDL_Surface* s = layout.Render(0, outlinePixels)) rendered.fill = Texture::Adopt(s);
+    if (outlinePixels > 0)
+        if (SDL_Surface* s = layout.Render(outlinePixels, outlinePixels)) rendered.outline = Texture::Adopt(s);
+}
+
+Rect TextNode::BlockRect(Vec2 block) const {
+    const Rect box{-pivot.x * boxSize.x, -pivot.y * boxSize.y, boxSize.x, boxSize.y};
+    const float x = horizontal == HorizontalAlign::Left     ? box.x
+                    : horizontal == HorizontalAlign::Center ? box.x + (box.w - block.x) * 0.5f
+                                                            : box.x + box.w - block.x;
+    const float top = vertical == VerticalAlign::Top      ? box.y + box.h
+                      : vertical == VerticalAlign::Middle ? box.y + (box.h + block.y) * 0.5f
+                                                          : box.y + block.y;
+    return {x, top - block.y, block.x, block.y};
+}
+
+void TextNode::Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const {
+    const float ppu = context.GetPixelsPerUnit(world);
+    if (ppu <= 0 || text.empty() || !font) return;
+    // Re-render when the inputs change. While the drawn scale is moving (a
+    // pop-in or zoom), keep the glyphs already made and stretch them, unless
+    // they would be stretched beyond twice or half their size; render again
+    // once the scale holds still, so text at rest is always drawn 1:1.
+    const bool isSameInputs = rendered.inputs == CurrentInputs() && rendered.pixelsPerUnit > 0;
+    const float ratio = isSameInputs ? ppu / rendered.pixelsPerUnit : 0;
+    const bool isClose = std::fabs(ratio - 1) < 0.01f;
+    const bool isSettled = std::fabs(ppu - lastPixelsPerUnit) < 1e-4f * ppu;
+    const bool isStretchable = !context.IsStillFrame() && !isSettled && ratio >= 0.5f && ratio <= 2.0f;
+    if (!isSameInputs || (!isClose && !isStretchable)) Rerender(ppu);
+    lastPixelsPerUnit = ppu;
+    if (!rendered.fill) return;
+
+    const Rect block = BlockRect(rendered.blockSize);
+    const float pad = rendered.padding / rendered.pixelsPerUnit;
+    const Rect area{block.x - pad, block.y - pad, block.w + 2 * pad, block.h + 2 * pad};
+    const Texture& fill = *rendered.fill;
+    const SDL_Rect whole{0, 0, fill.GetWidth(), fill.GetHeight()};
+    const Color c = GetColor();
+    if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0)) {
+        const Rect shadowArea{area.x + shadowOffset.x, area.y + shadowOffset.y, area.w, area.h};
+        const Texture& shadowTexture = rendered.outline ? *rendered.outline : fill;
+        context.DrawTextureRegion(world, shadowTexture, whole, shadowArea,
+                                  {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * worldAlpha});
+    }
+    if (rendered.outline)
+        context.DrawTextureRegion(world, *rendered.outline, whole, area,
+                                  {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * worldAlpha});
+    context.DrawTextureRegion(world, fill, whole, area, {c.r, c.g, c.b, worldAlpha});
+}
+
+bool TextNode::HitTestLocal(Vec2 p) const {
+    if (boxSize.x > 0 && boxSize.y > 0) return Rect{-pivot.x * boxSize.x, -pivot.y * boxSize.y, boxSize.x, boxSize.y}.Contains(p);
+    return rendered.fill != nullptr && BlockRect(rendered.blockSize).Contains(p);
+}
+
+}  // namespace Vandelorp::Engine

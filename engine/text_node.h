@@ -1,0 +1,114 @@
+// A text label: UTF-8 text in a font face at a size in node units, laid out
+// in a box (alignment, word wrap, shrink to fit), optional outline and
+// shadow. The glyphs are rendered at the pixel size they are drawn at and
+// kept until the text, font, size or layout changes; colour changes are free.
+#pragma once
+
+#include "engine/font_face.h"
+#include "engine/scene_node.h"
+#include "engine/text_layout.h"
+#include "engine/texture.h"
+
+#include <memory>
+#include <string>
+
+namespace Vandelorp::Engine {
+
+class TextNode : public SceneNode {
+public:
+    explicit TextNode(std::string name = "", std::string text = "");
+
+    void SetText(std::string utf8) { text = std::move(utf8); }
+    const std::string& GetText() const { return text; }
+    void SetFont(std::shared_ptr<FontFace> face) { font = std::move(face); }
+    const std::shared_ptr<FontFace>& GetFont() const { return font; }
+    // The em size in node units (world units in the world, canvas units on the canvas).
+    void SetFontSize(float size) { fontSize = size; }
+    float GetFontSize() const { return fontSize; }
+
+    // The text's box in node units, placed by the pivot (0..1 from its
+    // lower-left corner; centre by default). A zero box places the text at
+    // the pivot point by its alignment and never wraps or shrinks.
+    void SetBoxSize(Vec2 size) { boxSize = size; }
+    Vec2 GetBoxSize() const { return boxSize; }
+    void SetPivot(Vec2 p) { pivot = p; }
+    Vec2 GetPivot() const { return pivot; }
+    void SetAlignment(HorizontalAlign h, VerticalAlign v) { horizontal = h, vertical = v; }
+    HorizontalAlign GetHorizontalAlign() const { return horizontal; }
+    VerticalAlign GetVerticalAlign() const { return vertical; }
+    // Wraps lines at the box width.
+    void SetWrapping(bool isOn) { isWrapping = isOn; }
+    // Shrinks the font from its size down to at most minSize until the text
+    // fits the box (the largest size that fits; minSize if none does).
+    void SetBestFit(bool isOn, float minSize = 0) { isBestFit = isOn, bestFitMinSize = minSize; }
+    void SetDirection(TextDirection d) { direction = d; }
+    void SetLineSpacing(float spacing) { lineSpacing = spacing; }
+    // An outline of width node units round the glyphs; width 0 removes it.
+    void SetOutline(float width, Color color) { outlineWidth = width, outlineColor = color; }
+    // A copy of the glyphs offset by offset node units under the text; a
+    // transparent colour removes it.
+    void SetShadow(Vec2 offset, Color color) { shadowOffset = offset, shadowColor = color; }
+
+    // Lays the text out as it would be drawn at pixelsPerUnit and returns the
+    // size of its block in node units (the best-fit size applied).
+    Vec2 Measure(float pixelsPerUnit) const;
+    // The font's pixel size and the block's size (node units) of the last drawing.
+    int GetRenderedPixelSize() const { return rendered.pixelSize; }
+    Vec2 GetRenderedSize() const { return rendered.blockSize; }
+
+    void Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const override;
+    bool HitTestLocal(Vec2 localPoint) const override;
+
+private:
+    struct Inputs {
+        std::string text;
+        const FontFace* face = nullptr;
+        float fontSize = 0;
+        Vec2 boxSize{};
+        bool isWrapping = false;
+        bool isBestFit = false;
+        float bestFitMinSize = 0;
+        TextDirection direction = TextDirection::Auto;
+        HorizontalAlign horizontal = HorizontalAlign::Center;
+        float lineSpacing = 1;
+        float outlineWidth = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Rendered {
+        Inputs inputs;
+        float pixelsPerUnit = 0;
+        int pixelSize = 0;
+        int padding = 0;
+        Vec2 blockSize{};  // node units
+        std::shared_ptr<Texture> fill;
+        std::shared_ptr<Texture> outline;
+    };
+
+    Inputs CurrentInputs() const;
+    // Lays the text out at pixelsPerUnit, applying the best fit; false if there is no font.
+    bool Layout(float pixelsPerUnit, TextLayout& layout) const;
+    void Rerender(float pixelsPerUnit) const;
+    Rect BlockRect(Vec2 blockSize) const;
+
+    std::string text;
+    std::shared_ptr<FontFace> font;
+    float fontSize = 1;
+    Vec2 boxSize{};
+    Vec2 pivot{0.5f, 0.5f};
+    HorizontalAlign horizontal = HorizontalAlign::Center;
+    VerticalAlign vertical = VerticalAlign::Middle;
+    bool isWrapping = false;
+    bool isBestFit = false;
+    float bestFitMinSize = 0;
+    TextDirection direction = TextDirection::Auto;
+    float lineSpacing = 1;
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
+    Vec2 shadowOffset{};
+    Color shadowColor{0, 0, 0, 0};
+
+    mutable Rendered rendered;
+    mutable float lastPixelsPerUnit = 0;
+};
+
+}  // namespace Vandelorp::Engine

@@ -1,0 +1,96 @@
+#include "engine/texture.h"
+
+#include "engine/surface_scaler.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace Vandelorp::Engine {
+
+namespace {
+
+void SetError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* s, std::string* error) {
+    if (!s) {
+        SetError(error, "no picture");
+        return nullptr;
+    }
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        ++s->refcount;  // released by SDL_FreeSurface in the destructor
+        return std::shared_ptr<Texture>(new Texture(s));
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+        SetError(error, std::string("cannot convert the picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(converted));
+}
+
+std::shared_ptr<Texture> Texture::Adopt(SDL_Surface* s, std::string* error) {
+    auto texture = FromSurface(s, error);
+    SDL_FreeSurface(s);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        SetError(error, "cannot load picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return Adopt(s, error);
+}
+
+Texture::~Texture() {
+    for (const Upload& u : uploads)
+        if (!u.lifetime.expired()) SDL_DestroyTexture(u.texture);
+    SDL_FreeSurface(surface);
+}
+
+SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& lifetime) const {
+    // Forget uploads to renderers that are gone (SDL already freed them).
+    std::erase_if(uploads, [](const Upload& u) { return u.lifetime.expired(); });
+    for (const Upload& u : uploads)
+        if (u.renderer == renderer && !u.lifetime.owner_before(lifetime) && !lifetime.owner_before(u.lifetime))
+            return u.texture;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot create a %dx%d texture: %s", surface->w, surface->h,
+                    SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    uploads.push_back({lifetime, renderer, t});
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::GetScaledCopy(const SDL_Rect& region, int width, int height) const {
+    if (width <= 0 || height <= 0) return nullptr;
+    const auto key = std::make_tuple(region.x, region.y, region.w, region.h, width, height);
+    ++useCounter;
+    for (ScaledCopy& c : scaledCopies)
+        if (c.key == key) {
+            c.lastUse = useCounter;
+            return c.texture;
+        }
+    SDL_Surface* scaled = SurfaceScaler::Scale(surface, region, width, height);
+    if (!scaled) return nullptr;
+    auto texture = std::shared_ptr<Texture>(new Texture(scaled));
+    if (scaledCopies.size() >= MAX_SCALED_COPIES) {
+        auto oldest = std::min_element(scaledCopies.begin(), scaledCopies.end(),
+                                       [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
+        scaledCopies.erase(oldest);
+    }
+    scaledCopies.push_back({key, texture, useCounter});
+    return texture;
+}
+
+}  // namespace Vandelorp::Engine

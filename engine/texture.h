@@ -1,0 +1,66 @@
+// A picture the renderers can draw: an ARGB8888 SDL_Surface, uploaded lazily
+// to each renderer that draws it, with a cache of copies pre-scaled to the
+// sizes they are drawn at.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Vandelorp::Engine {
+
+class Texture {
+public:
+    // Shares the surface (an ARGB8888 one by reference, any other format as a
+    // converted copy); the caller keeps and frees its own reference. The
+    // pixels must not change afterwards. Null, with the reason in error, when
+    // the surface is null or cannot be converted.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string* error = nullptr);
+    // Takes ownership of the surface (freed even on failure).
+    static std::shared_ptr<Texture> Adopt(SDL_Surface* surface, std::string* error = nullptr);
+    // Decodes a picture file (PNG and the other SDL_image formats).
+    static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int GetWidth() const { return surface->w; }
+    int GetHeight() const { return surface->h; }
+    SDL_Surface* GetSurface() const { return surface; }
+
+    // The SDL texture of this picture on that renderer, created on first use.
+    // rendererLifetime expires when the renderer is destroyed (SDL frees the
+    // renderer's textures itself then). Null if SDL cannot create it.
+    SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime) const;
+
+    // A copy of region resampled to width x height, made once and cached
+    // (the least recently used of MAX_SCALED_COPIES is dropped). Null if the
+    // sizes are not positive.
+    std::shared_ptr<Texture> GetScaledCopy(const SDL_Rect& region, int width, int height) const;
+    static constexpr size_t MAX_SCALED_COPIES = 8;
+
+private:
+    explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface) {}
+
+    struct Upload {
+        std::weak_ptr<void> lifetime;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
+    struct ScaledCopy {
+        std::tuple<int, int, int, int, int, int> key;
+        std::shared_ptr<Texture> texture;
+        unsigned long lastUse = 0;
+    };
+
+    SDL_Surface* surface;
+    mutable std::vector<Upload> uploads;
+    mutable std::vector<ScaledCopy> scaledCopies;
+    mutable unsigned long useCounter = 0;
+};
+
+}  // namespace Vandelorp::Engine

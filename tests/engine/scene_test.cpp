@@ -1,0 +1,174 @@
+// Scene drawing order and hit testing through the camera.
+#include "engine/button_node.h"
+#include "engine/null_renderer.h"
+#include "engine/scene.h"
+#include "engine/shape_node.h"
+
+#include <gtest/gtest.h>
+
+namespace Vandelorp::Engine {
+namespace {
+
+// Records the order nodes draw in and the alpha they draw with.
+struct DrawLog {
+    std::vector<std::pair<std::string, float>> entries;
+};
+
+class LoggingNode : public SceneNode {
+public:
+    LoggingNode(std::string name, DrawLog& log) : SceneNode(std::move(name)), log(log) {}
+    void Draw(RenderContext&, const Transform2D&, float worldAlpha) const override {
+        log.entries.emplace_back(GetName(), worldAlpha);
+    }
+
+private:
+    DrawLog& log;
+};
+
+TEST(SceneDrawTest, TreeOrderDepthVisibilityActivityAndAlpha) {
+    Scene scene;
+    DrawLog log;
+    auto* a = scene.GetWorldRoot().CreateChild<LoggingNode>("A", log);
+    a->SetAlpha(0.5f);
+    auto* far = a->CreateChild<LoggingNode>("A.far", log);
+    auto* near = a->CreateChild<LoggingNode>("A.near", log);
+    near->SetLocalPosition(Vec3{0, 0, -1});  // smaller z is nearer: drawn after its sibling
+    far->SetLocalPosition(Vec3{0, 0, 2});
+    near->SetAlpha(0.5f);
+    auto* hidden = scene.GetWorldRoot().CreateChild<LoggingNode>("Hidden", log);
+    hidden->SetVisible(false);
+    hidden->CreateChild<LoggingNode>("Hidden.child", log);
+    auto* off = scene.GetWorldRoot().CreateChild<LoggingNode>("Off", log);
+    off->SetActive(false);
+    off->CreateChild<LoggingNode>("Off.child", log);
+    auto* faded = scene.GetWorldRoot().CreateChild<LoggingNode>("Faded", log);
+    faded->SetAlpha(0);
+    faded->CreateChild<LoggingNode>("Faded.child", log);
+    scene.GetCanvasRoot().CreateChild<LoggingNode>("UI", log);
+
+    NullRenderer renderer;
+    scene.Draw(renderer);
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"A", 0.5f}, {"A.far", 0.5f}, {"A.near", 0.25f}, {"Hidden.child", 1.0f}, {"UI", 1.0f}};
+    EXPECT_EQ(log.entries, expected);
+}
+
+// A world of overlapping hittable squares, tapped through the camera.
+class SceneHitTest : public ::testing::Test {
+protected:
+    ShapeNode* AddSquare(SceneNode& parent, const std::string& name, Vec2 at, float z, float size = 2) {
+        auto* node = parent.CreateChild<ShapeNode>(name, ShapeKind::Rectangle, Vec2{size, size});
+        node->SetLocalPosition(Vec3{at.x, at.y, z});
+        node->SetHittable(true);
+        return node;
+    }
+    std::string NameAt(Vec2 world) const {
+        const SceneNode* hit = scene.HitTest(scene.GetCamera().WorldToScreen(world));
+        return hit ? hit->GetName() : "none";
+    }
+
+    Scene scene;  // 540 x 960 window
+};
+
+TEST_F(SceneHitTest, NearestFirstAndSkippedNodes) {
+    auto* back = AddSquare(scene.GetWorldRoot(), "Back", {0, 0}, 1);
+    auto* front = AddSquare(scene.GetWorldRoot(), "Front", {0.5f, 0}, 0);
+    EXPECT_EQ(NameAt({0.2f, 0}), "Front");  // the smaller z is nearer
+    EXPECT_EQ(NameAt({-0.8f, 0}), "Back");  // only the back square is there
+    EXPECT_EQ(NameAt({5, 5}), "none");
+
+    front->SetActive(false);
+    EXPECT_EQ(NameAt({0.2f, 0}), "Back");
+    front->SetActive(true);
+    front->SetVisible(false);
+    EXPECT_EQ(NameAt({0.2f, 0}), "Back");
+    front->SetVisible(true);
+    front->SetHittable(false);
+    EXPECT_EQ(NameAt({0.2f, 0}), "Back");
+    front->SetHittable(true);
+
+    // Equal z: the later sibling is drawn later, so it is hit first.
+    back->SetLocalPosition(Vec3{0, 0, 0});
+    EXPECT_EQ(NameAt({0.2f, 0}), "Front");
+    const auto all = scene.HitTestAll(scene.GetCamera().WorldToScreen({0.2f, 0}));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], front);
+    EXPECT_EQ(all[1], back);
+
+    // A child is nearer than its parent; an inactive parent hides its subtree.
+    auto* child = AddSquare(*back, "Back.child", {0.2f, 0}, 5, 0.5f);
+    front->SetActive(false);
+    EXPECT_EQ(NameAt({0.2f, 0}), "Back.child");
+    back->SetActive(false);
+    EXPECT_EQ(NameAt({0.2f, 0}), "none");
+    back->SetActive(true);
+
+    // Destroyed nodes are not hit, and leave the tree at the end of the frame.
+    child->Destroy();
+    EXPECT_EQ(NameAt({0.2f, 0}), "Back");
+    scene.EndFrame();
+    EXPECT_EQ(back->GetChildren().size(), 0u);
+}
+
+TEST_F(SceneHitTest, CanvasBeforeWorldAndDisabledButtonsLetTouchesThrough) {
+    AddSquare(scene.GetWorldRoot(), "Tile", {0, 0}, 0);
+    auto* button = scene.GetCanvasRoot().CreateChild<ButtonNode>("OkButton");
+    button->SetSize({100, 100});  // canvas units: 50 px on a 540 x 960 window = 1.25 world units
+    EXPECT_EQ(NameAt({0, 0}), "OkButton");
+    EXPECT_EQ(NameAt({0.9f, 0.9f}), "Tile");  // outside the button, inside the tile
+    button->SetInteractable(false);
+    EXPECT_EQ(NameAt({0, 0}), "Tile");
+}
+
+TEST_F(SceneHitTest, RotatedAndScaledParents) {
+    auto* parent = scene.GetWorldRoot().CreateChild<SceneNode>("Board");
+    parent->SetLocalPosition(Vec2{1, 1});
+    parent->SetLocalRotation(90);  // counter-clockwise
+    parent->SetLocalScale(2);
+    auto* tile = parent->CreateChild<ShapeNode>("Tile", ShapeKind::Rectangle, Vec2{1, 0.5f});
+    tile->SetLocalPosition(Vec2{1, 0});  // world (1, 3)
+    tile->SetHittable(true);
+    // Local x runs along world y (2 units long), local y along world -x (1 unit).
+    EXPECT_EQ(NameAt({1, 3}), "Tile");
+    EXPECT_EQ(NameAt({1.4f, 3.9f}), "Tile");
+    EXPECT_EQ(NameAt({1.6f, 3}), "none");
+    EXPECT_EQ(NameAt({1.8f, 3}), "none");  // would be inside if the rotation were ignored
+    EXPECT_EQ(NameAt({1, 4.1f}), "none");
+
+    parent->SetLocalScale(0);  // scaled to nothing: covers no area
+    EXPECT_EQ(NameAt({1, 1}), "none");
+}
+
+TEST_F(SceneHitTest, HitAreaOverridesTheDrawnRectangle) {
+    auto* icon = AddSquare(scene.GetWorldRoot(), "Icon", {0, 0}, 0, 0.5f);
+    EXPECT_EQ(NameAt({0.6f, 0}), "none");
+    icon->SetHitArea({-1, -1, 2, 2});
+    EXPECT_EQ(NameAt({0.6f, 0}), "Icon");
+    auto* blocker = scene.GetCanvasRoot().CreateChild<SceneNode>("Blocker");  // draws nothing
+    blocker->SetHittable(true);
+    EXPECT_EQ(NameAt({0, 0}), "Icon");
+    blocker->SetHitArea({-540, -960, 1080, 1920});
+    EXPECT_EQ(NameAt({0, 0}), "Blocker");
+}
+
+TEST(SceneUpdateTest, ActiveSubtreesAreUpdatedParentsFirst) {
+    struct Counting : SceneNode {
+        Counting(std::string n, std::vector<std::string>& order) : SceneNode(std::move(n)), order(order) {}
+        void Update(float dt) override {
+            order.push_back(GetName());
+            EXPECT_FLOAT_EQ(dt, 0.25f);
+        }
+        std::vector<std::string>& order;
+    };
+    Scene scene;
+    std::vector<std::string> order;
+    auto* a = scene.GetWorldRoot().CreateChild<Counting>("a", order);
+    a->CreateChild<Counting>("a1", order);
+    scene.GetWorldRoot().CreateChild<Counting>("b", order)->SetActive(false);
+    scene.GetCanvasRoot().CreateChild<Counting>("c", order);
+    scene.Update(0.25f);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "a1", "c"}));
+}
+
+}  // namespace
+}  // namespace Vandelorp::Engine

@@ -1,0 +1,219 @@
+// Software rendering of a small scene: sprites (scaled, rotated, flipped,
+// unscaled), shapes, a polyline, alpha and text land on the expected pixels.
+#include "engine/polyline_node.h"
+#include "engine/scene.h"
+#include "engine/screenshot.h"
+#include "engine/sdl_renderer.h"
+#include "engine/shape_node.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+#include "noto_fonts.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+
+namespace Vandelorp::Engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+    Uint32 p = 0;
+    SDL_LockSurface(s);
+    p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool IsNear(Rgb a, Rgb b) {
+    constexpr int tolerance = 24;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+#define EXPECT_PIXEL(surface, x, y, expected) \
+    EXPECT_PRED2(IsNear, PixelAt(surface, x, y), (expected)) << "at (" << (x) << ", " << (y) << ")"
+
+constexpr Rgb GREEN{0, 255, 0}, BLUE{0, 0, 255}, YELLOW{255, 255, 0}, MAGENTA{255, 0, 255}, BLACK{0, 0, 0},
+    RED{255, 0, 0}, WHITE{255, 255, 255};
+
+// 20 x 20 picture: green top-left, blue top-right, yellow bottom-left, magenta bottom-right.
+Sprite QuadrantSprite() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto fill = [&](int x, int y, Uint32 argb) {
+        SDL_Rect r{x, y, 10, 10};
+        SDL_FillRect(s, &r, argb);
+    };
+    fill(0, 0, 0xFF00FF00);
+    fill(10, 0, 0xFF0000FF);
+    fill(0, 10, 0xFFFFFF00);
+    fill(10, 10, 0xFFFF00FF);
+    return Sprite(Texture::Adopt(s), "quadrants");
+}
+
+class SoftwareRenderTest : public ::testing::Test {
+protected:
+    // 270 x 480: 20 px per world unit, 0.25 px per canvas unit; world (0, 0) at (135, 240).
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        std::string error;
+        renderer = SdlRenderer::CreateForSurface(surface, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        scene.GetCamera().SetWindowSize(270, 480);
+    }
+    void TearDown() override {
+        renderer.reset();
+        SDL_FreeSurface(surface);
+    }
+    SpriteNode* AddSprite(const std::string& name, Vec2 at, Vec2 size) {
+        auto* node = scene.GetWorldRoot().CreateChild<SpriteNode>(name, sprite);
+        node->SetLocalPosition(at);
+        node->SetSize(size);
+        return node;
+    }
+    ShapeNode* AddShape(ShapeKind kind, Vec2 at, Vec2 size, Color color) {
+        auto* node = scene.GetWorldRoot().CreateChild<ShapeNode>("Shape", kind, size);
+        node->SetLocalPosition(at);
+        node->SetColor(color);
+        return node;
+    }
+    // Draws the scene; with VANDELORP_RENDER_TEST_DIR set, also writes the
+    // picture there for a person to look at.
+    void Render() {
+        renderer->ResetStats();
+        scene.Draw(*renderer);
+        renderer->Present();
+        if (const char* dir = std::getenv("VANDELORP_RENDER_TEST_DIR"); dir && *dir) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            IMG_SavePNG(surface, (std::string(dir) + "/" + info->name() + ".png").c_str());
+        }
+    }
+
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    Scene scene;
+    Sprite sprite = QuadrantSprite();
+};
+
+TEST_F(SoftwareRenderTest, SpritesKeepTheirOrientation) {
+    AddSprite("Scaled", {-4, 8}, {2, 2});                       // 40 px, centre (55, 80)
+    AddSprite("Rotated", {0, 8}, {2, 2})->SetLocalRotation(90);  // counter-clockwise, centre (135, 80)
+    AddSprite("Flipped", {4, 8}, {2, 2})->SetFlip(true, false);  // centre (215, 80)
+    AddSprite("Unscaled", {-4, 4}, {1, 1});                      // exactly 20 px, centre (55, 160)
+    Render();
+
+    EXPECT_PIXEL(surface, 45, 70, GREEN);
+    EXPECT_PIXEL(surface, 65, 70, BLUE);
+    EXPECT_PIXEL(surface, 45, 90, YELLOW);
+    EXPECT_PIXEL(surface, 65, 90, MAGENTA);
+    // Turned a quarter counter-clockwise: the top-right corner moves to the top-left.
+    EXPECT_PIXEL(surface, 125, 70, BLUE);
+    EXPECT_PIXEL(surface, 125, 90, GREEN);
+    EXPECT_PIXEL(surface, 145, 70, MAGENTA);
+    EXPECT_PIXEL(surface, 205, 70, BLUE);
+    EXPECT_PIXEL(surface, 225, 70, GREEN);
+    EXPECT_PIXEL(surface, 50, 155, GREEN);
+    EXPECT_PIXEL(surface, 60, 165, MAGENTA);
+    EXPECT_PIXEL(surface, 55, 175, BLACK);
+    EXPECT_EQ(renderer->GetStats().unscaledTextureDraws, 1);  // the 20 px sprite at 20 px is a plain blit
+
+    // A baked copy at the drawn size is blitted too.
+    scene.GetWorldRoot().FindByName("Scaled")->Destroy();
+    scene.EndFrame();
+    AddSprite("Baked", {-4, 8}, {2, 2})->SetBakeToDrawnSize(true);
+    Render();
+    EXPECT_EQ(renderer->GetStats().unscaledTextureDraws, 2);
+    EXPECT_PIXEL(surface, 45, 70, GREEN);
+    EXPECT_PIXEL(surface, 65, 90, MAGENTA);
+}
+
+TEST_F(SoftwareRenderTest, ShapesLinesAndAlpha) {
+    AddShape(ShapeKind::Rectangle, {0, 4}, {2, 1}, {1, 0, 0, 1});               // centre (135, 160)
+    AddShape(ShapeKind::Circle, {4, 4}, {2, 2}, Color::White());                // centre (215, 160), radius 20 px
+    AddShape(ShapeKind::Rectangle, {-4, -4}, {2, 2}, {1, 1, 1, 0.5f});           // centre (55, 320)
+    auto* rounded = AddShape(ShapeKind::RoundedRectangle, {0, -4}, {4, 2}, {0, 1, 0, 1});  // (95..175, 300..340)
+    rounded->SetCornerRadius(0.5f);
+    auto* ring = AddShape(ShapeKind::Ring, {4, -4}, {2, 2}, Color::White());   // centre (215, 320)
+    ring->SetRingThickness(0.25f);
+    auto* line = scene.GetWorldRoot().CreateChild<PolylineNode>("Line");
+    line->SetPoints({{-5, 0}, {5, 0}, {5, -3}});  // along y = 240 px, then down x = 235 px
+    line->SetWidth(0.5f);
+    line->SetJoin(LineJoin::Miter);
+    Render();
+
+    EXPECT_PIXEL(surface, 135, 160, RED);
+    EXPECT_PIXEL(surface, 135, 175, BLACK);
+    EXPECT_PIXEL(surface, 215, 160, WHITE);
+    EXPECT_PIXEL(surface, 198, 143, BLACK);  // inside the bounding box, outside the circle
+    EXPECT_PIXEL(surface, 55, 320, (Rgb{128, 128, 128}));
+    EXPECT_PIXEL(surface, 135, 320, GREEN);
+    EXPECT_PIXEL(surface, 96, 301, BLACK);  // the rounded corner is cut
+    EXPECT_PIXEL(surface, 104, 309, GREEN);
+    EXPECT_PIXEL(surface, 215, 320, BLACK);  // the ring's hole
+    EXPECT_PIXEL(surface, 215, 302, WHITE);
+    EXPECT_PIXEL(surface, 135, 240, WHITE);
+    EXPECT_PIXEL(surface, 135, 253, BLACK);
+    EXPECT_PIXEL(surface, 235, 270, WHITE);
+    EXPECT_PIXEL(surface, 238, 238, WHITE);  // the mitred corner is filled
+}
+
+TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
+    auto face = TestFonts::Load(TestFonts::LATIN);
+    if (!face) GTEST_SKIP() << "fonts-noto-core is not installed (" << TestFonts::LATIN << ")";
+    auto* text = scene.GetCanvasRoot().CreateChild<TextNode>("Label", "Hello");
+    text->SetFont(face);
+    text->SetFontSize(120);  // 30 px at 0.25 px per canvas unit
+    text->SetLocalPosition(Vec2{0, -700});  // screen (135, 415)
+    Render();
+    EXPECT_EQ(text->GetRenderedPixelSize(), 30);
+    int lit = 0, litOutside = 0;
+    for (int y = 380; y < 450; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const bool isLit = PixelAt(surface, x, y).r > 128;
+            const bool isInside = y >= 395 && y < 435 && x >= 95 && x < 175;
+            (isInside ? lit : litOutside) += isLit;
+        }
+    EXPECT_GT(lit, 60);
+    EXPECT_EQ(litOutside, 0);
+}
+
+TEST(ScreenshotTest, LetterboxedPictureWrittenAsPng) {
+    Scene scene;
+    scene.SetBarColor(Color::FromBytes(10, 20, 30));
+    scene.SetBackgroundColor(Color::FromBytes(200, 100, 0));
+    auto* tile = scene.GetWorldRoot().CreateChild<ShapeNode>("Tile", ShapeKind::Rectangle, Vec2{13.5f, 1});
+    tile->SetColor({0, 0, 1, 1});
+    // A wide picture: a 270 px viewport between bars at x < 65 and x >= 335.
+    SDL_Surface* s = Screenshot::Render(scene, 400, 480);
+    ASSERT_NE(s, nullptr);
+    EXPECT_PIXEL(s, 20, 100, (Rgb{10, 20, 30}));
+    EXPECT_PIXEL(s, 390, 240, (Rgb{10, 20, 30}));
+    EXPECT_PIXEL(s, 70, 100, (Rgb{200, 100, 0}));
+    EXPECT_PIXEL(s, 70, 240, BLUE);
+    EXPECT_PIXEL(s, 60, 240, (Rgb{10, 20, 30}));  // the full-width tile stops at the viewport
+    SDL_FreeSurface(s);
+
+    const std::string path = ::testing::TempDir() + "/screenshot_test.png";
+    std::string error;
+    ASSERT_TRUE(Screenshot::Save(scene, 90, 160, path, &error)) << error;
+    auto written = Texture::LoadFile(path, &error);
+    ASSERT_NE(written, nullptr) << error;
+    EXPECT_EQ(written->GetWidth(), 90);
+    EXPECT_EQ(written->GetHeight(), 160);
+    EXPECT_FALSE(Screenshot::Save(scene, 90, 160, "/nonexistent-dir/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+    EXPECT_FALSE(Screenshot::Save(scene, 0, 160, path, &error));
+}
+
+}  // namespace
+}  // namespace Vandelorp::Engine

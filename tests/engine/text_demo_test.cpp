@@ -1,0 +1,60 @@
+// One line per game language drawn with the Noto faces into a PNG for a
+// person to look at (set VANDELORP_TEXT_DEMO_PNG to choose the file; by
+// default it goes to the test's temporary folder).
+#include "engine/font_library.h"
+#include "engine/scene.h"
+#include "engine/screenshot.h"
+#include "engine/shape_node.h"
+#include "engine/text_node.h"
+#include "noto_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Vandelorp::Engine {
+namespace {
+
+TEST(TextDemoTest, EveryLanguageRenders) {
+    FontLibrary fonts;
+    for (const auto& [id, path] : {std::pair{"Latin", TestFonts::LATIN}, std::pair{"Arabic", TestFonts::ARABIC},
+                                   std::pair{"Thai", TestFonts::THAI}, std::pair{"Cjk", TestFonts::CJK}})
+        if (!std::filesystem::exists(path) || !fonts.LoadFile(id, path))
+            GTEST_SKIP() << "font " << path << " is not installed (Debian fonts-noto-core, fonts-noto-cjk)";
+    // A Unicode chain: Latin first, then the faces of the other scripts.
+    ASSERT_TRUE(fonts.SetFallbacks("Latin", {"Arabic", "Thai", "Cjk"}));
+
+    Scene scene;
+    scene.SetBackgroundColor(Color::FromBytes(40, 44, 70));
+    const char* lines[] = {"المستوى 12 Level",       "ระดับ 12 ยินดีต้อนรับสู่ด่านที่นี่", "レベル12 クリア！今日もがんばろう",
+                           "레벨 12 클리어! 좋은 하루", "第12关 恭喜过关！",                 "Cấp độ 12 — Chúc mừng bạn!",
+                           "Poziom 12 — Zażółć gęślą jaźń", "Seviye 12 — Işık ğüşiöç İ", "Уровень 12 — Поздравляем!"};
+    std::vector<TextNode*> labels;
+    float y = 800;
+    for (const char* line : lines) {
+        auto* band = scene.GetCanvasRoot().CreateChild<ShapeNode>("Band", ShapeKind::RoundedRectangle, Vec2{1000, 150});
+        band->SetLocalPosition(Vec2{0, y});
+        band->SetCornerRadius(30);
+        band->SetColor(Color::FromBytes(70, 76, 120));
+        auto* label = band->CreateChild<TextNode>("Line", line);
+        label->SetFont(fonts.Get("Latin"));
+        label->SetFontSize(72);
+        label->SetBoxSize({960, 140});
+        label->SetBestFit(true, 30);
+        label->SetOutline(3, Color::FromBytes(20, 20, 40));
+        labels.push_back(label);
+        y -= 195;
+    }
+    const char* chosen = std::getenv("VANDELORP_TEXT_DEMO_PNG");
+    const std::string path = chosen && *chosen ? chosen : ::testing::TempDir() + "/text_demo.png";
+    std::string error;
+    ASSERT_TRUE(Screenshot::Save(scene, 540, 960, path, &error)) << error;
+    std::cout << "text demo written to " << path << "\n";
+    for (const TextNode* label : labels) {
+        EXPECT_GT(label->GetRenderedSize().x, 100) << label->GetText();
+        EXPECT_LE(label->GetRenderedSize().x, 960) << label->GetText();
+    }
+}
+
+}  // namespace
+}  // namespace Vandelorp::Engine

@@ -1,0 +1,141 @@
+// Text labels: shrink to fit, alignment in the box, and rendering at the
+// drawn pixel size.
+#include "engine/font_library.h"
+#include "engine/null_renderer.h"
+#include "engine/scene.h"
+#include "engine/screenshot.h"
+#include "engine/text_node.h"
+#include "noto_fonts.h"
+
+#include <gtest/gtest.h>
+
+namespace Vandelorp::Engine {
+namespace {
+
+class TextNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        face = TestFonts::Load(TestFonts::LATIN);
+        if (!face) GTEST_SKIP() << "font " << TestFonts::LATIN << " is not installed (Debian fonts-noto-core)";
+    }
+    TextNode* AddLabel(const std::string& text, float size) {
+        auto* node = scene.GetCanvasRoot().CreateChild<TextNode>("Label", text);
+        node->SetFont(face);
+        node->SetFontSize(size);
+        return node;
+    }
+    std::shared_ptr<FontFace> face;
+    Scene scene;  // 540 x 960: half a pixel per canvas unit
+};
+
+TEST_F(TextNodeTest, BestFitShrinksUntilTheTextFitsTheBox) {
+    auto* label = AddLabel("Watch a video to get a free hint", 100);
+    label->SetBoxSize({600, 150});
+    label->SetWrapping(true);
+    const Vec2 unfitted = label->Measure(0.5f);
+    EXPECT_GT(unfitted.y, 150);  // three or more lines of 50 px
+
+    label->SetBestFit(true, 20);
+    const Vec2 fitted = label->Measure(0.5f);
+    EXPECT_LE(fitted.x, 600);
+    EXPECT_LE(fitted.y, 150);
+    NullRenderer renderer;
+    scene.Draw(renderer);
+    EXPECT_LT(label->GetRenderedPixelSize(), 50);
+    EXPECT_GE(label->GetRenderedPixelSize(), 10);
+    // One step larger would not fit.
+    label->SetBestFit(false);
+    label->SetFontSize((label->GetRenderedPixelSize() + 1) / 0.5f);
+    const Vec2 larger = label->Measure(0.5f);
+    EXPECT_TRUE(larger.x > 600 || larger.y > 150);
+
+    // The minimum wins when nothing fits.
+    label->SetText(std::string(200, 'W'));
+    label->SetFontSize(100);
+    label->SetBestFit(true, 30);
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 15);
+}
+
+TEST_F(TextNodeTest, RendersAtTheDrawnPixelSizeOnceTheScaleHolds) {
+    auto* label = AddLabel("Good job!", 80);
+    NullRenderer renderer;
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 40);
+    // A pop-in: while the scale moves the glyphs already made are stretched ...
+    label->SetLocalScale(1.5f);
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 40);
+    // ... and made again at the new size once it holds.
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 60);
+    // A screenshot at another size is always rendered exactly.
+    SDL_Surface* shot = Screenshot::Render(scene, 1080, 1920);
+    ASSERT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 120);
+    // A text change renders at once.
+    label->SetText("Great!");
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 60);
+}
+
+TEST_F(TextNodeTest, AlignmentPlacesTheTextInItsBox) {
+    // Box 800 x 400 canvas units centred at the origin: 400 x 200 px at (70..470, 380..580).
+    auto* label = AddLabel("Hi", 80);
+    label->SetBoxSize({800, 400});
+    const auto litColumns = [&](HorizontalAlign h, VerticalAlign v, int* top, int* bottom) {
+        label->SetAlignment(h, v);
+        SDL_Surface* s = Screenshot::Render(scene, 540, 960);
+        int left = 9999, right = -1;
+        *top = 9999, *bottom = -1;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if ((static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFF) > 128) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+                }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return std::pair{left, right};
+    };
+    int top = 0, bottom = 0;
+    auto [l1, r1] = litColumns(HorizontalAlign::Left, VerticalAlign::Top, &top, &bottom);
+    EXPECT_NEAR(l1, 72, 4);
+    EXPECT_LT(r1, 150);
+    EXPECT_NEAR(top, 388, 8);  // below the line's ascent area
+    auto [l2, r2] = litColumns(HorizontalAlign::Right, VerticalAlign::Bottom, &top, &bottom);
+    EXPECT_NEAR(r2, 468, 4);
+    EXPECT_GT(l2, 390);
+    EXPECT_NEAR(bottom, 570, 12);
+    auto [l3, r3] = litColumns(HorizontalAlign::Center, VerticalAlign::Middle, &top, &bottom);
+    EXPECT_NEAR((l3 + r3) / 2.0, 270, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 480, 8);
+    EXPECT_TRUE(label->HitTestLocal({-390, 190}));
+    EXPECT_FALSE(label->HitTestLocal({-410, 0}));
+}
+
+TEST(FontLibraryTest, FacesByIdAndSafeFallbackChains) {
+    FontLibrary fonts;
+    std::string error;
+    EXPECT_FALSE(fonts.LoadFile("Missing", "/nonexistent/font.ttf", 0, &error));
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    EXPECT_EQ(fonts.Get("Missing"), nullptr);
+    if (!std::filesystem::exists(TestFonts::LATIN) || !std::filesystem::exists(TestFonts::ARABIC))
+        GTEST_SKIP() << "fonts-noto-core is not installed";
+    ASSERT_TRUE(fonts.LoadFile("Latin", TestFonts::LATIN, 0, &error)) << error;
+    ASSERT_TRUE(fonts.LoadFile("Arabic", TestFonts::ARABIC, 0, &error)) << error;
+    EXPECT_TRUE(fonts.SetFallbacks("Latin", {"Arabic"}));
+    EXPECT_EQ(fonts.Get("Latin")->GetFallbacks().front(), fonts.Get("Arabic"));
+    EXPECT_FALSE(fonts.SetFallbacks("Arabic", {"Latin"}));  // would be a cycle
+    EXPECT_FALSE(fonts.SetFallbacks("Latin", {"Unknown"}));
+    EXPECT_TRUE(fonts.Get("Arabic")->HasGlyph(U'م'));
+    EXPECT_FALSE(fonts.Get("Latin")->HasGlyph(U'م'));
+    // Not a font at all.
+    EXPECT_EQ(FontFace::FromBytes("junk", {1, 2, 3, 4}, 0, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace Vandelorp::Engine
