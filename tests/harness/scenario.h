@@ -1,0 +1,77 @@
+// The scenario harness: a whole headless game on a temporary data folder,
+// seeded, on the virtual clock. A test advances time, taps nodes or points,
+// finds nodes, and reads the sounds played, vibrations, alerts and
+// notifications recorded by the device services.
+#pragma once
+
+#include "app/game.h"
+#include "engine/math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vandelorp::Engine {
+class SceneNode;
+class SilentAudioRecorder;
+}  // namespace Vandelorp::Engine
+
+namespace Vandelorp::Testing {
+
+struct ScenarioOptions {
+    std::uint64_t seed = 1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Written to DATA_DIR/settings.json before the game starts.
+    nlohmann::json settings = nlohmann::json::object();
+    // Empty: a fresh temporary folder, removed at the end. Given: kept.
+    std::filesystem::path dataDir;
+    // Empty: the game's own assets.
+    std::filesystem::path assetsDir;
+};
+
+class Scenario {
+public:
+    explicit Scenario(ScenarioOptions options = {});
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    App::Game& GetGame() { return *game; }
+    Engine::Engine& GetEngine() { return game->GetEngine(); }
+    const std::filesystem::path& GetDataDir() const { return dataDir; }
+
+    // Runs frames of 1/60 s of game and real time.
+    void Frames(int count = 1);
+    void Advance(double seconds);
+    // Runs frames until the predicate holds; false if it did not within maxSeconds.
+    bool RunUntil(const std::function<bool()>& predicate, double maxSeconds = 10);
+
+    // The first node with that name (canvas tree first, then world), or null.
+    Engine::SceneNode* Find(const std::string& name);
+    // Where a node is on the window (its world position on screen).
+    Engine::Vec2 ScreenPositionOf(const Engine::SceneNode& node);
+    // A finger goes down on the node's position and up again, then the frames
+    // that deliver both phases run. False when no such node exists.
+    bool TapNode(const std::string& name, int fingerId = 0);
+    void TapNode(const Engine::SceneNode& node, int fingerId = 0);
+    void TapScreen(Engine::Vec2 screenPoint, int fingerId = 0);
+    void TapWorld(Engine::Vec2 worldPoint, int fingerId = 0);
+
+    // What the device services recorded.
+    Engine::SilentAudioRecorder& GetSounds();
+    std::vector<std::string> GetPlayedClips();
+    int GetVibrationCount();
+    const std::vector<App::Alert>& GetShownAlerts();
+
+private:
+    std::filesystem::path dataDir;
+    bool isTemporary = false;
+    std::unique_ptr<App::Game> game;
+};
+
+}  // namespace Vandelorp::Testing
