@@ -181,10 +181,10 @@ std::optional<Route> Connection(const MapView& grid, CellPos a, CellPos b) {
     return ThreeLine(grid, a, b);
 }
 
-PathCells CellsOf(const Route& route) {
-    PathCells cells;
-    cells.reserve(static_cast<std::size_t>(route.pointCount));
-    cells.push_back(route.corners[0]);
+// Calls visit for every cell of the route in order, first tile to second.
+template <class Visit>
+void ForEachCell(const Route& route, Visit visit) {
+    visit(route.corners[0]);
     for (int i = 1; i < route.cornerCount; ++i) {
         CellPos at = route.corners[i - 1];
         const CellPos to = route.corners[i];
@@ -193,9 +193,15 @@ PathCells CellsOf(const Route& route) {
         while (at != to) {
             at.col += dc;
             at.row += dr;
-            cells.push_back(at);
+            visit(at);
         }
     }
+}
+
+PathCells CellsOf(const Route& route) {
+    PathCells cells;
+    cells.reserve(static_cast<std::size_t>(route.pointCount));
+    ForEachCell(route, [&](CellPos cell) { cells.push_back(cell); });
     return cells;
 }
 
@@ -204,8 +210,8 @@ PathPoints PointsOf(const TileMap& map, const Route& route) {
     const float yOffset = BoardTile::GetMapOffset(static_cast<int>(map.size()));
     PathPoints points;
     points.reserve(static_cast<std::size_t>(route.pointCount));
-    for (CellPos cell : CellsOf(route))
-        points.push_back(BoardTile::GetCellCenter(cell.col, cell.row, xOffset, yOffset));
+    ForEachCell(
+        route, [&](CellPos cell) { points.push_back(BoardTile::GetCellCenter(cell.col, cell.row, xOffset, yOffset)); });
     return points;
 }
 
