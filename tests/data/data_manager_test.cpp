@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -70,10 +71,11 @@ protected:
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
         Log::SetSink([this](Log::Level, std::string_view message) { logs.emplace_back(message); });
-        const unsigned seed = static_cast<unsigned>(std::random_device{}());
+        const char* seedText = std::getenv("VANDELORP_TEST_SEED");
+        const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                       : static_cast<unsigned>(std::random_device{}());
         rng.Seed(seed);
-        RecordProperty("seed", std::to_string(seed));
-        std::cout << "random seed " << seed << "\n";
+        std::cout << "random seed " << seed << " (set VANDELORP_TEST_SEED to repeat)\n";
     }
     void TearDown() override {
         Helper::SetUnixTimeSource(nullptr);
