@@ -11,7 +11,8 @@ SDL_Surface* Screenshot::Render(const Scene& scene, int width, int height, std::
         if (error) *error = "screenshot size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // No alpha channel: SDL's software blits onto XRGB are the fast ones.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         if (error) *error = std::string("cannot make the screenshot picture: ") + SDL_GetError();
         return nullptr;

@@ -12,7 +12,7 @@ namespace Vandelorp::Engine {
 
 class Screenshot {
 public:
-    // A width x height ARGB8888 picture of the scene (the scene's camera
+    // A width x height RGB888 (opaque) picture of the scene (the scene's camera
     // refitted to that size, its safe-area insets scaled with it); the caller
     // frees it. Null, with the reason in error, on failure.
     static SDL_Surface* Render(const Scene& scene, int width, int height, std::string* error = nullptr);

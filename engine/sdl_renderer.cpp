@@ -79,7 +79,11 @@ void SdlRenderer::SetClipRect(const SDL_Rect* rect) { SDL_RenderSetClipRect(rend
 
 void SdlRenderer::FillRect(const SDL_FRect& rect, Color c) {
     ++stats.fills;
-    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const Uint8 alpha = ToByte(c.a);
+    // An opaque fill need not blend: on the software renderer a blended
+    // full-screen fill costs several times a plain one.
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
     SDL_RenderFillRectF(renderer, &rect);
 }
 
@@ -89,7 +93,9 @@ void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, co
     if (!t) return;
     ++stats.textureDraws;
     SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+    const Uint8 alpha = ToByte(tint.a);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, alpha == 255 && texture.IsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const bool isUnscaled = angle == 0 && flip == SDL_FLIP_NONE && d.w == static_cast<float>(source.w) &&
                             d.h == static_cast<float>(source.h) && d.x == std::floor(d.x) && d.y == std::floor(d.y);
     if (isUnscaled) {
@@ -111,6 +117,7 @@ void SdlRenderer::DrawGeometry(const Texture* texture, const SDL_Vertex* vertice
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     ++stats.geometryDraws;
     stats.triangles += indexCount / 3;

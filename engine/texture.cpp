@@ -54,6 +54,24 @@ Texture::~Texture() {
     SDL_FreeSurface(surface);
 }
 
+bool Texture::IsOpaque() const {
+    if (opacity < 0) {
+        opacity = 1;
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h && opacity; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opacity = 0;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+    }
+    return opacity == 1;
+}
+
 SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& lifetime) const {
     // Forget uploads to renderers that are gone (SDL already freed them).
     std::erase_if(uploads, [](const Upload& u) { return u.lifetime.expired(); });

@@ -31,6 +31,9 @@ public:
     int GetWidth() const { return surface->w; }
     int GetHeight() const { return surface->h; }
     SDL_Surface* GetSurface() const { return surface; }
+    // Whether every pixel is fully opaque (found once): such pictures are
+    // copied without blending when drawn untinted.
+    bool IsOpaque() const;
 
     // The SDL texture of this picture on that renderer, created on first use.
     // rendererLifetime expires when the renderer is destroyed (SDL frees the
@@ -61,6 +64,7 @@ private:
     mutable std::vector<Upload> uploads;
     mutable std::vector<ScaledCopy> scaledCopies;
     mutable unsigned long useCounter = 0;
+    mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
 };
 
 }  // namespace Vandelorp::Engine

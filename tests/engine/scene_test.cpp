@@ -151,6 +151,23 @@ TEST_F(SceneHitTest, HitAreaOverridesTheDrawnRectangle) {
     EXPECT_EQ(NameAt({0, 0}), "Blocker");
 }
 
+TEST(ButtonNodeTest, ClicksOnlyWhileInteractableAndActive) {
+    Scene scene;
+    auto* panel = scene.GetCanvasRoot().CreateChild<SceneNode>("Dialog");
+    auto* button = panel->CreateChild<ButtonNode>("ResumeButton");
+    int clicks = 0;
+    button->SetOnClick([&] { ++clicks; });
+    EXPECT_TRUE(button->Click());
+    button->SetPressed(true);
+    button->SetInteractable(false);
+    EXPECT_FALSE(button->IsPressed());  // a disabled button is never shown pressed
+    EXPECT_FALSE(button->Click());
+    button->SetInteractable(true);
+    panel->SetActive(false);
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(SceneUpdateTest, ActiveSubtreesAreUpdatedParentsFirst) {
     struct Counting : SceneNode {
         Counting(std::string n, std::vector<std::string>& order) : SceneNode(std::move(n)), order(order) {}

@@ -64,7 +64,7 @@ class SoftwareRenderTest : public ::testing::Test {
 protected:
     // 270 x 480: 20 px per world unit, 0.25 px per canvas unit; world (0, 0) at (135, 240).
     void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr);
         std::string error;
         renderer = SdlRenderer::CreateForSurface(surface, &error);
@@ -135,6 +135,27 @@ TEST_F(SoftwareRenderTest, SpritesKeepTheirOrientation) {
     EXPECT_EQ(renderer->GetStats().unscaledTextureDraws, 2);
     EXPECT_PIXEL(surface, 45, 70, GREEN);
     EXPECT_PIXEL(surface, 65, 90, MAGENTA);
+}
+
+TEST_F(SoftwareRenderTest, SlicedPanelKeepsItsBordersWhenStretched) {
+    // 12 x 12 picture: a 4 px red frame round a blue centre.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFF0000);
+    SDL_Rect centre{4, 4, 4, 4};
+    SDL_FillRect(s, &centre, 0xFF0000FF);
+    Sprite panel(Texture::Adopt(s));
+    panel.SetBorder({4, 4, 4, 4});
+    auto* node = scene.GetWorldRoot().CreateChild<SpriteNode>("Panel", panel);
+    node->SetSize({3, 2});  // 60 x 40 px at (105..165, 220..260)
+    node->SetDrawMode(SpriteDrawMode::Sliced);
+    node->SetBorderScale(1.0f / 20);  // one border pixel is one screen pixel
+    Render();
+    EXPECT_PIXEL(surface, 107, 240, RED);
+    EXPECT_PIXEL(surface, 111, 240, BLUE);  // stretched whole, the frame would be 20 px wide here
+    EXPECT_PIXEL(surface, 135, 222, RED);
+    EXPECT_PIXEL(surface, 135, 226, BLUE);
+    EXPECT_PIXEL(surface, 163, 258, RED);
+    EXPECT_PIXEL(surface, 135, 240, BLUE);
 }
 
 TEST_F(SoftwareRenderTest, ShapesLinesAndAlpha) {

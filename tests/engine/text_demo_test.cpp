@@ -30,26 +30,36 @@ TEST(TextDemoTest, EveryLanguageRenders) {
                            "레벨 12 클리어! 좋은 하루", "第12关 恭喜过关！",                 "Cấp độ 12 — Chúc mừng bạn!",
                            "Poziom 12 — Zażółć gęślą jaźń", "Seviye 12 — Işık ğüşiöç İ", "Уровень 12 — Поздравляем!"};
     std::vector<TextNode*> labels;
-    float y = 800;
+    float y = 840;
     for (const char* line : lines) {
-        auto* band = scene.GetCanvasRoot().CreateChild<ShapeNode>("Band", ShapeKind::RoundedRectangle, Vec2{1000, 150});
+        auto* band = scene.GetCanvasRoot().CreateChild<ShapeNode>("Band", ShapeKind::RoundedRectangle, Vec2{1000, 140});
         band->SetLocalPosition(Vec2{0, y});
         band->SetCornerRadius(30);
         band->SetColor(Color::FromBytes(70, 76, 120));
         auto* label = band->CreateChild<TextNode>("Line", line);
         label->SetFont(fonts.Get("Latin"));
         label->SetFontSize(72);
-        label->SetBoxSize({960, 140});
+        label->SetBoxSize({960, 130});
         label->SetBestFit(true, 30);
         label->SetOutline(3, Color::FromBytes(20, 20, 40));
         labels.push_back(label);
-        y -= 195;
+        y -= 180;
     }
+    // A wrapped right-to-left paragraph: the first line on top, each line read from the right.
+    auto* paragraph = scene.GetCanvasRoot().CreateChild<TextNode>("Paragraph",
+                                                                 "شاهد فيديو للحصول على تلميح مجاني في المستوى 12");
+    paragraph->SetFont(fonts.Get("Latin"));
+    paragraph->SetFontSize(56);
+    paragraph->SetBoxSize({700, 200});
+    paragraph->SetWrapping(true);
+    paragraph->SetAlignment(HorizontalAlign::Right, VerticalAlign::Top);
+    paragraph->SetLocalPosition(Vec2{0, y - 40});
     const char* chosen = std::getenv("VANDELORP_TEXT_DEMO_PNG");
     const std::string path = chosen && *chosen ? chosen : ::testing::TempDir() + "/text_demo.png";
     std::string error;
     ASSERT_TRUE(Screenshot::Save(scene, 540, 960, path, &error)) << error;
     std::cout << "text demo written to " << path << "\n";
+    EXPECT_GT(paragraph->GetRenderedSize().y, 100);  // two lines at least
     for (const TextNode* label : labels) {
         EXPECT_GT(label->GetRenderedSize().x, 100) << label->GetText();
         EXPECT_LE(label->GetRenderedSize().x, 960) << label->GetText();
