@@ -24,6 +24,7 @@ namespace {
 std::vector<std::uint8_t> MakeWav(float seconds, int rate = 22050) {
     const auto samples = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
     std::vector<std::uint8_t> out;
+    out.reserve(44 + std::size_t{samples} * 2);  // also keeps GCC 12 from a false overflow warning at -O2
     const auto put32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
