@@ -208,6 +208,55 @@ TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
     EXPECT_EQ(litOutside, 0);
 }
 
+TEST(WindowRendererTest, DrawsAndPresentsOnAWindow) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    std::string error;
+    {
+        auto renderer = SdlRenderer::CreateForWindow(window, false, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        EXPECT_EQ(renderer->GetOutputWidth(), 540);
+        EXPECT_EQ(renderer->GetOutputHeight(), 960);
+        Scene scene;
+        auto* tile = scene.GetWorldRoot().CreateChild<SpriteNode>("Tile", QuadrantSprite());
+        tile->SetSize({1, 1});
+        tile->SetLocalRotation(180);  // upside down: magenta top-left
+        auto* panel = scene.GetWorldRoot().CreateChild<ShapeNode>("Panel", ShapeKind::RoundedRectangle, Vec2{4, 2});
+        panel->SetLocalPosition(Vec2{0, 5});  // (190..350, 240..320) px
+        panel->SetCornerRadius(0.5f);
+        panel->SetColor({1, 0, 0, 1});
+        auto* line = scene.GetWorldRoot().CreateChild<PolylineNode>("Line");
+        line->SetPoints({{-5, -5}, {5, -5}});  // y = 680 px
+        line->SetWidth(0.25f);
+        scene.Draw(*renderer);
+        EXPECT_EQ(renderer->GetStats().textureDraws, 5);  // the tile and the panel's four corners
+        // Read back before presenting: the 40 px tile at the centre (270, 480).
+        SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB888, back->pixels,
+                                       back->pitch),
+                  0)
+            << SDL_GetError();
+        EXPECT_PIXEL(back, 260, 470, MAGENTA);
+        EXPECT_PIXEL(back, 280, 490, GREEN);
+        EXPECT_PIXEL(back, 240, 480, BLACK);
+        EXPECT_PIXEL(back, 270, 280, RED);
+        EXPECT_PIXEL(back, 191, 241, BLACK);
+        EXPECT_PIXEL(back, 200, 250, RED);
+        EXPECT_PIXEL(back, 270, 680, WHITE);
+        EXPECT_PIXEL(back, 270, 690, BLACK);
+        if (const char* dir = std::getenv("VANDELORP_RENDER_TEST_DIR"); dir && *dir)
+            IMG_SavePNG(back, (std::string(dir) + "/window_" + SDL_GetCurrentVideoDriver() + ".png").c_str());
+        SDL_FreeSurface(back);
+        renderer->Present();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(ScreenshotTest, LetterboxedPictureWrittenAsPng) {
     Scene scene;
     scene.SetBarColor(Color::FromBytes(10, 20, 30));
