@@ -1,0 +1,223 @@
+// The board of the level being played: dealing it, the player's selections
+// and the match routine, the slide after each match, special tiles and the
+// rooms and dialogs they queue, hints, shuffles and the out-of-moves test,
+// and everything drawn on it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/board_art.h"
+#include "board/board_collaborators.h"
+#include "board/board_file.h"
+#include "board/board_helper.h"
+#include "board/board_tile.h"
+#include "board/tile_map.h"
+#include "core/constants.h"
+#include "core/random_source.h"
+#include "engine/routine.h"
+#include "engine/routine_owner.h"
+#include "engine/scene_node.h"
+#include "engine/sprite.h"
+
+namespace Vandelorp::Engine {
+class RoutineScheduler;
+class TweenManager;
+}  // namespace Vandelorp::Engine
+
+namespace Vandelorp::Board {
+
+class BoardClock;
+class BoardLine;
+class BoardStar;
+class BoardTileView;
+
+// The scene node "Board" with its children "Tiles", "Line", "Stars" and
+// "Custom". Everything runs on the frame thread; the routines and tweens it
+// starts belong to the scheduler and tween manager it is given.
+class Board : public Engine::SceneNode {
+public:
+    using PendingBoardActions = Utils::Constants::PendingBoardActions;
+
+    static constexpr const char* NODE_NAME = "Board";
+    // Seconds between the deal of neighbouring tiles (per column and per tile below).
+    static constexpr float DEAL_DELAY_STEP = 0.035f;
+    // The match routine's pause after a connection is found, before removal.
+    static constexpr float MATCH_FOUND_WAIT = 0.1f;
+    // Extra delay of each further star of a match.
+    static constexpr float STAR_DELAY_STEP = 0.09f;
+    // Seconds added by a matched clock pair, shared by its clocks.
+    static constexpr float CLOCK_PAIR_SECONDS = 10.0f;
+    static constexpr float BOMB_EFFECT_DURATION = 0.5f;
+    static constexpr float LIGHTNING_OR_FIRE_EFFECT_DURATION = 1.0f;
+    // Explosions and fires are drawn this much in front of the tiles.
+    static constexpr float EFFECT_DEPTH = -0.05f;
+    // The idle nudge acts when this many seconds passed without a match.
+    static constexpr int IDLE_NUDGE_SECONDS = 10;
+    // The daily reward is offered at this second of a level, past this level.
+    static constexpr int DAILY_REWARD_SECOND = 10;
+    static constexpr int DAILY_REWARD_MIN_LEVEL_EXCLUSIVE = 7;
+    // From these levels on the idle nudge offers the customize tip / stops shaking pairs.
+    static constexpr int CUSTOMIZE_TIP_MIN_LEVEL = 5;
+    static constexpr int NO_NUDGE_MIN_LEVEL = 6;
+
+    Board(Engine::TweenManager& tweens, Engine::RoutineScheduler& scheduler, BoardArt art,
+          Utils::RandomSource& rng = Utils::RandomSource::Shared());
+    ~Board() override;
+
+    // --- Set-up ---
+    // Stores the collaborators and the space the board may fill (world units).
+    void Init(const BoardCollaborators& collaborators, float maxWidth, float maxHeight);
+    // Builds and deals the board of a level. False (logged, nothing dealt)
+    // before Init or when the icon set has no sprite.
+    bool StartLevel(int levelNum, int totalCols, int totalRows, int iconTypeCount, int tileMoveDirection,
+                    std::vector<Engine::Sprite> iconSetSpriteList);
+    // Deals an exact layout (a designer's board file, a bug report, a
+    // scripted board) instead of a random one: no special pairs are decided
+    // and the schedule is not touched. False as StartLevel.
+    bool StartLevelWithLayout(int levelNum, const BoardFile& layout, int tileMoveDirection,
+                              std::vector<Engine::Sprite> iconSetSpriteList);
+    // Stops the board's routines and animations, removes every tile, star,
+    // line and effect, and resets the level state.
+    void Clear();
+    // Re-skins the tiles with another icon set; icon types the new set lacks
+    // take icons that are not on the board, or else merge into ones that are.
+    void ChangeIconSet(std::vector<Engine::Sprite> iconSetSpriteList);
+    void SetTileSelectedColor(bool isLight);
+    // Playable rows and columns, rows first ("10x5"); "0x0" without a map.
+    std::string GetBoardSize() const;
+    static bool CheckIfLevelHasSpecialTileIntro(int levelNum, int exceptionIntroLevel);
+
+    // --- Selection and matching ---
+    void OnTilePressed(Engine::SceneNode* tileTransform);
+    void OnTileReleased(Engine::SceneNode* tileTransform);
+    void OnTileClicked(Engine::SceneNode* tileTransform);
+    // Deselects every selected tile, last selected first.
+    void ClearSelectedTiles();
+    // The match routine runs, a room or dialog opening is pending, a star is
+    // in flight or an effect exists.
+    bool CheckIfBusy() const;
+
+    // --- Movement after a match ---
+    float MoveTiles();
+    float MoveTilesHorizontally(bool isLeft);
+    float MoveTilesVertically(bool isUp);
+
+    // --- Special tiles and pending actions ---
+    std::vector<BoardClock*> OnClockTilesConnect(const PathPoints& pathPosList);
+    float OnBombTilesConnect(BoardTile& tileA, BoardTile& tileB);
+    // A random tile of the same type elsewhere on the board, not in the exceptions; null when none.
+    BoardTile* FindPairTile(const BoardTile& tile, const std::vector<BoardTile*>& tileExceptionsList);
+    float OnLightningOrFireTilesConnect(int tileType, BoardTile& tileA, BoardTile& tileB);
+    void OnKeyTilesConnect(BoardPoint keyPos);
+    void CreateExplosion(BoardPoint pos);
+    void CreateFire(BoardPoint pos);
+    void OnChestDashButtonClicked();
+    void OnHideSurpriseUnlockDialog();
+    void OnHideDailyRewardDialog();
+    // The countdown's displayed second changed: the idle nudge and the
+    // daily-reward trigger.
+    void OnTimeTick();
+
+    // --- Hint, shuffle and out of moves ---
+    bool PerformHint();
+    void ClearHintTiles();
+    bool PerformShuffle(bool isIgnoreBusyCheck);
+    bool CheckIfOutOfMoves();
+    void OnOutOfMoves();
+
+    // --- Visibility ---
+    void HideAllElements(bool isExceptStars);
+    void ShowAllElements();
+
+    // --- State, for the game screen, the rooms and tests ---
+    const TileMap& GetTileMap() const { return tileMap; }
+    BoardTile* GetTile(int col, int row) const;
+    const std::vector<BoardTile*>& GetSelectedTiles() const { return selectedTilesList; }
+    const std::vector<BoardTile*>& GetHintTiles() const { return hintTilesList; }
+    const std::vector<BoardPoint>& GetExtraStarsPosList() const { return extraStarsPosList; }
+    const std::vector<PendingBoardActions>& GetPendingActions() const { return pendingActionsList; }
+    bool IsCheckingSelectedTiles() const { return isCheckingSelectedTiles; }
+    int GetLevelNum() const { return levelNum; }
+    int GetTotalCols() const { return totalCols; }
+    int GetTotalRows() const { return totalRows; }
+    int GetIconTypeCount() const { return iconTypeCount; }
+    int GetTileMoveDirection() const { return tileMoveDirection; }
+    int GetTileRotatePhase() const { return tileRotatePhase; }
+    int GetSecondsElapsedSinceNoConnection() const { return secondsElapsedSinceNoConnection; }
+    int GetSecondsElapsedSinceStartLevel() const { return secondsElapsedSinceStartLevel; }
+    float GetMaxWidth() const { return maxWidth; }
+    float GetMaxHeight() const { return maxHeight; }
+    const std::vector<Engine::Sprite>& GetIconSetSpriteList() const { return iconSetSpriteList; }
+    Engine::SceneNode& GetTilesContainer() { return *tilesContainer; }
+    BoardLine& GetLine() { return *line; }
+    Engine::SceneNode& GetStarsContainer() { return *starsContainer; }
+    Engine::SceneNode& GetCustomContainer() { return *customContainer; }
+    // Stars in flight and effects alive (nodes not yet destroyed).
+    int GetStarCount() const;
+    int GetEffectCount() const;
+    // The view of a tile record (null for records without one).
+    static BoardTileView* GetView(const BoardTile* tile);
+
+private:
+    Engine::Routine CheckIfSelectedTilesConnected();
+    Engine::Routine WaitAndPerformPendingAction(PendingBoardActions action);
+
+    // Decides the special pairs of level L, postponing those that cannot be placed.
+    void AddSpecialTiles(std::vector<int>& typeList, int cellCount);
+    void ScaleToFitScreen();
+    void PlayDealAnim();
+    bool BeginLevel(int levelNum, int totalCols, int totalRows, int tileMoveDirection,
+                    std::vector<Engine::Sprite>&& iconSetSpriteList);
+    void ShowDealtMap();
+    void CreateTileViews(bool isLightSelectedColor);
+    bool IsLightSelectedColor() const;
+    // Empties a tile removed by an effect: it earns a star, and leaves the selection.
+    void RemoveTileByEffect(BoardTile& tile);
+    void DeselectTile(BoardTile& tile);
+    void AddPendingAction(PendingBoardActions action);
+    void StartPendingAction(PendingBoardActions action);
+    void QueueChestRoomIfNotQueued();
+    void RemovePendingAction(PendingBoardActions action);
+    bool IsPendingAction(PendingBoardActions action) const;
+    void UpdateSecondsElapsedSinceNoConnection();
+    void UpdateSecondsElapsedSinceStartLevel();
+    BoardStar* CreateStar(BoardPoint pos);
+    BoardTile* TileOfNode(Engine::SceneNode* tileTransform) const;
+    BoardPoint TilePos(const BoardTile& tile) const;
+    static int CountLiveChildren(const Engine::SceneNode& node);
+
+    Engine::TweenManager& tweens;
+    Utils::RandomSource& rng;
+    BoardArt art;
+    std::optional<BoardCollaborators> refs;
+
+    Engine::SceneNode* tilesContainer;
+    BoardLine* line;
+    Engine::SceneNode* starsContainer;
+    Engine::SceneNode* customContainer;
+
+    std::vector<Engine::Sprite> iconSetSpriteList;
+    float maxWidth = 0;
+    float maxHeight = 0;
+    TileMap tileMap;
+    std::vector<BoardTile*> selectedTilesList;
+    std::vector<BoardTile*> hintTilesList;
+    std::vector<BoardPoint> extraStarsPosList;
+    std::vector<PendingBoardActions> pendingActionsList;
+    bool isCheckingSelectedTiles = false;
+    int levelNum = 0;
+    int totalCols = 0;
+    int totalRows = 0;
+    int iconTypeCount = 0;
+    int tileMoveDirection = 0;
+    int tileRotatePhase = 1;
+    int secondsElapsedSinceNoConnection = 0;
+    int secondsElapsedSinceStartLevel = 0;
+
+    // Last, so that the routines stop before anything they use goes away.
+    Engine::RoutineOwner routines;
+};
+
+}  // namespace Vandelorp::Board
