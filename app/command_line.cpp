@@ -77,6 +77,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.windowWidth = w;
             cl.windowHeight = h;
+        } else if (a == "--link") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--link needs an address";
+                return std::nullopt;
+            }
+            cl.links.push_back(v);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t frames = 0;
@@ -107,6 +114,7 @@ std::string CommandLine::Usage() {
            "  --at SECONDS             game time of the screenshot (default 0)\n"
            "  --window WxH             window size in pixels (default 540x960)\n"
            "  --frames N               headless: stop after N frames\n"
+           "  --link URL               deliver an app link at start (e.g. the free-shuffle link)\n"
            "  --verbose                log debug messages\n"
            "  --help                   this text\n";
 }

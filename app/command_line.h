@@ -18,6 +18,7 @@ struct CommandLine {
     int windowHeight = 960;
     std::int64_t maxFrames = -1;  // headless: stop after this many frames (-1: no limit)
     bool isVerbose = false;
+    std::vector<std::string> links;  // delivered at start, as a platform delivers an app link
     bool isHelp = false;
 
     // Parses argv (without the program name). On a bad option or value returns

@@ -57,10 +57,27 @@ bool Game::Init(std::string& error) {
 
     deviceServices = std::make_unique<DesktopDeviceServices>(settings, dataDir);
     DarkModeInfo::SetDevice(deviceServices.get());
+    eventLog.Open((std::filesystem::path(dataDir) / "events.jsonl").string());
+    CloudServices::CloudServicesManager::Dependencies cloudDeps;
+    cloudDeps.settings = &settings;
+    cloudDeps.dataDir = dataDir;
+    cloudDeps.eventLog = &eventLog;
+    cloudDeps.showAlert = [this](const std::string& title, const std::string& message, const std::string& button) {
+        alertsManager.ShowAlert(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
+                                button.empty() ? std::nullopt : std::optional<std::string>(button));
+    };
+    cloudDeps.onFreeShuffleLink = [this] {
+        // The link's gift: one more shuffle, kept at once.
+        dataManager->AddToShuffleCount(1);
+        dataManager->SaveLocalData();
+    };
+    cloudServicesManager.Init(cloudDeps);
+
     dataManager = std::make_unique<Data::DataManager>();
     Data::DataManager::Dependencies deps;
     deps.dataDir = dataDir;
     deps.settings = &settings;
+    deps.cloudServicesManager = &cloudServicesManager;
     dataManager->Init(deps);
     return true;
 }
@@ -97,6 +114,8 @@ void Game::Start(Engine::Engine& e) {
     audioManager.Init(e.GetAudio(), e.GetAssets(), *dataManager);
     LoadFonts();
     alertOverlay.Init(alertsManager, e.GetScene(), fonts.Get("regular"), fonts.Get("bold"));
+    cloudServicesManager.InitCloudServices();
+    for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
     dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
     startScreen.Init(e, audioManager, vibrationManager, fonts.Get("bold"), fonts.Get("regular"));
 }
@@ -106,7 +125,9 @@ void Game::Update(Engine::Engine& e) {
         isDataReady = false;
         audioManager.InitProperties();
         vibrationManager.InitProperties();
+        cloudServicesManager.InitDynamicLinks();
     }
+    cloudServicesManager.Update();
     if (alertOverlay.HandleTouches(e.GetInput())) return;
     startScreen.HandleTouches();
 }

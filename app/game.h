@@ -12,6 +12,8 @@
 #include "app/notif_manager.h"
 #include "app/start_screen.h"
 #include "app/vibration_manager.h"
+#include "content/cloud_services_manager.h"
+#include "content/event_log.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
@@ -45,6 +47,8 @@ public:
     NotifManager& GetNotifManager() { return notifManager; }
     CameraManager& GetCameraManager() { return cameraManager; }
     Data::DataManager& GetDataManager() { return *dataManager; }
+    CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
+    Content::EventLog& GetEventLog() { return eventLog; }
     Engine::FontLibrary& GetFonts() { return fonts; }
     StartScreen& GetStartScreen() { return startScreen; }
 
@@ -57,6 +61,8 @@ private:
     Engine::Engine engine;
     Engine::FontLibrary fonts;
     std::unique_ptr<DesktopDeviceServices> deviceServices;
+    Content::EventLog eventLog;
+    CloudServices::CloudServicesManager cloudServicesManager;
     std::unique_ptr<Data::DataManager> dataManager;
     AlertsManager alertsManager;
     AlertOverlay alertOverlay;

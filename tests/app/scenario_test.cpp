@@ -141,3 +141,17 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     }
     std::filesystem::remove_all(assets);
 }
+
+TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
+    ScenarioOptions options;
+    options.settings = {{"dynamicLinks", {{"appLinkPrefix", "https://play.vandelorp.test/"}}}};
+    options.links = {"https://play.vandelorp.test/freeshuffle", "https://play.vandelorp.test/unknown"};
+    Scenario s(options);
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    ASSERT_TRUE(s.RunUntil([&] { return data.GetIsInitDone(); }));
+    s.Frames(3);
+    EXPECT_EQ(data.GetShuffleCount(), 6) << "a new player's 5 shuffles and the link's one; the unknown link gives nothing";
+    std::ifstream in(s.GetDataDir() / "sdata" / "state.json");
+    const auto saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["shuffleCount"], 6);
+}

@@ -44,6 +44,7 @@ Scenario::Scenario(ScenarioOptions options) {
     cl.seed = options.seed;
     cl.windowWidth = options.windowWidth;
     cl.windowHeight = options.windowHeight;
+    cl.links = options.links;
     game = std::make_unique<App::Game>(cl);
     std::string error;
     if (!game->Init(error)) throw std::runtime_error("the game did not start: " + error);

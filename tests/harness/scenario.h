@@ -32,6 +32,8 @@ struct ScenarioOptions {
     std::filesystem::path dataDir;
     // Empty: the game's own assets.
     std::filesystem::path assetsDir;
+    // App links delivered at start (as `--link URL`).
+    std::vector<std::string> links;
 };
 
 class Scenario {
