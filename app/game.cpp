@@ -109,6 +109,7 @@ void Game::LoadFonts() {
 
 void Game::Start(Engine::Engine& e) {
     cameraManager.Init(e.GetCamera().GetHalfHeight(), Engine::Camera::ASPECT);
+    canvasUIManager.Init(*this, e.GetScene().GetCanvasRoot());
     vibrationManager.Init(*deviceServices, [&e] { return e.GetClock().GetRealTime(); });
     notifManager.Init(*deviceServices);
     audioManager.Init(e.GetAudio(), e.GetAssets(), *dataManager);

@@ -7,6 +7,7 @@
 #include "app/alerts_manager.h"
 #include "app/audio_manager.h"
 #include "app/camera_manager.h"
+#include "app/canvas_ui_manager.h"
 #include "app/command_line.h"
 #include "app/desktop_device_services.h"
 #include "app/notif_manager.h"
@@ -46,6 +47,7 @@ public:
     VibrationManager& GetVibrationManager() { return vibrationManager; }
     NotifManager& GetNotifManager() { return notifManager; }
     CameraManager& GetCameraManager() { return cameraManager; }
+    CanvasUIManager& GetCanvasUIManager() { return canvasUIManager; }
     Data::DataManager& GetDataManager() { return *dataManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
     Content::EventLog& GetEventLog() { return eventLog; }
@@ -70,6 +72,7 @@ private:
     VibrationManager vibrationManager;
     NotifManager notifManager;
     CameraManager cameraManager;
+    CanvasUIManager canvasUIManager;
     StartScreen startScreen;
     bool isDataReady = false;
 };
