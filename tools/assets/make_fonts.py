@@ -144,7 +144,13 @@ def merge(fonts, tmp):
     return merger.merge(paths)
 
 
+# A fixed creation and modification time (seconds since 1904), so builds are repeatable.
+FIXED_TIMESTAMP = 3_786_825_600  # 2024-01-01
+
+
 def set_names(font, family, style, full):
+    font.recalcTimestamp = False
+    font["head"].created = font["head"].modified = FIXED_TIMESTAMP
     name = font["name"]
     keep = []
     for rec in name.names:
@@ -222,8 +228,29 @@ def write_manifest():
     common.save_json(manifest, os.path.join(OUT_DIR, "fonts.json"))
 
 
+def write_licence():
+    """The fonts are modified versions under the SIL Open Font License 1.1, which must
+    travel with them: the copyright lines of every source, then the licence text."""
+    with open(os.path.join(NUNITO_DIR, "..", "LICENSE"), encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("-----------------------------------------------------------"):]
+    header = (
+        "The fonts in this folder are built from these fonts (see LICENSES.md in the folder above):\n"
+        "Nunito: Copyright 2014 The Nunito Project Authors (https://github.com/googlefonts/nunito)\n"
+        "Noto Sans, Noto Sans Thai, Noto Sans Arabic: Copyright 2010-2020 Google Inc., 2015-2020 Google LLC\n"
+        "Noto Sans CJK: Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'\n"
+        "\n"
+        "Nunito-*.ttf are renamed \"Vandelorp Rounded\"; VandelorpUnicode*.ttf are renamed \"Vandelorp Unicode\".\n"
+        "NotoSans-Bold.ttf is unmodified.\n"
+        "\n"
+        "This Font Software is licensed under the SIL Open Font License, Version 1.1.\n\n")
+    with open(os.path.join(OUT_DIR, "OFL.txt"), "w", encoding="utf-8") as f:
+        f.write(header + body)
+
+
 def main():
     common.ensure_dir(OUT_DIR)
+    write_licence()
     with tempfile.TemporaryDirectory() as tmp:
         build_nunito(300, "Nunito-Light.ttf", "Light", tmp)
         build_nunito(900, "Nunito-Black.ttf", "Black", tmp)

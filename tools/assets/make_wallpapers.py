@@ -35,6 +35,7 @@ PREVIEW_DIR = os.path.join(OUT_DIR, "Previews")
 THUMB_SIZE = (180, 320)
 PREVIEW_SIZE = (360, 640)
 MAX_BYTES = 50 * 1024
+MIN_BYTES = 5 * 1024
 
 # Soft two-colour palettes (top, bottom), light enough for the cream tiles to read on.
 PALETTES = [
@@ -370,8 +371,9 @@ def hash_name(name):
     return h
 
 
-def encode_webp(img, path, quality, max_bytes=None):
-    """Encodes with cwebp, lowering the quality until the file fits max_bytes."""
+def encode_webp(img, path, quality, max_bytes=None, min_bytes=None):
+    """Encodes with cwebp, lowering the quality until the file fits max_bytes, or
+    raising it while the file is below min_bytes (a nearly plain picture)."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "in.png")
         img.save(src)
@@ -379,9 +381,13 @@ def encode_webp(img, path, quality, max_bytes=None):
         while True:
             subprocess.run(["cwebp", "-quiet", "-q", str(q), "-m", "6", "-sharp_yuv", "-metadata", "none",
                             src, "-o", path], check=True)
-            if max_bytes is None or os.path.getsize(path) <= max_bytes or q <= 20:
+            size = os.path.getsize(path)
+            if max_bytes is not None and size > max_bytes and q > 20:
+                q -= 8
+            elif min_bytes is not None and size < min_bytes and q < 96:
+                q += 4
+            else:
                 return q
-            q -= 8
 
 
 def main():
@@ -394,7 +400,8 @@ def main():
         if args.only and name not in args.only:
             continue
         img = paint(name)
-        q = encode_webp(img, os.path.join(OUT_DIR, name + ".bytes"), 82, MAX_BYTES)
+        q = encode_webp(img, os.path.join(OUT_DIR, name + ".bytes"), 82, MAX_BYTES,
+                        None if name == "0" else MIN_BYTES)
         encode_webp(img.resize(THUMB_SIZE, Image.LANCZOS), os.path.join(THUMB_DIR, name + ".webp"), 85)
         if name.startswith("exclusive-ad-"):
             encode_webp(img.resize(PREVIEW_SIZE, Image.LANCZOS), os.path.join(PREVIEW_DIR, name + ".webp"), 85)
