@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace Vandelorp::Data {
 
@@ -17,6 +18,19 @@ struct LocalDateTime {
     int second = 0;
 
     bool IsSameDate(const LocalDateTime& other) const { return year == other.year && dayOfYear == other.dayOfYear; }
+
+    // The reading of a broken-down C time.
+    static LocalDateTime FromTm(const std::tm& tm) {
+        LocalDateTime local;
+        local.year = tm.tm_year + 1900;
+        local.month = tm.tm_mon + 1;
+        local.day = tm.tm_mday;
+        local.dayOfYear = tm.tm_yday + 1;
+        local.hour = tm.tm_hour;
+        local.minute = tm.tm_min;
+        local.second = tm.tm_sec;
+        return local;
+    }
 };
 
 class ILocalTimeZone {
