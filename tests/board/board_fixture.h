@@ -272,13 +272,25 @@ inline std::vector<std::string> BoardText(const Board& board) {
     return rows;
 }
 
+// Artwork with as many frames as the real atlases (the frames draw nothing),
+// so effects last as long as in the game: explosion and fire 0.5 s,
+// lightning 0.4 s.
+inline BoardArt FrameCountArt() {
+    BoardArt art;
+    const auto frames = [](int n) { return std::vector<Engine::Sprite>(static_cast<std::size_t>(n)); };
+    art.keyFrames = art.chestFrames = art.clockFrames = art.bombFrames = art.lightningFrames = frames(8);
+    art.explosionFrames = art.fireFrames = frames(10);
+    art.lightningEffectFrames = frames(8);
+    return art;
+}
+
 class BoardFixture : public ::testing::Test {
 protected:
     static constexpr float FRAME = Engine::Clock::HEADLESS_FRAME_DELTA;
 
     BoardFixture() : scheduler(clock), dash(data), tooltips(data) {}
 
-    void SetUp() override { MakeBoard(BoardArt{}); }
+    void SetUp() override { MakeBoard(FrameCountArt()); }
 
     void MakeBoard(BoardArt art, float maxWidth = 100.0f, float maxHeight = 100.0f) {
         auto created = std::make_unique<Board>(tweens, scheduler, std::move(art), rng);
