@@ -93,6 +93,10 @@ struct SpecialCase {
     std::vector<int> placed;  // the rest of `due` is postponed by one level
 };
 
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpecialPlacement : public BoardFixture, public ::testing::WithParamInterface<SpecialCase> {};
 
 constexpr int KEY = Constants::TILE_TYPE_KEY, CHEST = Constants::TILE_TYPE_CHEST, CLOCK = Constants::TILE_TYPE_CLOCK,

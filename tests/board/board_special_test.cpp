@@ -77,6 +77,33 @@ TEST_F(BoardSpecial, BombTakesALoneNeighbourWithItsPartnerFromElsewhere) {
     EXPECT_EQ(board->GetEffectCount(), 0) << "explosions end by themselves";
 }
 
+TEST_F(BoardSpecial, StarsOfBlownAwayTilesLeaveTogetherAfterThePathStars) {
+    Deal({"BB.",
+          "1.2",
+          "..2",
+          "..1"}, 6);
+    Tap(1, 1);
+    Tap(2, 1);
+    Step(0.15f);
+    // Two path stars, then the two stars of the 1s, all leaving at 0.3 s:
+    // path star k after 0.09 k, every extra star after 0.09 x 2.
+    std::vector<float> expected;
+    int k = 0;
+    for (const auto& child : board->GetStarsContainer().GetChildren()) {
+        const float delay = 0.09f * static_cast<float>(std::min(k++, 2));
+        expected.push_back(0.3f + delay + (progIndicator.starPos - child->GetWorldPosition()).Length() / 22.0f);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<float> landing;
+    for (float t = 0.15f; t < 5.0f && static_cast<int>(landing.size()) < 4;) {
+        Frame();
+        t += FRAME;
+        while (progIndicator.starCount > static_cast<int>(landing.size())) landing.push_back(t);
+    }
+    ASSERT_EQ(landing.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(landing[i], expected[i], 2.5f * FRAME) << i;
+}
+
 TEST_F(BoardSpecial, BombWhoseNeighboursAreAPairTakesExactlyThatPair) {
     Deal({"BB.",
           "11.",
