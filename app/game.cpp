@@ -3,7 +3,6 @@
 #include "app/dark_mode_info.h"
 #include "core/log.h"
 #include "core/random_source.h"
-#include "engine/font_face.h"
 #include "engine/platform_info.h"
 
 #include <filesystem>
@@ -79,32 +78,14 @@ bool Game::Init(std::string& error) {
     deps.settings = &settings;
     deps.cloudServicesManager = &cloudServicesManager;
     dataManager->Init(deps);
-    return true;
-}
 
-void Game::LoadFonts() {
-    // The interface faces: the game's own fonts when shipped, else the
-    // system's Noto faces that the set-up installs.
-    struct Face { const char* id; std::vector<std::string> candidates; };
-    const std::filesystem::path fontsDir = engine.GetAssets().GetRoot() / "Fonts";
-    const std::vector<Face> faces{
-        {"bold", {(fontsDir / "NotoSans-Bold.ttf").string(), "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"}},
-        {"regular",
-         {(fontsDir / "NotoSans-Regular.ttf").string(), "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"}},
-    };
-    for (const Face& face : faces) {
-        bool isLoaded = false;
-        for (const std::string& path : face.candidates) {
-            if (!std::filesystem::exists(path)) continue;
-            std::string error;
-            if (fonts.LoadFile(face.id, path, 0, &error)) {
-                isLoaded = true;
-                break;
-            }
-            Log::Warning("font " + path + ": " + error);
-        }
-        if (!isLoaded) Log::Error(std::string("no font for ") + face.id);
-    }
+    Content::AssetsManager::Dependencies assetDeps;
+    assetDeps.catalogue = &engine.GetAssets();
+    assetDeps.showAlert = cloudDeps.showAlert;
+    assetDeps.boardSizesFile = dataManager->GetLocalPaths().boardSizesFile;
+    assetDeps.getExclusiveAdWallpaperIndex = [this] { return dataManager->GetExclusiveAdWallpaperIndex(); };
+    assetsManager.Init(assetDeps);
+    return true;
 }
 
 void Game::Start(Engine::Engine& e) {
@@ -113,12 +94,15 @@ void Game::Start(Engine::Engine& e) {
     vibrationManager.Init(*deviceServices, [&e] { return e.GetClock().GetRealTime(); });
     notifManager.Init(*deviceServices);
     audioManager.Init(e.GetAudio(), e.GetAssets(), *dataManager);
-    LoadFonts();
-    alertOverlay.Init(alertsManager, e.GetScene(), fonts.Get("regular"), fonts.Get("bold"));
+    assetsManager.LoadFonts();
+    using FontType = Utils::Constants::FontType;
+    alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
+                      assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     cloudServicesManager.InitCloudServices();
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
     dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
-    startScreen.Init(e, audioManager, vibrationManager, fonts.Get("bold"), fonts.Get("regular"));
+    startScreen.Init(e, audioManager, vibrationManager, assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000),
+                     assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300));
 }
 
 void Game::Update(Engine::Engine& e) {

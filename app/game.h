@@ -13,12 +13,12 @@
 #include "app/notif_manager.h"
 #include "app/start_screen.h"
 #include "app/vibration_manager.h"
+#include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "content/event_log.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
-#include "engine/font_library.h"
 
 #include <memory>
 #include <string>
@@ -51,21 +51,20 @@ public:
     Data::DataManager& GetDataManager() { return *dataManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
     Content::EventLog& GetEventLog() { return eventLog; }
-    Engine::FontLibrary& GetFonts() { return fonts; }
+    Content::AssetsManager& GetAssetsManager() { return assetsManager; }
     StartScreen& GetStartScreen() { return startScreen; }
 
 private:
-    void LoadFonts();
 
     CommandLine commandLine;
     std::string dataDir;
     Utils::Settings settings;
     Engine::Engine engine;
-    Engine::FontLibrary fonts;
     std::unique_ptr<DesktopDeviceServices> deviceServices;
     Content::EventLog eventLog;
     CloudServices::CloudServicesManager cloudServicesManager;
     std::unique_ptr<Data::DataManager> dataManager;
+    Content::AssetsManager assetsManager;
     AlertsManager alertsManager;
     AlertOverlay alertOverlay;
     AudioManager audioManager;
