@@ -120,8 +120,7 @@ bool Board::BeginLevel(int levelNum_, int totalCols_, int totalRows_, int tileMo
 bool Board::StartLevel(int levelNum_, int totalCols_, int totalRows_, int iconTypeCount_, int tileMoveDirection_,
                        std::vector<Engine::Sprite> iconSetSpriteList_) {
     // 1. What the level plays with.
-    if (!BeginLevel(levelNum_, totalCols_, totalRows_, tileMoveDirection_, std::move(iconSetSpriteList_)))
-        return false;
+    if (!BeginLevel(levelNum_, totalCols_, totalRows_, tileMoveDirection_, std::move(iconSetSpriteList_))) return false;
 
     // 2. The icon types, in the order drawn.
     const int spriteCount = static_cast<int>(iconSetSpriteList.size());
@@ -227,15 +226,14 @@ void Board::AddSpecialTiles(std::vector<int>& typeList, int cellCount) {
     isOtherPlaced |= consider(Constants::TILE_TYPE_CHEST, L >= Constants::TILE_INTRO_LEVEL_CHEST &&
                                                               !isIntro(Constants::TILE_INTRO_LEVEL_CHEST) &&
                                                               (!isKeyPlaced || keyCount <= 1));
-    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK, L >= Constants::TILE_INTRO_LEVEL_CLOCK &&
-                                                              L != Constants::TILE_INTRO_LEVEL_SURPRISE);
+    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK,
+                              L >= Constants::TILE_INTRO_LEVEL_CLOCK && L != Constants::TILE_INTRO_LEVEL_SURPRISE);
     isOtherPlaced |= consider(Constants::TILE_TYPE_SURPRISE, L >= Constants::TILE_INTRO_LEVEL_SURPRISE);
     isOtherPlaced |= consider(Constants::TILE_TYPE_ICE, !isIntro(0));
     const bool isFirePlaced = consider(Constants::TILE_TYPE_FIRE, !isIntro(0) && !isOtherPlaced);
-    const bool isBombPlaced =
-        consider(Constants::TILE_TYPE_BOMB, L >= Constants::TILE_INTRO_LEVEL_BOMB &&
-                                                !isIntro(Constants::TILE_INTRO_LEVEL_BOMB) && !isOtherPlaced &&
-                                                !isFirePlaced);
+    const bool isBombPlaced = consider(Constants::TILE_TYPE_BOMB, L >= Constants::TILE_INTRO_LEVEL_BOMB &&
+                                                                      !isIntro(Constants::TILE_INTRO_LEVEL_BOMB) &&
+                                                                      !isOtherPlaced && !isFirePlaced);
     consider(Constants::TILE_TYPE_LIGHTNING, L >= Constants::TILE_INTRO_LEVEL_LIGHTNING &&
                                                  !isIntro(Constants::TILE_INTRO_LEVEL_LIGHTNING) && !isOtherPlaced &&
                                                  !isFirePlaced && !isBombPlaced);
@@ -252,8 +250,9 @@ void Board::CreateTileViews(bool isLightSelectedColor) {
         for (auto& record : row) {
             auto* view = tilesContainer->CreateChild<BoardTileView>(tweens, art);
             const int type = record->GetType();
-            const Engine::Sprite icon =
-                type >= 1 && type <= spriteCount ? iconSetSpriteList[static_cast<std::size_t>(type - 1)] : Engine::Sprite{};
+            const Engine::Sprite icon = type >= 1 && type <= spriteCount
+                                            ? iconSetSpriteList[static_cast<std::size_t>(type - 1)]
+                                            : Engine::Sprite{};
             view->Init(*record, icon, isLightSelectedColor);
         }
     }
@@ -374,8 +373,8 @@ void Board::ChangeIconSet(std::vector<Engine::Sprite> iconSetSpriteList_) {
         for (auto& tile : row) {
             const int type = tile->GetType();
             if (type < smallestOrphanedType) continue;
-            const auto index = static_cast<std::size_t>(
-                std::find(orphanedTypes.begin(), orphanedTypes.end(), type) - orphanedTypes.begin());
+            const auto index = static_cast<std::size_t>(std::find(orphanedTypes.begin(), orphanedTypes.end(), type) -
+                                                        orphanedTypes.begin());
             if (index >= orphanedTypes.size()) continue;
             const int mappedType = replacementTypes[index % replacementTypes.size()];
             if (BoardTileView* view = GetView(tile.get())) {
@@ -475,14 +474,21 @@ Routine Board::CheckIfSelectedTilesConnected() {
         float effectDuration = 0.0f;
         std::vector<BoardClock*> clockList;
         switch (tileType) {
-            case Constants::TILE_TYPE_ICE: refs->timeIndicator.Freeze(); break;
+            case Constants::TILE_TYPE_ICE:
+                refs->timeIndicator.Freeze();
+                break;
             case Constants::TILE_TYPE_FIRE:
             case Constants::TILE_TYPE_LIGHTNING:
                 effectDuration = OnLightningOrFireTilesConnect(tileType, *tileA, *tileB);
                 break;
-            case Constants::TILE_TYPE_BOMB: effectDuration = OnBombTilesConnect(*tileA, *tileB); break;
-            case Constants::TILE_TYPE_CLOCK: clockList = OnClockTilesConnect(*pathPosList); break;
-            default: break;
+            case Constants::TILE_TYPE_BOMB:
+                effectDuration = OnBombTilesConnect(*tileA, *tileB);
+                break;
+            case Constants::TILE_TYPE_CLOCK:
+                clockList = OnClockTilesConnect(*pathPosList);
+                break;
+            default:
+                break;
         }
         const float customWaitDuration = effectDuration - Constants::TILE_MOVE_DURATION;
 
@@ -506,13 +512,12 @@ Routine Board::CheckIfSelectedTilesConnected() {
         for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
             const float delay = STAR_DELAY_STEP * static_cast<float>(std::min(k, pplCount));
             const bool isLastPathStar = k == pplMaxIndex;
-            starList[static_cast<std::size_t>(k)]->AnimToPos(
-                starTarget, delay, [this, isLastPathStar, roomAction] {
-                    refs->progIndicator.IncrementStarCount();
-                    refs->audio.PlayCoin();
-                    refs->vibration.Vibrate();
-                    if (isLastPathStar && roomAction) StartPendingAction(*roomAction);
-                });
+            starList[static_cast<std::size_t>(k)]->AnimToPos(starTarget, delay, [this, isLastPathStar, roomAction] {
+                refs->progIndicator.IncrementStarCount();
+                refs->audio.PlayCoin();
+                refs->vibration.Vibrate();
+                if (isLastPathStar && roomAction) StartPendingAction(*roomAction);
+            });
         }
         if (roomAction) AddPendingAction(*roomAction);
         if (tileType == Constants::TILE_TYPE_KEY) OnKeyTilesConnect(pathPosList->front());
@@ -520,7 +525,8 @@ Routine Board::CheckIfSelectedTilesConnected() {
             const Vec2 clockTarget = refs->timeIndicator.GetClockPos();
             const float secondsPerClock = CLOCK_PAIR_SECONDS / static_cast<float>(clockList.size());
             for (BoardClock* clock : clockList) {
-                clock->AnimToPos(clockTarget, [this, secondsPerClock] { refs->timeIndicator.AddSeconds(secondsPerClock); });
+                clock->AnimToPos(clockTarget,
+                                 [this, secondsPerClock] { refs->timeIndicator.AddSeconds(secondsPerClock); });
             }
         }
         if (customWaitDuration > 0.0f) co_await WaitSeconds(customWaitDuration);
@@ -554,11 +560,20 @@ float Board::MoveTiles() {
     const int direction = tileMoveDirection == DIRECTION_ROTATING ? tileRotatePhase : tileMoveDirection;
     float duration = 0.0f;
     switch (direction) {
-        case DIRECTION_LEFT: duration = MoveTilesHorizontally(true); break;
-        case DIRECTION_UP: duration = MoveTilesVertically(true); break;
-        case DIRECTION_RIGHT: duration = MoveTilesHorizontally(false); break;
-        case DIRECTION_DOWN: duration = MoveTilesVertically(false); break;
-        default: break;
+        case DIRECTION_LEFT:
+            duration = MoveTilesHorizontally(true);
+            break;
+        case DIRECTION_UP:
+            duration = MoveTilesVertically(true);
+            break;
+        case DIRECTION_RIGHT:
+            duration = MoveTilesHorizontally(false);
+            break;
+        case DIRECTION_DOWN:
+            duration = MoveTilesVertically(false);
+            break;
+        default:
+            break;
     }
     if (tileMoveDirection == DIRECTION_ROTATING) tileRotatePhase = tileRotatePhase % 4 + 1;
     return duration;
@@ -612,12 +627,11 @@ float Board::MoveTilesHorizontally(bool isLeft) {
     float duration = 0.0f;
     for (int row = 1; row <= totalRows; ++row) {
         TileRow& cells = tileMap[static_cast<std::size_t>(row)];
-        duration = std::max(duration, CompactLine(
-                                          totalCols, isLeft,
-                                          [&](int i) -> std::unique_ptr<BoardTile>& {
-                                              return cells[static_cast<std::size_t>(i + 1)];
-                                          },
-                                          [&](BoardTile& record, int i) { return MoveRecordTo(record, i + 1, row); }));
+        duration = std::max(
+            duration, CompactLine(
+                          totalCols, isLeft,
+                          [&](int i) -> std::unique_ptr<BoardTile>& { return cells[static_cast<std::size_t>(i + 1)]; },
+                          [&](BoardTile& record, int i) { return MoveRecordTo(record, i + 1, row); }));
     }
     return duration;
 }
@@ -625,13 +639,13 @@ float Board::MoveTilesHorizontally(bool isLeft) {
 float Board::MoveTilesVertically(bool isUp) {
     float duration = 0.0f;
     for (int col = 1; col <= totalCols; ++col) {
-        duration = std::max(duration, CompactLine(
-                                          totalRows, isUp,
-                                          [&](int i) -> std::unique_ptr<BoardTile>& {
-                                              return tileMap[static_cast<std::size_t>(i + 1)]
-                                                            [static_cast<std::size_t>(col)];
-                                          },
-                                          [&](BoardTile& record, int i) { return MoveRecordTo(record, col, i + 1); }));
+        duration =
+            std::max(duration, CompactLine(
+                                   totalRows, isUp,
+                                   [&](int i) -> std::unique_ptr<BoardTile>& {
+                                       return tileMap[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(col)];
+                                   },
+                                   [&](BoardTile& record, int i) { return MoveRecordTo(record, col, i + 1); }));
     }
     return duration;
 }
@@ -666,9 +680,8 @@ float Board::OnBombTilesConnect(BoardTile& tileA, BoardTile& tileB) {
         BoardTile* first = neighbours.front();
         neighbours.erase(neighbours.begin());
         exceptions.push_back(first);
-        const auto partner = std::find_if(neighbours.rbegin(), neighbours.rend(), [first](const BoardTile* t) {
-            return t->GetType() == first->GetType();
-        });
+        const auto partner = std::find_if(neighbours.rbegin(), neighbours.rend(),
+                                          [first](const BoardTile* t) { return t->GetType() == first->GetType(); });
         if (partner != neighbours.rend()) {
             exceptions.push_back(*partner);
             neighbours.erase(std::next(partner).base());
@@ -708,12 +721,12 @@ float Board::OnLightningOrFireTilesConnect(int tileType, BoardTile& tileA, Board
     // 1. Groups by size, largest first; groups of equal size keep the order of
     // their first tile on the board (row by row from the top, left to right).
     SameTileListCollection groups = BoardHelper::BuildSameTileListCollection(tileMap);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     // 2 and 3. The largest icon group; without icons, another special group
     // than the matched one, else the last group; on an empty board just the pair.
     std::vector<BoardTile*> target;
-    const auto icon = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.front()->GetType() > 0; });
+    const auto icon =
+        std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.front()->GetType() > 0; });
     if (icon != groups.end()) {
         target = *icon;
     } else if (!groups.empty()) {
@@ -738,7 +751,8 @@ float Board::OnLightningOrFireTilesConnect(int tileType, BoardTile& tileA, Board
     }
     if (tileType == Constants::TILE_TYPE_LIGHTNING) {
         const float height = static_cast<float>(totalRows) * Constants::TILE_PITCH - Constants::TILE_GAP;
-        customContainer->CreateChild<BoardLightning>(tweens, art, height)->SetLocalPosition(Engine::Vec3{0, 0, EFFECT_DEPTH});
+        customContainer->CreateChild<BoardLightning>(tweens, art, height)
+            ->SetLocalPosition(Engine::Vec3{0, 0, EFFECT_DEPTH});
     }
     refs->audio.PlayExplosion();
     return LIGHTNING_OR_FIRE_EFFECT_DURATION;
@@ -755,7 +769,8 @@ void Board::OnKeyTilesConnect(BoardPoint keyPos) {
 }
 
 void Board::CreateExplosion(BoardPoint pos) {
-    customContainer->CreateChild<BoardExplosion>(tweens, art)->SetLocalPosition(Engine::Vec3{pos.x, pos.y, EFFECT_DEPTH});
+    customContainer->CreateChild<BoardExplosion>(tweens, art)
+        ->SetLocalPosition(Engine::Vec3{pos.x, pos.y, EFFECT_DEPTH});
 }
 
 void Board::CreateFire(BoardPoint pos) {
@@ -807,8 +822,8 @@ bool Board::IsPendingAction(PendingBoardActions action) const {
 
 Routine Board::WaitAndPerformPendingAction(PendingBoardActions action) {
     co_await WaitUntil([this, action] {
-        return !isCheckingSelectedTiles && refs->gameScreen.CheckIfAllowedToShowRoom() &&
-               !pendingActionsList.empty() && pendingActionsList.front() == action &&
+        return !isCheckingSelectedTiles && refs->gameScreen.CheckIfAllowedToShowRoom() && !pendingActionsList.empty() &&
+               pendingActionsList.front() == action &&
                refs->gameScreen.GetScreenState() == Constants::ScreenState::GAME;
     });
     switch (action) {

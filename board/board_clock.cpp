@@ -20,21 +20,20 @@ BoardClock::BoardClock(Engine::TweenManager& tweens_, const std::vector<Engine::
 }
 
 float BoardClock::AnimToPos(Vec2 worldTarget, std::function<void()> onComplete) {
-    const Engine::Transform2D parentToWorld =
-        GetParent() ? GetParent()->GetWorldTransform() : Engine::Transform2D{};
+    const Engine::Transform2D parentToWorld = GetParent() ? GetParent()->GetWorldTransform() : Engine::Transform2D{};
     const Vec2 start = GetLocalPosition().XY();
     const Vec2 target = parentToWorld.Inverse().Apply(worldTarget);
     const float duration = (worldTarget - parentToWorld.Apply(start)).Length() / SPEED;
     const float shrinkTo = GetLocalScale().x * SHRINK_SCALE;
-    flight = tweens.Play(Sequence()
-                             .Insert(0.0f, Tween::MoveTo(*this, target, duration))
-                             .Insert(SHRINK_START * duration,
-                                     Tween::ScaleTo(*this, shrinkTo, (1.0f - SHRINK_START) * duration))
-                             .SetGroup(Utils::Constants::TWEEN_ID_BOARD_GENERIC)
-                             .OnComplete([this, onComplete = std::move(onComplete)] {
-                                 if (onComplete) onComplete();
-                                 Destroy();
-                             }));
+    flight = tweens.Play(
+        Sequence()
+            .Insert(0.0f, Tween::MoveTo(*this, target, duration))
+            .Insert(SHRINK_START * duration, Tween::ScaleTo(*this, shrinkTo, (1.0f - SHRINK_START) * duration))
+            .SetGroup(Utils::Constants::TWEEN_ID_BOARD_GENERIC)
+            .OnComplete([this, onComplete = std::move(onComplete)] {
+                if (onComplete) onComplete();
+                Destroy();
+            }));
     return duration;
 }
 

@@ -20,8 +20,7 @@ BoardKey::BoardKey(Engine::TweenManager& tweens_, const std::vector<Engine::Spri
 }
 
 float BoardKey::AnimToPos(Vec2 worldTarget, std::function<void()> onComplete) {
-    const Engine::Transform2D parentToWorld =
-        GetParent() ? GetParent()->GetWorldTransform() : Engine::Transform2D{};
+    const Engine::Transform2D parentToWorld = GetParent() ? GetParent()->GetWorldTransform() : Engine::Transform2D{};
     const Vec2 start = GetLocalPosition().XY();
     const Vec2 target = parentToWorld.Inverse().Apply(worldTarget);
     const float duration = (worldTarget - parentToWorld.Apply(start)).Length() / SPEED;

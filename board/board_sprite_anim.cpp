@@ -30,13 +30,12 @@ float BoardSpriteAnim::PlayOnce(Engine::TweenManager& tweens, std::vector<Engine
     ShowFrame(0);
     const int count = static_cast<int>(frames.size());
     const float duration = count > 0 && fps > 0 ? static_cast<float>(count) / fps : 0.0f;
-    onceHandle = tweens.Play(Engine::Tween::Custom(duration,
-                                                   [this, count](float t) {
-                                                       ShowFrame(std::min(count - 1, static_cast<int>(t * count)));
-                                                   })
-                                 .LinkTo(*this)
-                                 .SetGroup(groupId)
-                                 .OnComplete(std::move(onComplete)));
+    onceHandle = tweens.Play(
+        Engine::Tween::Custom(duration,
+                              [this, count](float t) { ShowFrame(std::min(count - 1, static_cast<int>(t * count))); })
+            .LinkTo(*this)
+            .SetGroup(groupId)
+            .OnComplete(std::move(onComplete)));
     return duration;
 }
 

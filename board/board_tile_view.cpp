@@ -53,8 +53,8 @@ void BoardTileView::Init(BoardTile& record, const Engine::Sprite& iconSprite, bo
     tile = &record;
     record.SetView(this);
     isLightSelectedColor = isLight;
-    SetLayerColor(*selectedLayer, ToColor(isLight ? Constants::TILE_SELECTED_COLOR_LIGHT
-                                                  : Constants::TILE_SELECTED_COLOR_DARK));
+    SetLayerColor(*selectedLayer,
+                  ToColor(isLight ? Constants::TILE_SELECTED_COLOR_LIGHT : Constants::TILE_SELECTED_COLOR_DARK));
     SyncToTile();
     ApplyAppearance(iconSprite);
 }
@@ -67,8 +67,8 @@ void BoardTileView::DetachTile() {
 void BoardTileView::SetSelectedColor(bool isLight) {
     if (isLight == isLightSelectedColor) return;
     isLightSelectedColor = isLight;
-    SetLayerColor(*selectedLayer, ToColor(isLight ? Constants::TILE_SELECTED_COLOR_LIGHT
-                                                  : Constants::TILE_SELECTED_COLOR_DARK));
+    SetLayerColor(*selectedLayer,
+                  ToColor(isLight ? Constants::TILE_SELECTED_COLOR_LIGHT : Constants::TILE_SELECTED_COLOR_DARK));
 }
 
 void BoardTileView::OnPressed() {
