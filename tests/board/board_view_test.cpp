@@ -344,6 +344,21 @@ TEST_F(BoardPicture, DealtFourteenByEightBoardAndAMatchInProgress) {
     EXPECT_EQ(covered, 14 * 8);
     SDL_FreeSurface(dealt);
 
+    // A hint, a selected icon tile and a selected special tile.
+    ASSERT_TRUE(board->PerformHint());
+    Step(0.3f);
+    for (const TileRow& row : board->GetTileMap()) {
+        for (const auto& tile : row) {
+            if (tile->GetType() == Constants::TILE_TYPE_BOMB && board->GetSelectedTiles().empty())
+                board->OnTileClicked(Board::GetView(tile.get()));
+        }
+    }
+    ASSERT_EQ(board->GetSelectedTiles().size(), 1u);
+    SDL_Surface* states = Picture("board_states_14x8.png");
+    ASSERT_NE(states, nullptr);
+    SDL_FreeSurface(states);
+    board->ClearSelectedTiles();
+
     // The joinable pair with the longest path, to show line and stars.
     std::optional<PathPoints> longest;
     std::pair<BoardTile*, BoardTile*> pair;
