@@ -2,16 +2,16 @@
 // wallpaper and fonts.
 #include "content/assets_manager.h"
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
+#include "content/asset_parsers.h"
 #include "core/log.h"
 #include "engine/texture.h"
 
@@ -29,8 +29,6 @@ constexpr const char* MESSAGE_SURPRISE = "Assets (surprise) failed to load.";
 constexpr const char* MESSAGE_LANGUAGES = "Assets (languages) failed to load.";
 constexpr const char* MESSAGE_ICON_SET = "Assets (icon set) failed to load.";
 constexpr const char* MESSAGE_WALLPAPER = "Wallpaper asset failed to load.";
-constexpr int MAX_BOARD_ROWS = 14;
-constexpr int MAX_BOARD_COLS = 8;
 
 constexpr int BoardSizeTableTotal() {
     int total = 0;
@@ -172,10 +170,11 @@ LoadResultPtr AssetsManager::LoadInitialAssets(DoneFunction onDone) {
 void AssetsManager::LoadLevelsConfig(const LoadStatePtr& state) {
     Track(deps.catalogue->LoadTextAsync(LEVELS_CONFIG_PATH, [this, state](Engine::TextAsset text) {
         if (!text.isOk) return Fail(state, MESSAGE_CONFIG, text.error);
-        nlohmann::json levels = nlohmann::json::parse(text.value, nullptr, false);
+        std::string error;
+        std::optional<nlohmann::json> levels = AssetParsers::ParseLevelsConfig(text.value, &error);
         // A damaged configuration is treated like a missing one: the game cannot run levels from it.
-        if (!levels.is_array()) return Fail(state, MESSAGE_CONFIG, "not a JSON array");
-        firstLevelsObjArray = std::move(levels);
+        if (!levels) return Fail(state, MESSAGE_CONFIG, std::string(LEVELS_CONFIG_PATH) + ": " + error);
+        firstLevelsObjArray = std::move(*levels);
         totalFirstLevels = static_cast<int>(firstLevelsObjArray.size());
         LoadSurpriseIcons(state);
     }));
@@ -202,12 +201,17 @@ void AssetsManager::LoadLanguages(const LoadStatePtr& state) {
         Track(deps.catalogue->LoadTextAsync(
             "Languages/" + code + ".json", [this, state, code, remaining, failed](Engine::TextAsset text) {
                 if (*failed) return;
-                nlohmann::json table = text.isOk ? nlohmann::json::parse(text.value, nullptr, false) : nlohmann::json();
-                if (!table.is_object()) {
-                    *failed = true;
-                    return Fail(state, MESSAGE_LANGUAGES, text.isOk ? code + ".json is not a JSON object" : text.error);
+                std::string error = text.error;
+                std::optional<nlohmann::json> table;
+                if (text.isOk) {
+                    table = AssetParsers::ParseLanguageTable(text.value, &error);
+                    if (!table) error = code + ".json: " + error;
                 }
-                languageCollectionObj[code] = std::move(table);
+                if (!table) {
+                    *failed = true;
+                    return Fail(state, MESSAGE_LANGUAGES, error);
+                }
+                languageCollectionObj[code] = std::move(*table);
                 if (--*remaining > 0) return;
                 SetCurrentLanguage(std::string(Constants::LANG_CODE_DEFAULT));
                 LoadBoardSizes();
@@ -219,37 +223,22 @@ void AssetsManager::LoadLanguages(const LoadStatePtr& state) {
 // ---- levels -------------------------------------------------------------------------------
 
 const nlohmann::json* AssetsManager::GetLevelObj(int levelNum) const {
-    if (levelNum < 1 || levelNum > totalFirstLevels) return nullptr;
-    const nlohmann::json& entry = firstLevelsObjArray[static_cast<std::size_t>(levelNum - 1)];
-    return entry.is_object() ? &entry : nullptr;
+    return AssetParsers::GetLevelObj(firstLevelsObjArray, levelNum);
 }
 
 // ---- board sizes ----------------------------------------------------------------------------
 
-bool AssetsManager::IsUsableBoardSizes(const nlohmann::json& list) {
-    // The file is outside input: only a list of playable sizes is taken.
-    if (!list.is_array() || list.empty()) return false;
-    return std::all_of(list.begin(), list.end(), [](const nlohmann::json& e) {
-        if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer()) return false;
-        const long long rows = e[0].get<long long>(), cols = e[1].get<long long>();
-        return rows >= 1 && rows <= MAX_BOARD_ROWS && cols >= 1 && cols <= MAX_BOARD_COLS && (rows * cols) % 2 == 0;
-    });
-}
-
 void AssetsManager::LoadBoardSizes() {
     std::string text;
     if (!deps.boardSizesFile.empty() && ReadFile(deps.boardSizesFile, text)) {
-        try {
-            nlohmann::json list = nlohmann::json::parse(text);
-            if (IsUsableBoardSizes(list)) {
-                boardSizesArray = std::move(list);
-                return;
-            }
-            if (!list.empty())
-                Log::Error("Error parsing boardsizes text file - the list holds a size that is not playable");
-        } catch (const nlohmann::json::exception& e) {
-            Log::Error(std::string("Error parsing boardsizes text file - ") + e.what());
+        std::string error;
+        std::optional<nlohmann::json> list = AssetParsers::ParseBoardSizes(text, &error);
+        // An empty list is read fine but holds nothing to play: a fresh one follows, without a complaint.
+        if (list && !list->empty()) {
+            boardSizesArray = std::move(*list);
+            return;
         }
+        if (!list) Log::Error("Error parsing boardsizes text file - " + error);
     }
     BuildFreshBoardSizes();
     SaveBoardSizes();
@@ -416,28 +405,12 @@ LoadResultPtr AssetsManager::LoadWallpaperSprite(int index, DoneFunction onDone)
 
 bool AssetsManager::MakeWallpaper(const std::vector<std::uint8_t>& bytes, std::string& error) {
     int width = 0, height = 0;
-    if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height) || width <= 0 || height <= 0) {
-        error = "not a WebP picture";
-        return false;
-    }
+    // The picture is decoded in the scratch buffer first, so a picture that
+    // turns out damaged leaves the current wallpaper in place.
+    if (!AssetParsers::DecodeWallpaperInto(bytes, bytePool, width, height, error)) return false;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    const std::size_t needed = stride * static_cast<std::size_t>(height);
-    if (needed > bytePool.size()) {
-        error = std::to_string(width) + "x" + std::to_string(height) + " does not fit the decode buffer";
-        return false;
-    }
     // Only one wallpaper picture is held: the old one goes before the new one is made.
     wallpaperSprite = Engine::Sprite();
-    // ARGB8888 is B, G, R, A in memory on the little-endian machines the game runs on.
-    const bool isLittleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-    const uint8_t* decoded =
-        isLittleEndian
-            ? WebPDecodeBGRAInto(bytes.data(), bytes.size(), bytePool.data(), needed, static_cast<int>(stride))
-            : WebPDecodeARGBInto(bytes.data(), bytes.size(), bytePool.data(), needed, static_cast<int>(stride));
-    if (!decoded) {
-        error = "the WebP data cannot be decoded";
-        return false;
-    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         error = std::string("no surface: ") + SDL_GetError();
@@ -461,9 +434,7 @@ void AssetsManager::SetCurrentLanguage(const std::string& code) {
 }
 
 std::string AssetsManager::GetLanguageString(const std::string& key) const {
-    if (!languageObj) return "";
-    auto it = languageObj->find(key);
-    return it != languageObj->end() && it->is_string() ? it->get<std::string>() : "";
+    return languageObj ? AssetParsers::GetLanguageString(*languageObj, key) : "";
 }
 
 // ---- fonts ----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_parsers.h"
 #include "core/constants.h"
 #include "core/random_source.h"
 #include "engine/asset_catalogue.h"
@@ -45,7 +46,7 @@ public:
         std::function<int()> getExclusiveAdWallpaperIndex;
     };
 
-    static constexpr std::size_t BYTE_POOL_SIZE = 16'384'000;
+    static constexpr std::size_t BYTE_POOL_SIZE = AssetParsers::WALLPAPER_POOL_SIZE;
     static constexpr int SURPRISE_ICON_COUNT = 13;
     static constexpr int BOARD_SIZE_LIST_LENGTH = 100;
     // A fresh board-size list: (rows, cols, copies), in table order.
@@ -143,7 +144,6 @@ private:
 
     void BuildFreshBoardSizes();
     void SaveBoardSizes() const;
-    static bool IsUsableBoardSizes(const nlohmann::json& list);
     Utils::RandomSource& Random() const;
 
     Dependencies deps;
