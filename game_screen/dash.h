@@ -1,0 +1,91 @@
+// The dash bar under the board: pause, customize, chest, shuffle and hint.
+// Shuffle and hint show the player's counts ("FREE" at 0) and spend one per
+// use; the chest button's three key slots fill as keys are collected and
+// open the chest room when full. Touches reach it through the game screen.
+#pragma once
+
+#include "board/board_collaborators.h"
+#include "dialogs/dialogs_collaborators.h"
+#include "core/constants.h"
+#include "engine/scene_node.h"
+
+#include <array>
+#include <memory>
+
+namespace Vandelorp::Engine {
+class FontFace;
+class TweenManager;
+}  // namespace Vandelorp::Engine
+
+namespace Vandelorp::GameScreen {
+
+class DashButton;
+class GameScreenManager;
+struct GameScreenArt;
+
+class Dash : public Engine::SceneNode, public Board::IBoardDash, public DialogsScreen::IDash {
+public:
+    using DashButtonType = Utils::Constants::DashButtonType;
+    using TooltipType = Utils::Constants::TooltipType;
+
+    static constexpr const char* NODE_NAME = "Dash";
+    static constexpr std::array<float, 5> BUTTON_X{-5.6f, -2.8f, 0.0f, 2.8f, 5.6f};
+    // A second shuffle tap within this many seconds of unscaled time is ignored.
+    static constexpr float SHUFFLE_GUARD_SECONDS = 0.2f;
+    static constexpr float SHAKE_ANGLE = 8.0f;
+    static constexpr float SHAKE_STEP = 0.07f;
+    static constexpr const char* FREE_TEXT = "FREE";
+    // The bar's depth while a tip points at one of its buttons: in front of
+    // the tip's backdrop (the game screen keeps the tooltips at depth -1).
+    static constexpr float FRONT_Z = -2.0f;
+
+    explicit Dash(Engine::TweenManager& tweens);
+
+    // Creates the five buttons, left to right: pause, customize, chest, shuffle, hint.
+    void Init(GameScreenManager& gameScreenManager, const GameScreenArt& art);
+    void SetFont(std::shared_ptr<Engine::FontFace> font);
+    void Clear();
+    void StartLevel();
+    void HideAllElements(bool isExceptShuffleAndHint);
+    void ShowAllElements();
+
+    void OnButtonPressed(Engine::SceneNode* buttonTransform);
+    void OnButtonReleased(Engine::SceneNode* buttonTransform);
+    void OnButtonClicked(Engine::SceneNode* buttonTransform);
+
+    // IBoardDash
+    bool OccupyVacantChestKey() override;
+    Engine::Vec2 GetVacantChestKeyPos() const override;
+    void PlayButtonShakeAnim(DashButtonType buttonType) override;
+
+    void ClearChestKeys();
+    // IDash: the count on the button, "FREE" at 0 or less.
+    void SetShuffleCountText(int count) override;
+    void SetHintCountText(int count) override;
+    Engine::Vec2 GetButtonPos(DashButtonType buttonType) const;
+    // Brings the button the tip points at to the front and returns where the
+    // tip's tail goes (just above the button).
+    Engine::Vec2 OnShowTooltip(TooltipType tooltipType);
+    void OnHideTooltip();
+
+    DashButton& GetButton(DashButtonType buttonType) const;
+    int GetOccupiedChestKeyCount() const;
+    float GetLastShuffleTimestamp() const { return lastShuffleTimestamp; }
+
+private:
+    void OnShuffleButtonClicked();
+    void OnHintButtonClicked();
+    void OnChestButtonClicked();
+    void OnPauseButtonClicked();
+    void OnCustomizeButtonClicked();
+    DashButton* ButtonOf(Engine::SceneNode* node) const;
+
+    Engine::TweenManager& tweens;
+    GameScreenManager* gameScreenManager = nullptr;
+    std::array<DashButton*, 5> buttons{};  // by DashButtonType
+    float lastShuffleTimestamp = 0;
+    bool isTooltipFront = false;
+    float normalZ = 0;
+};
+
+}  // namespace Vandelorp::GameScreen

@@ -1,0 +1,701 @@
+#include "game_screen/game_screen_manager.h"
+
+#include "app/audio_manager.h"
+#include "app/vibration_manager.h"
+#include "board/board.h"
+#include "board/free_shuffle_rule.h"
+#include "content/cloud_services_manager.h"
+#include "core/log.h"
+#include "core/random_source.h"
+#include "data/data_manager.h"
+#include "engine/engine.h"
+#include "game_screen/art_loader.h"
+#include "game_screen/board_audio_link.h"
+#include "game_screen/board_data_adapter.h"
+#include "game_screen/board_vibration_link.h"
+#include "game_screen/cheers.h"
+#include "game_screen/dash.h"
+#include "game_screen/dash_button.h"
+#include "game_screen/header_cover.h"
+#include "game_screen/prog_indicator.h"
+#include "game_screen/time_indicator.h"
+#include "game_screen/tooltips.h"
+#include "game_screen/wallpaper.h"
+#include "services/attribution_events.h"
+#include "services/social_events.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace Vandelorp::GameScreen {
+
+using namespace Engine;
+using Utils::Constants;
+using Utils::Log;
+using ScreenState = GameScreenManager::ScreenState;
+using FontType = Constants::FontType;
+
+namespace {
+
+// "a,b": two decimal integers separated by a comma.
+bool ParseIntPair(const nlohmann::json* value, int& a, int& b) {
+    if (!value || !value->is_string()) return false;
+    const std::string& text = value->get_ref<const std::string&>();
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto parse = [](std::string_view s, int& out) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && ptr == s.data() + s.size();
+    };
+    return parse(std::string_view(text).substr(0, comma), a) && parse(std::string_view(text).substr(comma + 1), b);
+}
+
+const nlohmann::json* Member(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// Levels whose win is reported as "puzzle_<L>_completed".
+constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200, 250,  300, 400,
+                                    500, 600, 700, 750, 800, 900, 1000, 1500, 2000};
+
+std::optional<Constants::AttributionEvent> PuzzleCompletedEvent(int levelNum) {
+    switch (levelNum) {
+        case 10: return Constants::ATTRIBUTION_EVENT_10_PUZZLE_COMPLETED;
+        case 20: return Constants::ATTRIBUTION_EVENT_20_PUZZLE_COMPLETED;
+        case 30: return Constants::ATTRIBUTION_EVENT_30_PUZZLE_COMPLETED;
+        case 40: return Constants::ATTRIBUTION_EVENT_40_PUZZLE_COMPLETED;
+        case 50: return Constants::ATTRIBUTION_EVENT_50_PUZZLE_COMPLETED;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Constants::AttributionEvent> PuzzlesCompletedEvent(int levelNum) {
+    switch (levelNum) {
+        case 10: return Constants::ATTRIBUTION_EVENT_10_PUZZLES_COMPLETED;
+        case 20: return Constants::ATTRIBUTION_EVENT_20_PUZZLES_COMPLETED;
+        case 30: return Constants::ATTRIBUTION_EVENT_30_PUZZLES_COMPLETED;
+        case 40: return Constants::ATTRIBUTION_EVENT_40_PUZZLES_COMPLETED;
+        case 50: return Constants::ATTRIBUTION_EVENT_50_PUZZLES_COMPLETED;
+        case 75: return Constants::ATTRIBUTION_EVENT_75_PUZZLES_COMPLETED;
+        case 100: return Constants::ATTRIBUTION_EVENT_100_PUZZLES_COMPLETED;
+        case 250: return Constants::ATTRIBUTION_EVENT_250_PUZZLES_COMPLETED;
+        case 1500: return Constants::ATTRIBUTION_EVENT_1500_PUZZLES_COMPLETED;
+        case 2000: return Constants::ATTRIBUTION_EVENT_2000_PUZZLES_COMPLETED;
+        case 12000: return Constants::ATTRIBUTION_EVENT_12K_PUZZLES_COMPLETED;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+GameScreenManager::GameScreenManager() = default;
+
+GameScreenManager::~GameScreenManager() { routines.StopAll(); }
+
+bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
+    deps = std::move(dependencies);
+    if (!deps.engine || !deps.dataManager || !deps.assetsManager || !deps.cloudServicesManager || !deps.nav) {
+        error = "the game screen needs the engine, the player data, the assets, the cloud services and the header";
+        return false;
+    }
+    Engine::Engine& engine = *deps.engine;
+    if (!ArtLoader::LoadGameScreenArt(engine.GetAssets(), art, error)) return false;
+    if (!ArtLoader::LoadBoardArt(engine.GetAssets(), boardArt, error)) return false;
+    routines.SetScheduler(engine.GetRoutines());
+
+    root = engine.GetScene().GetWorldRoot().CreateChild<SceneNode>(NODE_NAME);
+    wallpaper = root->CreateChild<Wallpaper>();
+    headerCover = root->CreateChild<HeaderCover>();
+    timeIndicator = root->CreateChild<TimeIndicator>();
+    progIndicator = root->CreateChild<ProgIndicator>(engine.GetTweens());
+    board = root->CreateChild<Board::Board>(engine.GetTweens(), engine.GetRoutines(), boardArt,
+                                            Utils::RandomSource::Shared());
+    cheers = root->CreateChild<Cheers>();
+    dash = root->CreateChild<Dash>(engine.GetTweens());
+    tooltips = root->CreateChild<Tooltips>();
+
+    boardData = std::make_unique<BoardDataAdapter>(*deps.dataManager);
+    if (deps.audioManager) boardAudio = std::make_unique<BoardAudioLink>(*deps.audioManager);
+    if (deps.vibrationManager) boardVibration = std::make_unique<BoardVibrationLink>(*deps.vibrationManager);
+
+    timeIndicator->Init(*this, engine.GetRoutines(), art.timerClock);
+    cheers->Init(*this, Utils::RandomSource::Shared());
+    dash->Init(*this, art);
+
+    touchDataList.clear();
+    isGameActive = false;
+    isPendingWinGame = false;
+    winCount = 0;
+    outOfMovesCount = 0;
+    isElementsInit = false;
+    root->SetActive(false);
+    return true;
+}
+
+void GameScreenManager::SetDialogs(IGameScreenDialogs* dialogs, Board::IBoardDialogs* boardDialogs) {
+    deps.dialogs = dialogs;
+    deps.boardDialogs = boardDialogs;
+}
+
+void GameScreenManager::InitElements() {
+    if (!root || isElementsInit) return;
+    if (!deps.boardDialogs || !boardAudio || !boardVibration) {
+        Log::Error("the game screen cannot lay out its board without the dialog host, audio and vibration");
+        return;
+    }
+    const Camera& camera = deps.engine->GetCamera();
+    const float W = camera.GetHalfWidth() * 2.0f;
+    const float h = camera.GetHalfHeight();
+    const HeaderLayout header = deps.nav->GetHeaderLayout();
+
+    // 1. Wallpaper, covering the screen.
+    const float wallpaperScale = W > 16.0f ? W / 16.0f : 1.0f;
+    wallpaper->SetLocalPosition(Vec3{0, 0, 5});
+    wallpaper->SetLocalScale(wallpaperScale);
+    wallpaper->SetSize({W / wallpaperScale, 2.0f * h / wallpaperScale});
+    // 2. Header cover: the band from the header's lower edge to the top.
+    headerCover->SetLocalPosition(Vec3{0, header.headerEndYPos + (h - header.headerEndYPos) * 0.5f, 4});
+    headerCover->SetBandSize({W, h - header.headerEndYPos});
+    // 3. Timer and star bar on the header's centre line.
+    const float s = W < 16.0f ? W / 16.0f : 1.0f;
+    timeIndicator->SetLocalPosition(Vec3{-3.7f * s, header.headerCenterYPos, 3});
+    timeIndicator->SetLocalScale(s);
+    progIndicator->SetLocalPosition(Vec3{0.3f * s, header.headerCenterYPos, 3});
+    progIndicator->SetLocalScale(s);
+    progIndicator->Init(Constants::ProgIndicatorType::GAME, art);
+    // 4. The height left below the header, and the element scale.
+    const float H = header.headerEndYPos + std::abs(header.safeAreaEndYPos);
+    const float e = (W / 16.0f < 1.0f || H / 23.14f < 1.0f) ? std::min(W / 16.0f, H / 23.14f) : 1.0f;
+    // 5. The board.
+    board->Init(Board::BoardCollaborators{*boardData, *this, *timeIndicator, *progIndicator, *dash, *tooltips,
+                                          *cheers, *deps.boardDialogs, *boardAudio, *boardVibration},
+                0.937f * W, 0.823f * H);
+    board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H, 2});
+    // 6. Cheers, dash bar, tooltips.
+    cheers->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.2f * H, 1});
+    cheers->SetLocalScale(e);
+    dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H, 3});
+    dash->SetLocalScale(e);
+    tooltips->SetLocalPosition(Vec3{0, 0, -1});
+    tooltips->Init(*this, e);
+
+    ApplyFonts(isUseUniFont);
+    root->SetActive(true);
+    isElementsInit = true;
+}
+
+// --- Level parameters ---------------------------------------------------------
+
+LevelParams GameScreenManager::ReadLevelParams(int levelNum) const {
+    LevelParams p;
+    p.levelNum = levelNum;
+    p.tileMoveDirection = LevelParams::MoveDirectionOf(levelNum);
+    const CloudServices::CloudServicesManager& cloud = *deps.cloudServicesManager;
+    const nlohmann::json* level = deps.assetsManager->GetLevelObj(levelNum);
+    int rows = 0, cols = 0;
+    if (level && ParseIntPair(Member(*level, "gridSize"), rows, cols) && rows > 0 && cols > 0) {
+        p.isConfigured = true;
+        p.rows = rows;
+        p.cols = cols;
+        const int pairs = rows * cols / 2;
+        const nlohmann::json* total = Member(*level, "totalTime");
+        const nlohmann::json* extra = Member(*level, "extraTime");
+        const nlohmann::json* icons = Member(*level, "iconTypeCount");
+        const nlohmann::json* stars = Member(*level, "targetStarsCount");
+        p.totalSeconds = total && total->is_number()
+                             ? total->get<float>()
+                             : static_cast<float>(cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH) * pairs);
+        p.extraSeconds = extra && extra->is_number() ? extra->get<float>() : LevelParams::UNCONFIGURED_EXTRA_SECONDS;
+        p.iconTypeCount = icons && icons->is_number_integer() ? icons->get<int>() : LevelParams::FIXED_ICON_TYPE_COUNT;
+        p.targetStarsCount =
+            stars && stars->is_number_integer()
+                ? stars->get<int>()
+                : static_cast<int>(pairs * cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
+        if (LevelParams::IsFixedIconCountGrid(rows, cols)) p.iconTypeCount = LevelParams::FIXED_ICON_TYPE_COUNT;
+        for (const char* key : {"reward1", "reward2"}) {
+            int type = 0, percent = 0;
+            if (ParseIntPair(Member(*level, key), type, percent)) p.rewards.push_back({type, percent});
+        }
+        return p;
+    }
+    if (level) Log::Warning("level " + std::to_string(levelNum) + " has no usable gridSize: the board-size list is used");
+    const std::array<int, 2> size = deps.assetsManager->GetBoardSize();
+    p.rows = size[0];
+    p.cols = size[1];
+    const int pairs = p.rows * p.cols / 2;
+    p.totalSeconds = static_cast<float>(cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH) * pairs);
+    p.extraSeconds = LevelParams::UNCONFIGURED_EXTRA_SECONDS;
+    p.iconTypeCount = LevelParams::FIXED_ICON_TYPE_COUNT;
+    p.targetStarsCount = static_cast<int>(pairs * cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
+    p.rewards = {{Constants::PROG_REWARD_TYPE_HINT, LevelParams::UNCONFIGURED_HINT_PERCENT},
+                 {Constants::PROG_REWARD_TYPE_SHUFFLE, LevelParams::UNCONFIGURED_SHUFFLE_PERCENT}};
+    return p;
+}
+
+// --- The level cycle ----------------------------------------------------------
+
+void GameScreenManager::StartLevel() {
+    if (!isElementsInit) {
+        Log::Error("StartLevel before the game screen was laid out");
+        return;
+    }
+    const int levelNum = deps.dataManager->GetLevelNum();
+    levelParams = ReadLevelParams(levelNum);
+    OnChangeScreenState();
+    timeIndicator->StartLevel(levelParams.totalSeconds, levelParams.extraSeconds);
+    AddScheduledRewards(levelNum);
+    progIndicator->StartLevel(levelNum, levelParams.targetStarsCount);
+    if (!board->StartLevel(levelNum, levelParams.cols, levelParams.rows, levelParams.iconTypeCount,
+                           levelParams.tileMoveDirection, deps.assetsManager->GetIconSetSpriteList())) {
+        Log::Error("level " + std::to_string(levelNum) + " could not be dealt (no icon set loaded)");
+    } else if (board->CheckIfOutOfMoves()) {
+        deps.cloudServicesManager->AnalyticsLogCustomEvent(
+            "no_match_available_on_creation", {{"puzzle_number", std::int64_t{levelNum}},
+                                               {"grid_size", board->GetBoardSize()},
+                                               {"icon_type_count", std::int64_t{board->GetIconTypeCount()}}});
+    }
+    dash->StartLevel();
+    isGameActive = true;
+}
+
+void GameScreenManager::AddScheduledRewards(int levelNum) {
+    const CloudServices::CloudServicesManager& cloud = *deps.cloudServicesManager;
+    for (const ProgReward& reward : levelParams.rewards) {
+        std::string_view perStageKey, rewardKey;
+        if (reward.rewardType == Constants::PROG_REWARD_TYPE_HINT) {
+            perStageKey = Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SEARCH;
+            rewardKey = Constants::REMOTE_CONFIG_KEY_REWARD_SEARCH;
+        } else if (reward.rewardType == Constants::PROG_REWARD_TYPE_SHUFFLE) {
+            perStageKey = Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SHUFFLE;
+            rewardKey = Constants::REMOTE_CONFIG_KEY_REWARD_SHUFFLE;
+        } else {
+            continue;
+        }
+        bool isShown = false;
+        if (cloud.RemoteConfigGetLongValue(perStageKey) >= 1) {
+            isShown = deps.dataManager->GetProgRewardShowLevel(reward.rewardType) == levelNum;
+        } else {
+            const std::int64_t every = cloud.RemoteConfigGetLongValue(rewardKey);
+            isShown = every != 0 && levelNum % every == 0;
+        }
+        if (isShown) progIndicator->AddReward(reward.rewardType, static_cast<float>(reward.percent));
+    }
+}
+
+void GameScreenManager::ClearLevel() {
+    // A win still waiting (the level was started over meanwhile) must not
+    // carry over to the fresh board.
+    routines.StopAll();
+    isGameActive = false;
+    touchDataList.clear();
+    timeIndicator->Clear();
+    progIndicator->Clear();
+    board->Clear();
+    dash->Clear();
+    tooltips->Clear();
+    isPendingWinGame = false;
+}
+
+void GameScreenManager::ClearAndStartLevel() {
+    ClearLevel();
+    StartLevel();
+}
+
+void GameScreenManager::ExtendTimeAndContinueLevel() {
+    board->ShowAllElements();
+    timeIndicator->OnContinueLevel();
+    if (deps.audioManager) deps.audioManager->PlayExtraTime();
+    isGameActive = true;
+}
+
+bool GameScreenManager::CheckIfAllowedToFinishGame() const {
+    return GetScreenState() == ScreenState::GAME && !IsSideMenuShown() && !IsDialogShowing() && !board->CheckIfBusy();
+}
+
+bool GameScreenManager::CheckIfAllowedToShowRoom() const { return !IsDialogShowing() && !IsSideMenuShown(); }
+
+ScreenState GameScreenManager::GetScreenState() const { return deps.nav->GetScreenState(); }
+
+void GameScreenManager::OnBoardComplete() {
+    if (isPendingWinGame) return;
+    isPendingWinGame = true;
+    timeIndicator->OnWinLevel();
+    routines.Start(WinWhenReady());
+}
+
+Routine GameScreenManager::WinWhenReady() {
+    co_await WaitUntil([this] { return CheckIfAllowedToFinishGame(); });
+    EndPlay();
+    ++winCount;
+    PrepareNextLevelAndShowWinDialog();
+}
+
+void GameScreenManager::EndPlay() {
+    isGameActive = false;
+    touchDataList.clear();
+    board->HideAllElements(false);
+    tooltips->Hide();
+}
+
+void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
+    Data::DataManager& data = *deps.dataManager;
+    Content::AssetsManager& assets = *deps.assetsManager;
+    const int levelNum = data.GetLevelNum();
+    const int playedIconSet = assets.GetIconSetNum();
+    const std::string gridSize = board->GetBoardSize();
+    const float fill = progIndicator->GetStarPerc();
+
+    if (levelNum > assets.GetTotalFirstLevels()) assets.RemoveBoardSize();
+    assets.ClearIconSetSprites();
+    assets.LoadIconSetSprites(levelNum + 1);
+    if (deps.dialogs) deps.dialogs->ShowLevelWinDialog(levelNum, fill, progIndicator->GetRawRewardsPropList());
+    if (levelNum >= MAX_LEVEL_NUM) {
+        data.SetLevelNum(LEVEL_NUM_AFTER_MAX);
+        data.SetProgRewardShowLevel(true);
+        data.SetSpecialTilesShowLevels(true);
+    } else {
+        data.IncrementLevelNum();
+        data.SetProgRewardShowLevel(false);
+        data.SetSpecialTilesShowLevels(false);
+    }
+    data.SaveLocalData();
+
+    deps.cloudServicesManager->AnalyticsLogCustomEvent("puzzle_complete", {{"puzzle_number", std::int64_t{levelNum}},
+                                                                           {"icon_set", std::int64_t{playedIconSet}},
+                                                                           {"grid_size", gridSize}});
+    RecordWinEvents(levelNum, fill >= 1.0f);
+}
+
+void GameScreenManager::RecordWinEvents(int levelNum, bool isBarFull) {
+    CloudServices::CloudServicesManager& cloud = *deps.cloudServicesManager;
+    Attribution::IAttributionEvents* attribution = deps.attributionEvents;
+    SocialSdk::ISocialEvents* social = deps.socialEvents;
+    const nlohmann::ordered_json puzzleParams{{"Puzzle-Number", levelNum}};
+    if (attribution) attribution->TrackEvent(Constants::ATTRIBUTION_EVENT_PUZZLE_COMPLETED, puzzleParams);
+    if (social) social->LogEvent("Puzzle Completed", puzzleParams);
+    if (std::find(std::begin(MILESTONE_LEVELS), std::end(MILESTONE_LEVELS), levelNum) != std::end(MILESTONE_LEVELS))
+        cloud.AnalyticsLogCustomEvent("puzzle_" + std::to_string(levelNum) + "_completed");
+    if (levelNum == 1) {
+        cloud.AnalyticsLogCustomEvent("first_puzzle_completed");
+        if (attribution) attribution->TrackEvent(Constants::ATTRIBUTION_EVENT_FIRST_PUZZLE_COMPLETED);
+        if (social) social->LogEvent("first_puzzle_completed");
+    }
+    const auto single = PuzzleCompletedEvent(levelNum);
+    const auto plural = PuzzlesCompletedEvent(levelNum);
+    if (attribution && single) attribution->TrackEvent(*single);
+    if (attribution && plural) attribution->TrackEvent(*plural);
+    if (social && (single || plural)) social->LogEvent(std::to_string(levelNum) + "_puzzle_completed");
+    if (isBarFull) {
+        if (attribution) attribution->TrackEvent(Constants::ATTRIBUTION_EVENT_100_PERCENT_COMPLETED);
+        if (social) social->LogEvent("100 Percent Completed");
+    }
+}
+
+void GameScreenManager::OnTimesUp() {
+    if (isPendingWinGame) return;
+    EndPlay();
+    if (!deps.dialogs) return;
+    if (deps.dataManager->GetLevelNum() < 5) {
+        deps.dialogs->ShowLevelLoseDialog();
+    } else {
+        deps.dialogs->ShowTimesUpContinueDialog();
+    }
+}
+
+bool GameScreenManager::OnShowOrHideUI(bool isShow) {
+    if (isShow) {
+        if (board->IsCheckingSelectedTiles()) return false;
+        board->HideAllElements(true);
+        dash->HideAllElements(false);
+        return true;
+    }
+    if (GetScreenState() == ScreenState::GAME) {
+        board->ShowAllElements();
+        dash->ShowAllElements();
+    }
+    return true;
+}
+
+void GameScreenManager::OnChangeScreenState() {
+    if (!isElementsInit) return;
+    const ScreenState state = GetScreenState();
+    switch (state) {
+        case ScreenState::GAME:
+            wallpaper->Show();
+            headerCover->Show();
+            timeIndicator->Show();
+            progIndicator->Show();
+            board->ShowAllElements();
+            dash->ShowAllElements();
+            break;
+        case ScreenState::GAME_CHEST_ROOM:
+        case ScreenState::GAME_FREE_GIFT_ROOM:
+            wallpaper->Hide();
+            headerCover->Show();
+            timeIndicator->Show();
+            progIndicator->Show();
+            board->HideAllElements(true);
+            dash->HideAllElements(false);
+            break;
+        case ScreenState::GAME_SURPRISE_ROOM:
+            wallpaper->Hide();
+            headerCover->Hide();
+            timeIndicator->Hide();
+            progIndicator->Hide();
+            board->HideAllElements(false);
+            dash->HideAllElements(true);
+            break;
+        case ScreenState::GAME_TUTORIAL_ROOM:
+            wallpaper->Show();
+            headerCover->Show();
+            timeIndicator->Hide();
+            progIndicator->Hide();
+            board->HideAllElements(false);
+            dash->HideAllElements(false);
+            break;
+        case ScreenState::LANGUAGE_SELECT:
+            wallpaper->Hide();
+            headerCover->Hide();
+            timeIndicator->Hide();
+            progIndicator->Hide();
+            board->HideAllElements(false);
+            dash->HideAllElements(false);
+            break;
+        case ScreenState::WALLPAPER_SELECT:
+            wallpaper->Show();
+            headerCover->Show();
+            timeIndicator->Show();
+            progIndicator->Show();
+            board->HideAllElements(true);
+            dash->HideAllElements(false);
+            break;
+        case ScreenState::TERMS_OR_CONSENT:
+        case ScreenState::NONE:
+            break;
+    }
+}
+
+// --- Board callbacks ----------------------------------------------------------
+
+bool GameScreenManager::CheckIfFreeShuffleAllowed() const {
+    return Board::FreeShuffleRule::IsAllowed(
+        deps.dataManager->GetLevelNum(), outOfMovesCount,
+        deps.cloudServicesManager->RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_FREE_SHUFFLE));
+}
+
+void GameScreenManager::OnBoardFreeShufflePerformed() {
+    deps.cloudServicesManager->AnalyticsLogCustomEvent("free_shuffle_granted", "puzzle_number",
+                                                       std::int64_t{deps.dataManager->GetLevelNum()});
+}
+
+void GameScreenManager::OnBoardOutOfMoves() {
+    deps.cloudServicesManager->AnalyticsLogCustomEvent(
+        "no_match_available", {{"puzzle_number", std::int64_t{deps.dataManager->GetLevelNum()}},
+                               {"grid_size", board->GetBoardSize()},
+                               {"icon_type_count", std::int64_t{board->GetIconTypeCount()}}});
+}
+
+// --- Rooms ----------------------------------------------------------------------
+// The bonus rooms are screens of their own that this build does not have yet.
+// Until they exist, the board's requests are answered without leaving the
+// game: nothing the player earned is spent (the keys stay on the chest
+// button, the free-gift count is not raised).
+
+void GameScreenManager::ShowChestRoom() {
+    Log::Info("the chest room is not in this build: the three keys stay on the chest button");
+}
+
+void GameScreenManager::ShowFreeGiftRoom() { Log::Info("the free gift room is not in this build"); }
+
+void GameScreenManager::HideChestRoom() {}
+void GameScreenManager::HideFreeGiftRoom() {}
+void GameScreenManager::HideSurpriseRoom() {}
+
+void GameScreenManager::OnHideSurpriseUnlockDialog(bool isShowSurpriseRoom) {
+    board->OnHideSurpriseUnlockDialog();
+    if (isShowSurpriseRoom) Log::Info("the surprise room is not in this build");
+}
+
+void GameScreenManager::ShowTutorialRoom() {
+    if (board->CheckIfBusy()) return;
+    Log::Info("the tutorial room is not in this build");
+}
+
+void GameScreenManager::HideTutorialRoom() {}
+
+// --- Icon sets, wallpaper, language ---------------------------------------------
+
+void GameScreenManager::ChangeIconSetToRandom(std::function<void(bool)> onDone) {
+    Content::AssetsManager& assets = *deps.assetsManager;
+    assets.ClearIconSetSprites();
+    assets.LoadIconSetSprites(0, [this, onDone = std::move(onDone)](bool isOk) {
+        if (isOk) board->ChangeIconSet(deps.assetsManager->GetIconSetSpriteList());
+        if (onDone) onDone(isOk);
+    });
+}
+
+void GameScreenManager::Rebuild(std::function<void(bool)> onDone) {
+    EndPlay();
+    Content::AssetsManager& assets = *deps.assetsManager;
+    assets.ClearIconSetSprites();
+    assets.LoadIconSetSprites(deps.dataManager->GetLevelNum(), [this, onDone = std::move(onDone)](bool isOk) {
+        if (isOk) {
+            ClearAndStartLevel();
+        } else {
+            // The icons could not be reloaded: the level goes on with the
+            // tiles as they are (they keep their pictures).
+            board->ShowAllElements();
+            isGameActive = true;
+        }
+        if (onDone) onDone(isOk);
+    });
+}
+
+void GameScreenManager::SetWallpaper(const Sprite& wallpaperSprite, int wallpaperIndex, bool isDarkMode) {
+    wallpaper->SetSprite(wallpaperSprite, wallpaperIndex, isDarkMode);
+    if (isElementsInit) board->SetTileSelectedColor(isDarkMode && wallpaperIndex == 0);
+}
+
+void GameScreenManager::OnRAAvailabilityChanged(bool) {
+    // Forwarded to the chest room's watch-video button once the room exists.
+}
+
+void GameScreenManager::OnLanguageChanged(bool isUni) {
+    isUseUniFont = isUni;
+    if (isElementsInit) ApplyFonts(isUni);
+}
+
+std::shared_ptr<FontFace> GameScreenManager::Font(FontType type) const { return deps.assetsManager->GetFontAsset(type); }
+
+void GameScreenManager::ApplyFonts(bool isUni) {
+    // Numbers read the same in every language: the rounded faces.
+    timeIndicator->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
+    progIndicator->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
+    dash->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
+    tooltips->OnLanguageChanged(isUni);
+}
+
+Vec2 GameScreenManager::GetDashButtonPos(DashButtonType buttonType) const {
+    return deps.engine->GetCamera().WorldToCanvas(dash->GetButtonPos(buttonType));
+}
+
+// --- Every frame ----------------------------------------------------------------
+
+bool GameScreenManager::IsPlayable() const {
+    return isGameActive && !IsDialogShowing() && !IsSideMenuShown() && !IsFullScreenAdShowing();
+}
+
+void GameScreenManager::Update() {
+    if (!isElementsInit) return;
+    if (IsPlayable()) {
+        UpdateTouch();
+        if (GetScreenState() == ScreenState::GAME) {
+            timeIndicator->UpdateTime(deps.engine->GetClock().GetFrameTime());
+        } else if (timeIndicator->IsCountdownActive()) {
+            timeIndicator->SetIsCountdownActive(false, false);
+        }
+        HandleKeys();
+    } else if (timeIndicator->IsCountdownActive()) {
+        timeIndicator->SetIsCountdownActive(false, !isGameActive);
+    }
+}
+
+void GameScreenManager::HandleKeys() {
+    if (GetScreenState() != ScreenState::GAME || !IsPlayable()) return;
+    const Input& input = deps.engine->GetInput();
+    if (input.WasKeyPressed(SDLK_h)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::HINT));
+    if (input.WasKeyPressed(SDLK_s)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::SHUFFLE));
+    if (input.WasKeyPressed(SDLK_ESCAPE) && IsPlayable())
+        dash->OnButtonClicked(&dash->GetButton(DashButtonType::PAUSE));
+}
+
+bool GameScreenManager::IsTile(const SceneNode& node) {
+    return node.GetName().find(TILE_ELEMENT) != std::string::npos;
+}
+
+bool GameScreenManager::IsDashButton(const SceneNode& node) {
+    return node.GetName().find(DASH_BUTTON_ELEMENT) != std::string::npos;
+}
+
+bool GameScreenManager::IsTouchableIn(ScreenState state, const SceneNode& node) const {
+    switch (state) {
+        case ScreenState::GAME: return IsTile(node) || IsDashButton(node);
+        case ScreenState::GAME_SURPRISE_ROOM: return IsDashButton(node);
+        default: return false;
+    }
+}
+
+SceneNode* GameScreenManager::HitTest(Vec2 position) const { return deps.engine->GetScene().HitTest(position); }
+
+void GameScreenManager::UpdateTouch() {
+    const std::vector<Touch>& touches = deps.engine->GetInput().GetTouches();
+    if (static_cast<int>(touches.size()) > MAX_TOUCHES) return;  // three fingers or more: nothing this frame
+    for (const Touch& touch : touches) {
+        switch (touch.phase) {
+            case TouchPhase::Began: OnTouchBegan(touch.fingerId, touch.position); break;
+            case TouchPhase::Ended: OnTouchEnded(touch.fingerId, touch.position); break;
+            default: break;
+        }
+    }
+    // A finger that is gone without an Ended (cancelled, lost) clicks
+    // nothing; its element only loses the press feedback.
+    for (auto it = touchDataList.begin(); it != touchDataList.end();) {
+        const bool isPresent = std::any_of(touches.begin(), touches.end(),
+                                           [&](const Touch& t) { return t.fingerId == it->fingerId; });
+        if (isPresent) {
+            ++it;
+            continue;
+        }
+        if (it->IsTransformAlive()) {
+            if (IsTile(*it->transform)) board->OnTileReleased(it->transform);
+            else if (IsDashButton(*it->transform)) dash->OnButtonReleased(it->transform);
+        }
+        it = touchDataList.erase(it);
+    }
+}
+
+void GameScreenManager::OnTouchBegan(int fingerId, Vec2 position) {
+    tooltips->Hide();
+    SceneNode* hit = HitTest(position);
+    if (!hit) return;
+    const ScreenState state = GetScreenState();
+    if (!IsTouchableIn(state, *hit)) return;
+    TouchData data{fingerId, hit, hit->GetLifetime()};
+    if (IsTile(*hit)) {
+        if (state == ScreenState::GAME) board->OnTilePressed(hit);
+    } else {
+        dash->OnButtonPressed(hit);
+    }
+    const bool isHeld = std::any_of(touchDataList.begin(), touchDataList.end(),
+                                    [&](const TouchData& t) { return t.fingerId == fingerId; });
+    if (!isHeld) touchDataList.push_back(data);
+}
+
+void GameScreenManager::OnTouchEnded(int fingerId, Vec2 position) {
+    auto it = std::find_if(touchDataList.rbegin(), touchDataList.rend(),
+                           [&](const TouchData& t) { return t.fingerId == fingerId; });
+    if (it == touchDataList.rend()) return;
+    const TouchData data = *it;
+    touchDataList.erase(std::next(it).base());
+    const ScreenState state = GetScreenState();
+    SceneNode* hit = HitTest(position);
+    if (hit && hit == data.transform && data.IsTransformAlive() && IsTouchableIn(state, *hit)) {
+        if (IsTile(*hit)) {
+            if (state == ScreenState::GAME) board->OnTileClicked(hit);
+        } else {
+            dash->OnButtonClicked(hit);
+        }
+    }
+    if (data.IsTransformAlive()) {
+        if (IsTile(*data.transform)) {
+            board->OnTileReleased(data.transform);
+        } else if (IsDashButton(*data.transform)) {
+            dash->OnButtonReleased(data.transform);
+        }
+    }
+}
+
+}  // namespace Vandelorp::GameScreen

@@ -1,0 +1,179 @@
+#include "game_screen/time_indicator.h"
+
+#include "app/audio_manager.h"
+#include "board/board.h"
+#include "engine/shape_node.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+#include "game_screen/game_screen_manager.h"
+
+#include <cmath>
+
+namespace Vandelorp::GameScreen {
+
+using namespace Engine;
+
+namespace {
+constexpr Vec2 PANEL_SIZE{2.9f, 1.25f};
+constexpr float CLOCK_SIZE = 1.3f;
+constexpr float CLOCK_X = -1.05f;
+constexpr float TEXT_X = 0.42f;
+constexpr float TEXT_SIZE = 0.86f;
+}  // namespace
+
+TimeIndicator::TimeIndicator() : SceneNode(NODE_NAME) {
+    background = CreateChild<ShapeNode>("Background", ShapeKind::RoundedRectangle, PANEL_SIZE);
+    background->SetCornerRadius(PANEL_SIZE.y * 0.5f);
+    background->SetColor(Color::FromBytes(255, 255, 255, 225));
+    background->SetLocalPosition(Vec3{0.25f, 0, 0.2f});
+    auto* shade = CreateChild<ShapeNode>("Shade", ShapeKind::RoundedRectangle, PANEL_SIZE);
+    shade->SetCornerRadius(PANEL_SIZE.y * 0.5f);
+    shade->SetColor(Color::FromBytes(20, 40, 70, 60));
+    shade->SetLocalPosition(Vec3{0.25f, -0.08f, 0.3f});
+    clockIcon = CreateChild<SpriteNode>("Clock");
+    clockIcon->SetSize({CLOCK_SIZE, CLOCK_SIZE});
+    clockIcon->SetBakeToDrawnSize(true);
+    clockIcon->SetLocalPosition(Vec3{CLOCK_X, 0.04f, 0.1f});
+    timeText = CreateChild<TextNode>(TIME_TEXT_NAME, "0:00");
+    timeText->SetFontSize(TEXT_SIZE);
+    timeText->SetBoxSize({1.9f, 1.1f});
+    timeText->SetBestFit(true, 0.5f);
+    timeText->SetColor(NORMAL_COLOR);
+    timeText->SetLocalPosition(Vec3{TEXT_X, 0.02f, 0});
+}
+
+void TimeIndicator::Init(GameScreenManager& owner, RoutineScheduler& scheduler, const Sprite& clockSprite) {
+    gameScreenManager = &owner;
+    routines.SetScheduler(scheduler);
+    clockIcon->SetSprite(clockSprite);
+    isRunning = false;
+    isCountdownActive = false;
+    timesUpRoutine = {};
+}
+
+void TimeIndicator::SetFont(std::shared_ptr<FontFace> font) { timeText->SetFont(std::move(font)); }
+
+void TimeIndicator::Clear() {
+    routines.StopAll();
+    timesUpRoutine = {};
+    timeText->SetColor(NORMAL_COLOR);
+    if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+        audio->StopClockCountdown();
+    isRunning = false;
+    isCountdownActive = false;
+    isLevelWon = false;
+    initialSeconds = extraSeconds = currentSeconds = freezeSeconds = 0;
+    ShowSeconds(0);
+}
+
+void TimeIndicator::StartLevel(float seconds, float extra) {
+    initialSeconds = seconds;
+    extraSeconds = extra;
+    currentSeconds = seconds;
+    isLevelWon = false;
+    ShowSeconds(static_cast<int>(std::ceil(currentSeconds)));
+    isRunning = true;
+}
+
+void TimeIndicator::UpdateTime(float dt) {
+    if (!isRunning) return;
+    if (freezeSeconds > 0) {
+        freezeSeconds -= dt;
+        if (freezeSeconds <= 0) {
+            freezeSeconds = 0;
+            timeText->SetColor(NORMAL_COLOR);
+        }
+        return;  // no countdown on a frozen frame, the last one included
+    }
+    currentSeconds -= dt;
+    const int shown = static_cast<int>(std::ceil(currentSeconds));
+    if (shown == displayedSeconds) return;
+    ShowSeconds(shown);
+    if (gameScreenManager) gameScreenManager->GetBoard().OnTimeTick();
+    if (shown > COUNTDOWN_WARNING_SECONDS && isCountdownActive) {
+        SetIsCountdownActive(false, true);
+    } else if (shown <= COUNTDOWN_WARNING_SECONDS && !isCountdownActive) {
+        SetIsCountdownActive(true, true);
+    }
+    if (shown <= 0) {
+        isRunning = false;
+        if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+            audio->StopClockCountdown();
+        CancelTimesUpRoutine();
+        timesUpRoutine = routines.Start(CallTimesUpWhenReady());
+    }
+}
+
+void TimeIndicator::SetIsCountdownActive(bool isActive, bool isChangeTextColor) {
+    if (isActive == isCountdownActive) return;
+    isCountdownActive = isActive;
+    App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr;
+    if (isActive) {
+        if (isChangeTextColor) timeText->SetColor(WARNING_COLOR);
+        if (audio) audio->PlayClockCountdown();
+    } else {
+        if (isChangeTextColor) timeText->SetColor(NORMAL_COLOR);
+        if (audio) audio->StopClockCountdown();
+    }
+}
+
+void TimeIndicator::Freeze() {
+    SetIsCountdownActive(false, true);
+    freezeSeconds = FREEZE_SECONDS;
+    timeText->SetColor(FROZEN_COLOR);
+}
+
+void TimeIndicator::AddSeconds(float seconds) {
+    currentSeconds += seconds;
+    CancelTimesUpRoutine();
+    ShowSeconds(static_cast<int>(std::ceil(currentSeconds)));
+    // A clock that lands after the board was cleared adds to the time shown,
+    // but the won level's countdown stays stopped.
+    if (isLevelWon) return;
+    // Time given back after the display reached 0 (a clock landing while the
+    // time-out waits): the ticking that stopped at 0 resumes with the warning.
+    if (!isRunning && isCountdownActive && displayedSeconds > 0) {
+        if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+            audio->PlayClockCountdown();
+    }
+    isRunning = true;
+}
+
+Vec2 TimeIndicator::GetClockPos() const { return clockIcon->GetWorldPosition(); }
+
+void TimeIndicator::OnWinLevel() {
+    isRunning = false;
+    isLevelWon = true;
+    CancelTimesUpRoutine();
+    SetIsCountdownActive(false, false);
+}
+
+void TimeIndicator::OnContinueLevel() {
+    isLevelWon = false;
+    AddSeconds(extraSeconds);
+}
+
+std::string TimeIndicator::SecondsToTimeString(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int minutes = (seconds / 60) % 60;
+    const int secs = seconds % 60;
+    return std::to_string(minutes) + ":" + (secs < 10 ? "0" : "") + std::to_string(secs);
+}
+
+void TimeIndicator::ShowSeconds(int seconds) {
+    displayedSeconds = seconds;
+    timeText->SetText(SecondsToTimeString(seconds));
+}
+
+void TimeIndicator::CancelTimesUpRoutine() {
+    timesUpRoutine.Stop();
+    timesUpRoutine = {};
+}
+
+Routine TimeIndicator::CallTimesUpWhenReady() {
+    co_await WaitUntil([this] { return gameScreenManager->CheckIfAllowedToFinishGame(); });
+    timesUpRoutine = {};
+    gameScreenManager->OnTimesUp();
+}
+
+}  // namespace Vandelorp::GameScreen

@@ -1,0 +1,114 @@
+#include "game_screen/tooltips.h"
+
+#include "content/assets_manager.h"
+#include "data/data_manager.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/shape_node.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+#include "game_screen/dash.h"
+#include "game_screen/game_screen_manager.h"
+
+#include <algorithm>
+
+namespace Vandelorp::GameScreen {
+
+using namespace Engine;
+using Utils::Constants;
+
+namespace {
+constexpr Vec2 TAIL_SIZE{0.8f, 0.5f};
+constexpr float TAIL_LIFT = 0.2f;
+constexpr float BUBBLE_LIFT = 0.43f;
+constexpr float EDGE_MARGIN = 0.5f;
+constexpr float TEXT_PAD = 0.35f;
+}  // namespace
+
+Tooltips::Tooltips() : SceneNode(NODE_NAME) {
+    background = CreateChild<ShapeNode>("Background", ShapeKind::Rectangle, Vec2{1, 1});
+    background->SetColor(Color::FromBytes(0, 0, 0, 110));
+    background->SetLocalPosition(Vec3{0, 0, 1});
+    tip = CreateChild<ShapeNode>("Tip", ShapeKind::RoundedRectangle, OUT_OF_MOVES_SIZE);
+    tip->SetCornerRadius(0.55f);
+    tip->SetColor(Color::White());
+    text = tip->CreateChild<TextNode>("Text");
+    text->SetFontSize(0.62f);
+    text->SetWrapping(true);
+    text->SetBestFit(true, 0.3f);
+    text->SetColor(Color::FromBytes(30, 42, 60));
+    text->SetLocalPosition(Vec3{0, 0, -0.1f});
+    tail = CreateChild<SpriteNode>("Tail");
+    tail->SetSize(TAIL_SIZE);
+    tail->SetPivot({0.5f, 0.0f});  // the point of the pointer is the node's position
+    SetActive(false);
+}
+
+void Tooltips::Init(GameScreenManager& owner, float scale) {
+    gameScreenManager = &owner;
+    scaleValue = scale;
+    tail->SetSprite(owner.GetArt().tooltipTail);
+    tip->SetLocalScale(scale);
+    tail->SetLocalScale(scale);
+    const Camera& camera = owner.GetEngine().GetCamera();
+    background->SetSize({camera.GetHalfWidth() * 2.0f, camera.GetHalfHeight() * 2.0f});
+    isShowing = false;
+    SetActive(false);
+}
+
+void Tooltips::Show(TooltipType type) {
+    if (!gameScreenManager) return;
+    isShowing = true;
+    shownType = type;
+    if (IGameScreenNav* nav = gameScreenManager->GetNav()) nav->OnShowTooltip();
+    const Vec2 tailPoint = gameScreenManager->GetDash().OnShowTooltip(type);
+    // The tooltips node sits at the world origin, so world points are local ones.
+    const Vec2 tailPos = tailPoint + Vec2{0, TAIL_LIFT * scaleValue};
+    tail->SetLocalPosition(Vec3{tailPos, 0});
+    Data::DataManager& data = gameScreenManager->GetDataManager();
+    const Vec2 size = type == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_SIZE : CUSTOMIZE_SIZE;
+    if (type == TooltipType::OUT_OF_MOVES) {
+        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(OUT_OF_MOVES_TEXT_KEY));
+        data.IncrementOutOfMovesTipShowCount();
+    } else {
+        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(CUSTOMIZE_TEXT_KEY));
+        isShownCustomizeTooltip = true;
+        data.IncrementCustomizeTipShowCount();
+    }
+    data.SaveLocalData();
+    tip->SetSize(size);
+    text->SetBoxSize({size.x - 2 * TEXT_PAD, size.y - TEXT_PAD});
+    const float halfWidth = gameScreenManager->GetEngine().GetCamera().GetHalfWidth();
+    const float bubbleHalf = size.x * 0.5f * scaleValue;
+    const float limit = halfWidth - EDGE_MARGIN * scaleValue;
+    const float x = std::clamp(tailPos.x, -limit + bubbleHalf, limit - bubbleHalf);
+    const float y = tailPos.y + (size.y * 0.5f + BUBBLE_LIFT) * scaleValue;
+    tip->SetLocalPosition(Vec3{x, y, 0});
+    SetActive(true);
+}
+
+void Tooltips::Hide() {
+    if (!isShowing) return;
+    if (gameScreenManager) {
+        gameScreenManager->GetDash().OnHideTooltip();
+        if (IGameScreenNav* nav = gameScreenManager->GetNav()) nav->OnHideTooltip();
+    }
+    isShowing = false;
+    SetActive(false);
+}
+
+void Tooltips::Clear() {
+    isShownCustomizeTooltip = false;
+    Hide();
+}
+
+void Tooltips::OnLanguageChanged(bool isUseUniFont) {
+    if (!gameScreenManager) return;
+    text->SetFont(gameScreenManager->GetAssetsManager().GetFontAsset(
+        isUseUniFont ? Constants::FontType::ARIAL_UNICODE : Constants::FontType::MUSEO_SANS_ROUNDED_900));
+    if (isShowing)
+        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(
+            shownType == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_TEXT_KEY : CUSTOMIZE_TEXT_KEY));
+}
+
+}  // namespace Vandelorp::GameScreen

@@ -1,0 +1,59 @@
+// The one-line tips that point at a dash button: "no moves left, tap
+// Shuffle" and "change icons and background here". A tip darkens the screen
+// behind it; any touch hides it.
+#pragma once
+
+#include "board/board_collaborators.h"
+#include "core/constants.h"
+#include "engine/scene_node.h"
+
+#include <memory>
+
+namespace Vandelorp::Engine {
+class FontFace;
+class ShapeNode;
+class SpriteNode;
+class TextNode;
+}  // namespace Vandelorp::Engine
+
+namespace Vandelorp::GameScreen {
+
+class GameScreenManager;
+
+class Tooltips : public Engine::SceneNode, public Board::IBoardTooltips {
+public:
+    using TooltipType = Utils::Constants::TooltipType;
+
+    static constexpr const char* NODE_NAME = "Tooltips";
+    static constexpr const char* OUT_OF_MOVES_TEXT_KEY = "kOutOfMovesTxt";
+    static constexpr const char* CUSTOMIZE_TEXT_KEY = "kTooltipTxt";
+    // Bubble sizes in tip units.
+    static constexpr Engine::Vec2 OUT_OF_MOVES_SIZE{7.0f, 1.9f};
+    static constexpr Engine::Vec2 CUSTOMIZE_SIZE{6.0f, 1.9f};
+
+    Tooltips();
+    void Init(GameScreenManager& gameScreenManager, float scaleValue);
+    void Show(TooltipType tooltipType) override;
+    void Hide();
+    void Clear();
+    void OnLanguageChanged(bool isUseUniFont);
+    bool IsShowing() const override { return isShowing; }
+    bool IsShownCustomizeTooltip() const override { return isShownCustomizeTooltip; }
+
+    Engine::ShapeNode& GetTip() { return *tip; }
+    Engine::TextNode& GetText() { return *text; }
+    Engine::SpriteNode& GetTail() { return *tail; }
+
+private:
+    GameScreenManager* gameScreenManager = nullptr;
+    Engine::ShapeNode* background;
+    Engine::ShapeNode* tip;
+    Engine::TextNode* text;
+    Engine::SpriteNode* tail;
+    float scaleValue = 1;
+    bool isShowing = false;
+    bool isShownCustomizeTooltip = false;
+    TooltipType shownType = TooltipType::OUT_OF_MOVES;
+};
+
+}  // namespace Vandelorp::GameScreen
