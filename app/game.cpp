@@ -85,6 +85,18 @@ bool Game::Init(std::string& error) {
     assetDeps.boardSizesFile = dataManager->GetLocalPaths().boardSizesFile;
     assetDeps.getExclusiveAdWallpaperIndex = [this] { return dataManager->GetExclusiveAdWallpaperIndex(); };
     assetsManager.Init(assetDeps);
+
+    if (commandLine.seed) adRandom.Seed(*commandLine.seed ^ 0xAD5EEDULL);
+    Ads::AdsManager::Dependencies adsDeps;
+    adsDeps.adNetwork = &adNetwork;
+    adsDeps.routines = &engine.GetRoutines();
+    adsDeps.settings = &settings;
+    adsDeps.dataManager = dataManager.get();
+    adsDeps.cloudServicesManager = &cloudServicesManager;
+    adsDeps.attributionManager = &attributionEvents;
+    adsDeps.socialSdkManager = &socialEvents;
+    adsDeps.getIconSetNum = [this] { return assetsManager.GetIconSetNum(); };
+    adsManager.Init(adsDeps);
     return true;
 }
 
@@ -103,6 +115,20 @@ void Game::Start(Engine::Engine& e) {
     dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
     startScreen.Init(e, audioManager, vibrationManager, assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000),
                      assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300));
+    adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
+                   assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
+                   assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
+    adsStartRoutines.SetScheduler(e.GetRoutines());
+}
+
+Engine::Routine Game::StartAds() {
+    adsManager.InitAdSdk("");
+    co_await Engine::WaitUntil([this] { return adsManager.GetIsAdSdkInitialized(); });
+    // Preload only: showing a cold-start ad is the start-up sequence's decision.
+    adsManager.InitAppOpenAds(false);
+    adsManager.SetHasUserConsent(dataManager->GetIsDataSharingAllowed());
+    co_await Engine::WaitSeconds(3.5f);
+    adsManager.InitAndLoadRewardedAds();
 }
 
 void Game::Update(Engine::Engine& e) {
@@ -111,9 +137,12 @@ void Game::Update(Engine::Engine& e) {
         audioManager.InitProperties();
         vibrationManager.InitProperties();
         cloudServicesManager.InitDynamicLinks();
+        adsStartRoutines.Start(StartAds());
     }
     cloudServicesManager.Update();
+    adNetwork.Update(e.GetClock().GetRealFrameTime());
     if (alertOverlay.HandleTouches(e.GetInput())) return;
+    if (adNetwork.HandleTouches(e.GetInput())) return;  // a full-screen ad takes every touch
     startScreen.HandleTouches();
 }
 

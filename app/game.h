@@ -16,9 +16,16 @@
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "content/event_log.h"
+#include "core/random_source.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
+#include "engine/routine.h"
+#include "engine/routine_owner.h"
+#include "services/ads_manager.h"
+#include "services/event_log_attribution_events.h"
+#include "services/event_log_social_events.h"
+#include "services/simulated_ad_network.h"
 
 #include <memory>
 #include <string>
@@ -53,8 +60,15 @@ public:
     Content::EventLog& GetEventLog() { return eventLog; }
     Content::AssetsManager& GetAssetsManager() { return assetsManager; }
     StartScreen& GetStartScreen() { return startScreen; }
+    Ads::AdsManager& GetAdsManager() { return adsManager; }
+    Ads::SimulatedAdNetwork& GetAdNetwork() { return adNetwork; }
+    Attribution::EventLogAttributionEvents& GetAttributionEvents() { return attributionEvents; }
+    SocialSdk::EventLogSocialEvents& GetSocialEvents() { return socialEvents; }
 
 private:
+    // Starts the ads as the start-up sequence will: the SDK, then (once it is
+    // up) the app-open preload and the consent, and rewarded videos 3.5 s later.
+    Engine::Routine StartAds();
 
     CommandLine commandLine;
     std::string dataDir;
@@ -73,6 +87,14 @@ private:
     CameraManager cameraManager;
     CanvasUIManager canvasUIManager;
     StartScreen startScreen;
+    // The simulated ad network rolls its own seeded source, so ads never
+    // shift the board's random draws.
+    Utils::RandomSource adRandom;
+    Ads::SimulatedAdNetwork adNetwork;
+    Attribution::EventLogAttributionEvents attributionEvents{eventLog, settings};
+    SocialSdk::EventLogSocialEvents socialEvents{eventLog};
+    Ads::AdsManager adsManager;
+    Engine::RoutineOwner adsStartRoutines;
     bool isDataReady = false;
 };
 

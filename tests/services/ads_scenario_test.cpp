@@ -1,0 +1,283 @@
+// Ads in the whole headless game: a stand-in for the times-up continue
+// dialog drives the ads manager through the simulated network's overlay
+// (watched in both reward orders, closed early, no fill), the cold-start
+// app-open ad under its pacing rule, and pictures of both overlays.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/constants.h"
+#include "core/helper.h"
+#include "engine/routine.h"
+#include "engine/routine_owner.h"
+#include "engine/screenshot.h"
+#include "events_file.h"
+#include "harness/scenario.h"
+#include "services/ads_manager.h"
+#include "services/simulated_ad_network.h"
+
+namespace Vandelorp::Ads {
+namespace {
+
+using Overlay = SimulatedAdOverlay;
+using Testing::ReadEvents;
+using Vandelorp::Testing::Scenario;
+using Vandelorp::Testing::ScenarioOptions;
+
+// The times-up continue dialog's use of the ads manager: the press shows the
+// video; its reward continues the level; a close without a reward loses the
+// level unless the reward follows within 1.5 s; a video that cannot be shown
+// lets the dial run on. One guard makes exactly one outcome act.
+class FakeContinueDialog {
+public:
+    enum class Outcome { NONE, EXTEND_LEVEL, LEVEL_LOSE, DIAL_RESUMED };
+
+    FakeContinueDialog(AdsManager& ads, Engine::RoutineScheduler& scheduler) : ads(ads) {
+        routines.SetScheduler(scheduler);
+    }
+
+    void OnContinueButtonClicked() {
+        isRewardedAdDone = false;
+        ads.ShowRewardedAd(
+            Utils::Constants::ADS_RWD_PLACEMENT_TIMES_UP,
+            [this] {
+                ++receivedCount;
+                Decide(Outcome::EXTEND_LEVEL);
+            },
+            [this] {
+                ++failedCount;
+                Decide(Outcome::DIAL_RESUMED);
+            },
+            [this] {
+                ++hiddenCount;
+                if (!isRewardedAdDone) routines.Start(WaitBeforeRestartingLevel());
+            });
+    }
+
+    Outcome outcome = Outcome::NONE;
+    int receivedCount = 0;
+    int failedCount = 0;
+    int hiddenCount = 0;
+
+private:
+    void Decide(Outcome o) {
+        if (isRewardedAdDone) return;
+        isRewardedAdDone = true;
+        routines.StopAll();
+        outcome = o;
+    }
+    Engine::Routine WaitBeforeRestartingLevel() {
+        co_await Engine::WaitSeconds(1.5f);
+        Decide(Outcome::LEVEL_LOSE);
+    }
+
+    AdsManager& ads;
+    Engine::RoutineOwner routines;
+    bool isRewardedAdDone = true;
+};
+
+ScenarioOptions WithAds(nlohmann::json ads) {
+    ScenarioOptions options;
+    options.settings["ads"] = std::move(ads);
+    return options;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class AdsScenarioTest : public ::testing::Test {
+protected:
+    AdsManager& Ads(Scenario& s) { return s.GetGame().GetAdsManager(); }
+    std::vector<nlohmann::json> Events(Scenario& s, const std::string& sink, const std::string& name) {
+        return ReadEvents(s.GetDataDir() / "events.jsonl", sink, name);
+    }
+    // Waits until the start of the game has loaded the first rewarded video.
+    void WaitForVideo(Scenario& s) {
+        ASSERT_TRUE(s.RunUntil([&] { return Ads(s).CheckIfRewardedAdReady(); }, 10)) << "no video loaded";
+    }
+};
+
+class WatchedVideoTest : public AdsScenarioTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) {
+    ScenarioOptions options = WithAds({{"videoSeconds", 3}, {"rewardAfterHidden", GetParam()}});
+    options.settings["ads"]["units"] = {{"rewardedAndroid", "0123456789abcdef"}};
+    Scenario s(options);
+    WaitForVideo(s);
+    EXPECT_EQ(Ads(s).GetAdUnitIDRewarded(), "0123456789abcdef");
+    FakeContinueDialog dialog(Ads(s), s.GetEngine().GetRoutines());
+    dialog.OnContinueButtonClicked();
+    s.Frames(2);
+    ASSERT_NE(s.Find(Overlay::ROOT_NAME), nullptr);
+    EXPECT_TRUE(Ads(s).IsShowingFullScreenAd());
+
+    // The video takes every touch: a tile under it is not selected.
+    const int vibrations = s.GetVibrationCount();
+    Engine::SceneNode* tile = s.GetGame().GetStartScreen().GetTileNode(1, 1);
+    ASSERT_NE(tile, nullptr);
+    s.TapNode(*tile);
+    EXPECT_EQ(s.GetVibrationCount(), vibrations);
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsVideoComplete(); }, 4));
+    ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
+    s.Advance(2.0);  // past any late reward and the dialog's grace
+    EXPECT_EQ(dialog.outcome, FakeContinueDialog::Outcome::EXTEND_LEVEL);
+    EXPECT_EQ(dialog.receivedCount, 1);
+    EXPECT_EQ(dialog.hiddenCount, 1);
+    EXPECT_EQ(dialog.failedCount, 0);
+    EXPECT_FALSE(Ads(s).IsShowingFullScreenAd());
+    EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+
+    const auto views = Events(s, "analytics", "video_ad_view");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]["params"]["placement"], "TIMES_UP");
+    EXPECT_EQ(views[0]["params"]["puzzle_number"], 1);
+    EXPECT_EQ(Events(s, "attribution", "VIDEO_AD_VIEW").size(), 1u);
+    EXPECT_EQ(Events(s, "social", "Video Ad View").size(), 1u);
+    const auto impressions = Events(s, "analytics", "ad_impression");
+    ASSERT_EQ(impressions.size(), 1u);
+    EXPECT_EQ(impressions[0]["params"]["ad_unit_name"], SimulatedAdNetwork::SIM_AD_UNIT_REWARDED);
+    EXPECT_EQ(impressions[0]["params"]["ad_format"], "REWARDED");
+    EXPECT_EQ(Events(s, "attribution", "AD_REVENUE").size(), 1u);
+    EXPECT_EQ(FileText(s.GetDataDir() / "events.jsonl").find("0123456789abcdef"), std::string::npos)
+        << "a configured ad unit id never reaches the events file";
+
+    // The next video loads after the show.
+    EXPECT_TRUE(s.RunUntil([&] { return Ads(s).CheckIfRewardedAdReady(); }, 3));
+    s.TapNode(*tile);
+    EXPECT_EQ(s.GetVibrationCount(), vibrations + 1) << "touches are the game's again";
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardOrders, WatchedVideoTest, ::testing::Values(0.0, 1.0),
+                         [](const auto& info) { return info.param == 0.0 ? "BeforeHidden" : "AfterHidden"; });
+
+TEST_F(AdsScenarioTest, AVideoClosedEarlyLosesTheLevelAfterTheGrace) {
+    Scenario s(WithAds({{"videoSeconds", 3}}));
+    WaitForVideo(s);
+    FakeContinueDialog dialog(Ads(s), s.GetEngine().GetRoutines());
+    dialog.OnContinueButtonClicked();
+    s.Advance(1.0);
+    ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
+    s.Advance(1.3);
+    EXPECT_EQ(dialog.outcome, FakeContinueDialog::Outcome::NONE) << "the grace is still running";
+    s.Advance(0.4);
+    EXPECT_EQ(dialog.outcome, FakeContinueDialog::Outcome::LEVEL_LOSE);
+    s.Advance(3.0);
+    EXPECT_EQ(dialog.receivedCount, 0);
+    EXPECT_EQ(dialog.hiddenCount, 1);
+    EXPECT_TRUE(Events(s, "analytics", "video_ad_view").empty());
+    EXPECT_EQ(Events(s, "analytics", "ad_impression").size(), 1u) << "the impression was still paid";
+}
+
+TEST_F(AdsScenarioTest, WithoutFillNoVideoIsEverShown) {
+    Scenario s(WithAds({{"fillRate", 0.0}}));
+    bool isEverReady = false;
+    s.RunUntil(
+        [&] {
+            isEverReady = isEverReady || Ads(s).CheckIfRewardedAdReady();
+            return false;
+        },
+        130);
+    EXPECT_FALSE(isEverReady);
+    // Retries at 2, 4, 8, 16, 32 and 64 s after the first failure at about 5 s.
+    EXPECT_GE(Ads(s).GetRaLoadAttemptCount(), 6);
+    // Every failed load was retried once, and no load ran beside another.
+    const int requests = s.GetGame().GetAdNetwork().GetLoadRequestCount(AdFormat::REWARDED);
+    EXPECT_GE(requests, Ads(s).GetRaLoadAttemptCount());
+    EXPECT_LE(requests, Ads(s).GetRaLoadAttemptCount() + 1);
+
+    FakeContinueDialog dialog(Ads(s), s.GetEngine().GetRoutines());
+    dialog.OnContinueButtonClicked();
+    EXPECT_EQ(dialog.outcome, FakeContinueDialog::Outcome::DIAL_RESUMED);
+    EXPECT_EQ(dialog.failedCount, 1);
+    s.Frames(2);
+    EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+    EXPECT_FALSE(Ads(s).IsShowingFullScreenAd());
+}
+
+class FakeUnixTime {
+public:
+    FakeUnixTime() {
+        Utils::Helper::SetUnixTimeSource([this] { return now; });
+    }
+    ~FakeUnixTime() { Utils::Helper::SetUnixTimeSource(nullptr); }
+    std::int64_t now = 1'700'000'000;
+};
+
+TEST_F(AdsScenarioTest, ColdAppOpenAdShowsUnderItsPacingRule) {
+    FakeUnixTime time;
+    Scenario s;
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    data.SetFirstSessionTime();
+    for (int i = 0; i < 3; ++i) data.IncrementSessionCount();
+    ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsAdSdkInitialized() && !Ads(s).GetIsLoadingAppOpenAd(); }, 5));
+    time.now += 23 * 3600;
+    EXPECT_FALSE(data.CheckIfCanShowAppOpenAd());
+    time.now += 3600;
+    ASSERT_TRUE(data.CheckIfCanShowAppOpenAd());
+
+    // The start-up's cold ad: load, show as soon as loaded, wait for the player.
+    Ads(s).InitAppOpenAds(true);
+    ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsShowingAppOpenAd() || !Ads(s).GetIsLoadingAppOpenAd(); }, 5));
+    EXPECT_TRUE(Ads(s).GetIsShowingAppOpenAd());
+    s.Advance(5);
+    EXPECT_TRUE(Ads(s).GetIsShowingAppOpenAd()) << "an app-open ad stays until closed";
+    ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
+    ASSERT_TRUE(s.RunUntil([&] { return !Ads(s).GetIsShowingAppOpenAd(); }, 1));
+    EXPECT_EQ(data.GetLocalData().appOpenAdShownTime, time.now);
+    EXPECT_FALSE(data.CheckIfCanShowAppOpenAd());
+    EXPECT_EQ(Events(s, "analytics", "ad_impression").at(0)["params"]["ad_format"], "APP_OPEN");
+}
+
+TEST_F(AdsScenarioTest, WithoutFillTheAppOpenAdNeverShowsAndNothingWaitsForIt) {
+    Scenario s(WithAds({{"fillRate", 0.0}}));
+    ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsAdSdkInitialized(); }, 5));
+    Ads(s).InitAppOpenAds(true);
+    ASSERT_TRUE(s.RunUntil([&] { return !Ads(s).GetIsLoadingAppOpenAd(); }, 2)) << "the cold ad's load ends";
+    EXPECT_FALSE(Ads(s).GetIsShowingAppOpenAd());
+
+    int done = 0;
+    Ads(s).ShowSoftAppOpenAd([&done] { ++done; });
+    EXPECT_EQ(done, 1) << "nothing ready: the caller goes on at once";
+    EXPECT_TRUE(Ads(s).GetIsLoadingAppOpenAd());
+    s.Advance(3);
+    EXPECT_FALSE(Ads(s).GetIsLoadingAppOpenAd());
+    EXPECT_FALSE(Ads(s).GetIsShowingAppOpenAd());
+    EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+}
+
+// Pictures for a person to look at (VANDELORP_AD_SCREENSHOT_DIR chooses the
+// folder; by default the test's temporary folder).
+TEST_F(AdsScenarioTest, OverlayPictures) {
+    const char* chosen = std::getenv("VANDELORP_AD_SCREENSHOT_DIR");
+    const std::filesystem::path dir = chosen && *chosen ? chosen : ::testing::TempDir();
+    Scenario s(WithAds({{"videoSeconds", 5}}));
+    WaitForVideo(s);
+    Ads(s).ShowRewardedAd("FREE_SEARCH", nullptr, nullptr, nullptr);
+    s.Advance(1.6);
+    std::string error;
+    const auto video = dir / "ad_rewarded_video.png";
+    ASSERT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, video.string(), &error)) << error;
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsVideoComplete(); }, 5));
+    s.Frames(1);
+    const auto done = dir / "ad_rewarded_video_done.png";
+    ASSERT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, done.string(), &error)) << error;
+    ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsAppOpenAdReady(Ads(s).GetAdUnitIDAppOpen()); }));
+    Ads(s).ShowAppOpenAd();
+    s.Frames(2);
+    const auto appOpen = dir / "ad_app_open.png";
+    ASSERT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, appOpen.string(), &error)) << error;
+    for (const auto& path : {video, done, appOpen}) {
+        EXPECT_GT(std::filesystem::file_size(path), 10'000u) << path;
+        std::cout << "ad picture written to " << path << "\n";
+    }
+}
+
+}  // namespace
+}  // namespace Vandelorp::Ads
