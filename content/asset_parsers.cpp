@@ -80,8 +80,8 @@ std::string AssetParsers::GetLanguageString(const nlohmann::json& table, const s
 
 // ---- wallpaper pictures ---------------------------------------------------------------------
 
-bool AssetParsers::DecodeWallpaperInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> pool,
-                                       int& width, int& height, std::string& error) {
+bool AssetParsers::DecodeWallpaperInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> pool, int& width,
+                                       int& height, std::string& error) {
     width = 0;
     height = 0;
     WebPBitstreamFeatures features;
@@ -99,8 +99,8 @@ bool AssetParsers::DecodeWallpaperInto(std::span<const std::uint8_t> bytes, std:
     const std::size_t stride = static_cast<std::size_t>(features.width) * 4;
     const std::size_t needed = stride * static_cast<std::size_t>(features.height);
     if (needed > pool.size()) {
-        error = std::to_string(features.width) + "x" + std::to_string(features.height) +
-                " does not fit the decode buffer";
+        error =
+            std::to_string(features.width) + "x" + std::to_string(features.height) + " does not fit the decode buffer";
         return false;
     }
     // An ARGB word is B, G, R, A in memory on little-endian machines, A, R, G, B on big-endian ones.

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the board-size list parser (boardsizes.json in the
 // save folder): a list of playable sizes or nothing (with a reason), and a list
 // it gives must write back and read again unchanged.
-#include "content/asset_parsers.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "content/asset_parsers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Content::AssetParsers;

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the language table parser: an object or nothing
 // (with a reason); every lookup gives the key's text or the empty text, and a
 // table it gives writes back and reads again unchanged.
-#include "content/asset_parsers.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "content/asset_parsers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Content::AssetParsers;

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the level configuration parser: an array or
 // nothing (with a reason); every level number, in range or not, gives its
 // object or none, and a configuration it gives writes back and reads again unchanged.
-#include "content/asset_parsers.h"
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "content/asset_parsers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Content::AssetParsers;

@@ -5,8 +5,6 @@
 // after a filled margin, so a write past either end is caught even when it
 // comes from the (uninstrumented) system libwebp: a picture is refused or
 // decoded whole, never written outside its pool.
-#include "content/asset_parsers.h"
-
 #include <sys/mman.h>
 #include <unistd.h>
 #include <webp/decode.h>
@@ -17,6 +15,8 @@
 #include <cstring>
 #include <span>
 #include <string>
+
+#include "content/asset_parsers.h"
 
 namespace {
 
@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fill(tooSmall.Span().begin(), tooSmall.Span().end(), MARGIN_FILL);
         int w = -1, h = -1;
         error.clear();
-        if (AssetParsers::DecodeWallpaperInto(bytes, tooSmall.Span(), w, h, error) || error.empty() || w != 0 ||
-            h != 0)
+        if (AssetParsers::DecodeWallpaperInto(bytes, tooSmall.Span(), w, h, error) || error.empty() || w != 0 || h != 0)
             __builtin_trap();
         const std::span<std::uint8_t> pool = tooSmall.Span();
         if (!tooSmall.IsMarginIntact() ||

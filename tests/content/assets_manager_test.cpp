@@ -396,3 +396,21 @@ TEST_F(AssetsManagerTest, FontsCoverEveryLanguageWithItsFace) {
     EXPECT_FALSE(f.manager.GetIsCurrentLanguageRightToLeft());
     EXPECT_EQ(f.manager.GetCurrentScript(), "Thai");
 }
+
+TEST_F(AssetsManagerTest, APictureCutShortKeepsTheOldWallpaper) {
+    // Its header is whole, so the size is known and fits; only decoding finds the damage.
+    const fs::path root = temp / "assets";
+    fs::create_directories(root / "Wallpapers");
+    fs::copy_file(REPO_ASSETS / "Wallpapers" / "3.bytes", root / "Wallpapers" / "3.bytes");
+    const std::string picture = ReadText(REPO_ASSETS / "Wallpapers" / "5.bytes");
+    WriteText(root / "Wallpapers" / "5.bytes", picture.substr(0, picture.size() / 2));
+    Fixture f(root, temp / "save");
+    ASSERT_TRUE(f.Finish(f.manager.LoadWallpaperSprite(3)));
+    const auto before = f.manager.GetWallpaperSprite();
+
+    EXPECT_FALSE(f.Finish(f.manager.LoadWallpaperSprite(5)));
+    ASSERT_EQ(f.alerts.size(), 1u);
+    EXPECT_EQ(f.alerts[0].message, "Wallpaper asset failed to load.");
+    EXPECT_TRUE(f.manager.GetWallpaperSprite() == before);
+    EXPECT_TRUE(f.manager.GetWallpaperSprite().IsValid());
+}
