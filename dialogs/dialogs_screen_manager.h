@@ -1,0 +1,279 @@
+// The dialog host: lies over the current screen with a dimmer, an
+// input-blocking overlay and the safe area that holds every dialog and the
+// confetti. It shows one dialog at a time, fades the dimmer in and out, runs
+// the action a dialog's result asks for once the fade-out has finished, then
+// shows the next queued dialog or toast. Its isShowing flag is the game's one
+// signal that a dialog is up.
+//
+// Dialogs that later issues bring (critical update, customise, daily reward,
+// help, hint and shuffle offers, pack, rate, sign-in, surprise and wallpaper
+// unlock, the shuffle toast) have their show and hide operations here already,
+// with their queueing and their continuations; until a dialog exists its slot
+// is empty, and showing it logs that the dialog is missing and closes it at
+// once with its neutral answer, so no flow waits for a dialog that is not there.
+#pragma once
+
+#include "board/board_collaborators.h"
+#include "core/constants.h"
+#include "dialogs/confetti.h"
+#include "dialogs/dialog_art.h"
+#include "dialogs/dialogs_collaborators.h"
+#include "engine/button_input.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "engine/routine_owner.h"
+#include "engine/tween_handle.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vandelorp::Engine {
+class AssetCatalogue;
+class Clock;
+class Input;
+class RoutineScheduler;
+class Scene;
+class SceneNode;
+class ShapeNode;
+class TweenManager;
+}  // namespace Vandelorp::Engine
+namespace Vandelorp::App {
+class AudioManager;
+class NotifManager;
+class VibrationManager;
+}  // namespace Vandelorp::App
+namespace Vandelorp::CloudServices {
+class CloudServicesManager;
+}
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+
+namespace Vandelorp::DialogsScreen {
+
+class Dialog;
+class LevelLoseDialog;
+class LevelWinDialog;
+class PausedDialog;
+class PausedTempDialog;
+class TimesUpContinueDialog;
+
+class DialogsScreenManager : public Board::IBoardDialogs {
+public:
+    using DialogType = Utils::Constants::DialogType;
+    using ToastType = Utils::Constants::ToastType;
+
+    // The references copied from the root manager. The engine parts, audio,
+    // vibration and the player data are required; a collaborator that is
+    // still null (its issue has not landed) counts as absent: no video is
+    // ever ready without ads, events without their service are not sent, and
+    // a continuation into a missing game screen is logged and skipped.
+    struct Dependencies {
+        Engine::Scene* scene = nullptr;
+        Engine::TweenManager* tweens = nullptr;
+        Engine::RoutineScheduler* routines = nullptr;
+        const Engine::Clock* clock = nullptr;
+        const Engine::AssetCatalogue* catalogue = nullptr;  // the tile atlas's star
+        App::AudioManager* audioManager = nullptr;
+        App::VibrationManager* vibrationManager = nullptr;
+        App::NotifManager* notifManager = nullptr;
+        Data::DataManager* dataManager = nullptr;
+        CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
+        Content::AssetsManager* assetsManager = nullptr;
+        IGameScreen* gameScreenManager = nullptr;
+        IDash* dash = nullptr;
+        IDialogsBoard* board = nullptr;
+        IAdsManager* adsManager = nullptr;
+        IAttributionManager* attributionManager = nullptr;
+        ISocialSdkManager* socialSdkManager = nullptr;
+        IStoreServicesManager* storeServicesManager = nullptr;
+        IMainManager* mainManager = nullptr;
+        IWPSelectScreen* wpSelectScreenManager = nullptr;
+        ICloudSave* cloudSave = nullptr;
+    };
+
+    static constexpr float DIMMER_ALPHA = 0.45f;
+    static constexpr float CONFETTI_SECONDS = 1.8f;
+    // In front of the screens and menus on the canvas, behind the alerts.
+    static constexpr float HOST_Z = -500;
+    static constexpr const char* NODE_NAME = "DialogsScreen";
+
+    DialogsScreenManager();
+    ~DialogsScreenManager() override;
+    DialogsScreenManager(const DialogsScreenManager&) = delete;
+    DialogsScreenManager& operator=(const DialogsScreenManager&) = delete;
+
+    // Copies the references, builds the host's nodes and every dialog
+    // (inactive), fits the safe area, computes toastBaseHiddenYPos; not
+    // showing, counters 0, both queues empty, shuffleToastShownTimestamp =
+    // now, overlay hidden, confetti off, host inactive.
+    void Init(Dependencies dependencies);
+    // Init(this) on every hosted dialog in table order (then the shuffle toast's, once it exists).
+    void InitElements();
+
+    // Once per frame: the shown dialog's per-frame work (bar replays, countdown).
+    void Update(float deltaSeconds);
+    // The frame's touches while the host is up: its buttons get their clicks
+    // and nothing below sees them. False (nothing taken) while hidden.
+    bool HandleTouches(const Engine::Input& input);
+
+    // --- The dimmer and the queues ---
+    void FadeInBackground();
+    void FadeOutBackground(std::function<void()> onFadeComplete);
+    void AddToPendingDialogList(DialogType dialogType, bool isAddToStartOfList) override;
+    void AddToPendingToastList(ToastType toastType, bool isAddToStartOfList);
+    void SetOverlayVisibility(bool isVisible);
+    void SetWPUnlockDialogIndex(int wpIndex);
+    void OnRAAvailabilityChanged(bool isAvailable);
+    void OnLanguageChanged(bool isUseUniFont);
+    void ReleaseConfetti();
+    bool CheckIfConfettiIsEnabled() const;
+    // Queues the shuffle toast after a win, a lose or a start-over when its conditions hold.
+    void AddShuffleToastToPendingListIfNeeded();
+
+    // --- Show and hide operations of the hosted dialogs ---
+    void ShowCriticalUpdateDialog();
+    void HideCriticalUpdateDialog(bool isUpdate);
+    void ShowCustomizeDialog();
+    void HideCustomizeDialog(Utils::Constants::CustomizeDialogOnHideAction onHideAction);
+    void ShowDailyRewardDialog() override;
+    void HideDailyRewardDialog(int rewardAmount);
+    void ShowHelpDialog();
+    void HideHelpDialog();
+    void ShowHintDialog();
+    void HideHintDialog(Utils::Constants::HintDialogOnHideAction onHideAction);
+    void ShowLevelLoseDialog();
+    void HideLevelLoseDialog();
+    void ShowLevelWinDialog(int levelNum, float progStarPerc, const std::vector<std::array<float, 2>>& progRawRewardsPropList);
+    void ShowLevelWinDialog();
+    void HideLevelWinDialog(bool isRewardWP);
+    void ShowPausedDialog();
+    void HidePausedDialog(bool isStartOver);
+    void ShowPausedTempDialog();
+    void HidePausedTempDialog(int skipCount);
+    void ShowPackDialog(Utils::Constants::PackDialogType dialogType);
+    void HidePackDialog();
+    void ShowRateAppDialog();
+    void HideRateAppDialog(bool isRateApp);
+    void ShowShuffleDialog();
+    void HideShuffleDialog(Utils::Constants::ShuffleDialogOnHideAction onHideAction);
+    void ShowSignInDialog();
+    void HideSignInDialog(bool isSignedIn);
+    void ShowSurpriseUnlockDialog() override;
+    void HideSurpriseUnlockDialog(bool isShowSurpriseRoom);
+    void ShowTimesUpContinueDialog();
+    void HideTimesUpContinueDialog(Utils::Constants::TimesUpContinueOnHideAction onHideAction);
+    void ShowWPUnlockDialog();
+    void HideWPUnlockDialog(bool isChangeWP);
+    void ShowShuffleToast();
+    void HideShuffleToast(int rewardAmount);
+
+    bool IsShowing() const override { return isShowing; }
+
+    // --- State read by other parts (the fields of the host) ---
+    bool isShowing = false;
+    float toastBaseHiddenYPos = 0;
+    int shuffleDialogShowCount = 0;
+    int hintDialogShowCount = 0;
+    std::vector<DialogType> pendingDialogList;
+    std::vector<ToastType> pendingToastList;
+    double shuffleToastShownTimestamp = 0;
+
+    // The hosted dialogs. The slots of dialogs still to come stay null until
+    // their issues plug them in.
+    Dialog* criticalUpdateDialog = nullptr;
+    Dialog* customizeDialog = nullptr;
+    Dialog* dailyRewardDialog = nullptr;
+    Dialog* helpDialog = nullptr;
+    Dialog* hintDialog = nullptr;
+    Dialog* hintMultiDialog = nullptr;
+    LevelLoseDialog* levelLoseDialog = nullptr;
+    LevelWinDialog* levelWinDialog = nullptr;
+    PausedDialog* pausedDialog = nullptr;
+    PausedTempDialog* pausedTempDialog = nullptr;
+    Dialog* packDialog = nullptr;
+    Dialog* rateAppDialog = nullptr;
+    Dialog* shuffleDialog = nullptr;
+    Dialog* shuffleMultiDialog = nullptr;
+    Dialog* signInDialog = nullptr;
+    Dialog* surpriseUnlockDialog = nullptr;
+    TimesUpContinueDialog* timesUpContinueDialog = nullptr;
+    Dialog* wpUnlockDialog = nullptr;
+    // What the wallpaper unlock dialog is told until it exists: the index it
+    // shows, whether it comes from a level win; and the pack dialog's type.
+    int wpUnlockDialogIndex = 0;
+    bool isWPUnlockDialogFromLevelWin = false;
+    Utils::Constants::PackDialogType packDialogType = Utils::Constants::PackDialogType::EXCLUSIVE_AD;
+
+    // --- For the dialogs ---
+    Engine::TweenManager& GetTweens() const { return *deps.tweens; }
+    Engine::RoutineScheduler& GetRoutineScheduler() const { return *deps.routines; }
+    const Engine::Clock& GetClock() const { return *deps.clock; }
+    Engine::Scene& GetScene() const { return *deps.scene; }
+    App::AudioManager* GetAudioManager() const { return deps.audioManager; }
+    App::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
+    Data::DataManager* GetDataManager() const { return deps.dataManager; }
+    CloudServices::CloudServicesManager* GetCloudServicesManager() const { return deps.cloudServicesManager; }
+    Content::AssetsManager* GetAssetsManager() const { return deps.assetsManager; }
+    IGameScreen* GetGameScreenManager() const { return deps.gameScreenManager; }
+    IDash* GetDash() const { return deps.dash; }
+    IDialogsBoard* GetBoard() const { return deps.board; }
+    IAdsManager* GetAdsManager() const { return deps.adsManager; }
+    IAttributionManager* GetAttributionManager() const { return deps.attributionManager; }
+    ISocialSdkManager* GetSocialSdkManager() const { return deps.socialSdkManager; }
+    const DialogArt& GetArt() const { return art; }
+    // The safe area's size in canvas units (the dialogs' parent rectangle).
+    Engine::Vec2 GetSafeAreaSize() const { return safeAreaSize; }
+    Engine::SceneNode* GetRootNode() const { return root; }
+    Engine::SceneNode* GetSafeAreaNode() const { return safeArea; }
+    const Confetti& GetConfetti() const { return confetti; }
+    // A rewarded video is ready (false without an ads manager).
+    bool IsRewardedAdReady() const;
+    // Progress changed: save the player data locally and push it to the cloud copy.
+    void SaveLocalAndCloud();
+    // Shows the count on the dash's hint / shuffle button.
+    void ShowHintCount(int count);
+    void ShowShuffleCount(int count);
+    // A level jump's icon set is loading (its buttons wait).
+    bool IsLevelJumpLoading() const { return isLevelJumpLoading; }
+
+private:
+    // Every shown dialog, for the per-frame update and the forwarding.
+    std::vector<Dialog*> AllDialogs() const;
+    // Shows a dialog: fade in, its Show(), then the sound. Returns false
+    // (after closing it at once with neutralHide) when the dialog is missing.
+    bool ShowOrCloseMissing(Dialog* dialog, const char* className, const std::function<void()>& neutralHide);
+    // The dialog's Hide() (if it exists), the fade-out with the continuation, the hide sound.
+    void HideAndFade(Dialog* dialog, std::function<void()> onFadeComplete, bool isPlayHideSound = true);
+    void OnFadeOutComplete(const std::function<void()>& onFadeComplete);
+    void ShowDequeuedDialog(DialogType dialogType);
+    Engine::Routine ReleaseConfettiRoutine();
+    void TrackAttribution(Utils::Constants::AttributionEvent event, const nlohmann::json& params = nlohmann::json::object());
+    void LogSocial(const std::string& eventName, const nlohmann::json& params = nlohmann::json::object());
+    double RealNow() const;
+    // Runs a continuation into the game screen, or logs that there is none.
+    void WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action);
+
+    Dependencies deps;
+    DialogArt art;
+    Engine::SceneNode* root = nullptr;
+    Engine::ShapeNode* backgroundCoverImage = nullptr;
+    Engine::SceneNode* overlayTransform = nullptr;
+    Engine::SceneNode* safeArea = nullptr;
+    Engine::Vec2 safeAreaSize{};
+    Confetti confetti;
+    Engine::TweenHandle fadeAnim;
+    Engine::RoutineOwner routines;
+    Engine::ButtonInput buttonInput;
+    std::vector<std::unique_ptr<Dialog>> ownedDialogs;
+    bool isLevelJumpLoading = false;
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+};
+
+}  // namespace Vandelorp::DialogsScreen
