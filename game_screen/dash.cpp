@@ -109,18 +109,14 @@ void Dash::OnPauseButtonClicked() {
 void Dash::OnCustomizeButtonClicked() {
     IGameScreenDialogs* dialogs = gameScreenManager->GetDialogs();
     if (!dialogs || !gameScreenManager->OnShowOrHideUI(true)) return;
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
-    if (!dialogs->ShowCustomizeDialog()) {
-        // This build has no customize dialog: the board and the bar come back.
-        gameScreenManager->OnShowOrHideUI(false);
-        return;
-    }
     Data::DataManager& data = gameScreenManager->GetDataManager();
     if (data.CheckIfCanShowCustomizeTip()) {
         // The player found the button: the tip pointing at it is not needed any more.
         data.IncrementCustomizeTipShowCount();
         data.SaveLocalData();
     }
+    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    dialogs->ShowCustomizeDialog();
 }
 
 void Dash::OnChestButtonClicked() {

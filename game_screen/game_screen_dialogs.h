@@ -25,10 +25,10 @@ public:
     virtual void ShowTimesUpContinueDialog() = 0;
     virtual void ShowLevelLoseDialog() = 0;
     virtual void ShowPausedDialog() = 0;
-    // The customize, hint and shuffle offers; false when this build has no such dialog yet.
-    virtual bool ShowCustomizeDialog() = 0;
-    virtual bool ShowHintDialog() = 0;
-    virtual bool ShowShuffleDialog() = 0;
+    // The customize dialog and the hint and shuffle offers.
+    virtual void ShowCustomizeDialog() = 0;
+    virtual void ShowHintDialog() = 0;
+    virtual void ShowShuffleDialog() = 0;
     // The wallpaper unlock dialog for wallpaper wpIndex (shown now, or queued while a dialog is up).
     virtual void ShowOrQueueWPUnlockDialog(int wpIndex) = 0;
     virtual void AddToPendingDialogList(DialogType dialogType, bool isAddToStartOfList) = 0;

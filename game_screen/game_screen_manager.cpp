@@ -16,6 +16,8 @@
 #include "game_screen/cheers.h"
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
+#include "game_screen/dialogs_host_link.h"
+#include "dialogs/dialogs_screen_manager.h"
 #include "game_screen/header_cover.h"
 #include "game_screen/prog_indicator.h"
 #include "game_screen/time_indicator.h"
@@ -25,7 +27,6 @@
 #include "services/social_events.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace Vandelorp::GameScreen {
 
@@ -36,26 +37,6 @@ using ScreenState = GameScreenManager::ScreenState;
 using FontType = Constants::FontType;
 
 namespace {
-
-// "a,b": two decimal integers separated by a comma.
-bool ParseIntPair(const nlohmann::json* value, int& a, int& b) {
-    if (!value || !value->is_string()) return false;
-    const std::string& text = value->get_ref<const std::string&>();
-    const auto comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    auto parse = [](std::string_view s, int& out) {
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && ptr == s.data() + s.size();
-    };
-    return parse(std::string_view(text).substr(0, comma), a) && parse(std::string_view(text).substr(comma + 1), b);
-}
-
-const nlohmann::json* Member(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
 
 // Levels whose win is reported as "puzzle_<L>_completed".
 constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200, 250,  300, 400,
@@ -101,6 +82,7 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
         error = "the game screen needs the engine, the player data, the assets, the cloud services and the header";
         return false;
     }
+    if (deps.dialogsScreenManager) SetDialogsScreenManager(*deps.dialogsScreenManager);
     Engine::Engine& engine = *deps.engine;
     if (!ArtLoader::LoadGameScreenArt(engine.GetAssets(), art, error)) return false;
     if (!ArtLoader::LoadBoardArt(engine.GetAssets(), boardArt, error)) return false;
@@ -138,6 +120,12 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
 void GameScreenManager::SetDialogs(IGameScreenDialogs* dialogs, Board::IBoardDialogs* boardDialogs) {
     deps.dialogs = dialogs;
     deps.boardDialogs = boardDialogs;
+}
+
+void GameScreenManager::SetDialogsScreenManager(DialogsScreen::DialogsScreenManager& host) {
+    deps.dialogsScreenManager = &host;
+    dialogsLink = std::make_unique<DialogsHostLink>(host);
+    SetDialogs(dialogsLink.get(), &host);
 }
 
 void GameScreenManager::InitElements() {
@@ -190,48 +178,19 @@ void GameScreenManager::InitElements() {
 // --- Level parameters ---------------------------------------------------------
 
 LevelParams GameScreenManager::ReadLevelParams(int levelNum) const {
-    LevelParams p;
-    p.levelNum = levelNum;
-    p.tileMoveDirection = LevelParams::MoveDirectionOf(levelNum);
-    const CloudServices::CloudServicesManager& cloud = *deps.cloudServicesManager;
     const nlohmann::json* level = deps.assetsManager->GetLevelObj(levelNum);
-    int rows = 0, cols = 0;
-    if (level && ParseIntPair(Member(*level, "gridSize"), rows, cols) && rows > 0 && cols > 0) {
-        p.isConfigured = true;
-        p.rows = rows;
-        p.cols = cols;
-        const int pairs = rows * cols / 2;
-        const nlohmann::json* total = Member(*level, "totalTime");
-        const nlohmann::json* extra = Member(*level, "extraTime");
-        const nlohmann::json* icons = Member(*level, "iconTypeCount");
-        const nlohmann::json* stars = Member(*level, "targetStarsCount");
-        p.totalSeconds = total && total->is_number()
-                             ? total->get<float>()
-                             : static_cast<float>(cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH) * pairs);
-        p.extraSeconds = extra && extra->is_number() ? extra->get<float>() : LevelParams::UNCONFIGURED_EXTRA_SECONDS;
-        p.iconTypeCount = icons && icons->is_number_integer() ? icons->get<int>() : LevelParams::FIXED_ICON_TYPE_COUNT;
-        p.targetStarsCount =
-            stars && stars->is_number_integer()
-                ? stars->get<int>()
-                : static_cast<int>(pairs * cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
-        if (LevelParams::IsFixedIconCountGrid(rows, cols)) p.iconTypeCount = LevelParams::FIXED_ICON_TYPE_COUNT;
-        for (const char* key : {"reward1", "reward2"}) {
-            int type = 0, percent = 0;
-            if (ParseIntPair(Member(*level, key), type, percent)) p.rewards.push_back({type, percent});
-        }
-        return p;
+    const CloudServices::CloudServicesManager& cloud = *deps.cloudServicesManager;
+    // The board-size list is only read for a level the configuration does not cover.
+    const std::array<int, 2> size = level ? std::array<int, 2>{0, 0} : deps.assetsManager->GetBoardSize();
+    LevelParams p = LevelParams::Read(levelNum, level, size,
+                                      cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH),
+                                      cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
+    if (level && !p.isConfigured) {
+        Log::Warning("level " + std::to_string(levelNum) + " has no usable gridSize: the board-size list is used");
+        p = LevelParams::Read(levelNum, nullptr, deps.assetsManager->GetBoardSize(),
+                              cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH),
+                              cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
     }
-    if (level) Log::Warning("level " + std::to_string(levelNum) + " has no usable gridSize: the board-size list is used");
-    const std::array<int, 2> size = deps.assetsManager->GetBoardSize();
-    p.rows = size[0];
-    p.cols = size[1];
-    const int pairs = p.rows * p.cols / 2;
-    p.totalSeconds = static_cast<float>(cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_TIME_PER_MATCH) * pairs);
-    p.extraSeconds = LevelParams::UNCONFIGURED_EXTRA_SECONDS;
-    p.iconTypeCount = LevelParams::FIXED_ICON_TYPE_COUNT;
-    p.targetStarsCount = static_cast<int>(pairs * cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_STARS_PER_MATCH));
-    p.rewards = {{Constants::PROG_REWARD_TYPE_HINT, LevelParams::UNCONFIGURED_HINT_PERCENT},
-                 {Constants::PROG_REWARD_TYPE_SHUFFLE, LevelParams::UNCONFIGURED_SHUFFLE_PERCENT}};
     return p;
 }
 

@@ -50,6 +50,9 @@ class IAttributionEvents;
 namespace Vandelorp::SocialSdk {
 class ISocialEvents;
 }
+namespace Vandelorp::DialogsScreen {
+class DialogsScreenManager;
+}
 
 namespace Vandelorp::GameScreen {
 
@@ -58,6 +61,7 @@ class BoardDataAdapter;
 class BoardVibrationLink;
 class Cheers;
 class Dash;
+class DialogsHostLink;
 class HeaderCover;
 class ProgIndicator;
 class TimeIndicator;
@@ -88,7 +92,9 @@ public:
         CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
         App::AudioManager* audioManager = nullptr;
         App::VibrationManager* vibrationManager = nullptr;
-        // The dialog host, as the game screen and the board use it.
+        // The dialog host. Given as the host itself, or (tests) as the two
+        // views the game screen and the board have of it.
+        DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
         IGameScreenDialogs* dialogs = nullptr;
         Board::IBoardDialogs* boardDialogs = nullptr;
         // The navigation header (screen state, side menu, measurements).
@@ -196,6 +202,7 @@ public:
     SocialSdk::ISocialEvents* GetSocialEvents() const { return deps.socialEvents; }
     const GameScreenArt& GetArt() const { return art; }
     void SetDialogs(IGameScreenDialogs* dialogs, Board::IBoardDialogs* boardDialogs);
+    void SetDialogsScreenManager(DialogsScreen::DialogsScreenManager& host);
 
     // The level parameters of level L (configuration or board-size list).
     LevelParams ReadLevelParams(int levelNum) const;
@@ -231,6 +238,7 @@ private:
     std::unique_ptr<BoardDataAdapter> boardData;
     std::unique_ptr<BoardAudioLink> boardAudio;
     std::unique_ptr<BoardVibrationLink> boardVibration;
+    std::unique_ptr<DialogsHostLink> dialogsLink;
 
     std::vector<TouchData> touchDataList;
     bool isGameActive = false;

@@ -2,6 +2,10 @@
 // icon types, stars for a full bar, the progress rewards and the slide.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Vandelorp::GameScreen {
@@ -30,6 +34,12 @@ struct LevelParams {
     int targetStarsCount = 0;
     std::vector<ProgReward> rewards;
     int tileMoveDirection = 0;
+
+    // The parameters of level levelNum from its configuration entry, or, for
+    // a level without one (or one without a usable "gridSize"), from the
+    // first entry of the board-size list and the remote values per pair.
+    static LevelParams Read(int levelNum, const nlohmann::json* levelObj, std::array<int, 2> boardSize,
+                            std::int64_t timePerMatch, std::int64_t starsPerMatch);
 
     // L mod 6 = 0 gives 5 (rotating), otherwise L mod 6 - 1.
     static int MoveDirectionOf(int levelNum) { return levelNum % 6 == 0 ? 5 : levelNum % 6 - 1; }
