@@ -41,7 +41,7 @@ SceneNode* DialogStyle::AddHeaderBand(SceneNode& parent, Vec2 panelSize, float h
     auto* sheen = band->CreateChild<ShapeNode>("HeaderBandSheen", ShapeKind::RoundedRectangle,
                                                Vec2{panelSize.x - 90, height * 0.34f});
     sheen->SetCornerRadius(height * 0.17f);
-    sheen->SetColor(Color{1, 1, 1, 0.16f});
+    sheen->SetColor(Color{1, 1, 1, 0.1f});
     sheen->SetLocalPosition(Vec2{0, height * 0.24f});
     return band;
 }
@@ -59,7 +59,7 @@ DialogButton* DialogStyle::AddButton(SceneNode& parent, const std::string& name,
                                      const std::string& labelName) {
     auto* button = parent.CreateChild<DialogButton>(name, size, color, 48);
     if (!labelName.empty()) {
-        TextNode* label = AddText(*button, labelName, size.y * 0.42f, {size.x - 80, size.y * 0.6f}, Color::White());
+        TextNode* label = AddText(*button, labelName, size.y * 0.42f, {size.x - 80, size.y * 0.72f}, Color::White());
         label->SetShadow({0, -5}, Color{0, 0, 0, 0.22f});
         label->SetLocalPosition(button->GetFaceCenter());
     }

@@ -19,7 +19,7 @@ LevelLoseDialog::LevelLoseDialog(SceneNode& parent, const DialogArt& art)
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, Color::FromBytes(92, 110, 150));
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 130}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(30, 40, 70, 140));
     titleText->SetLocalPosition(Vec2{0, 325});
     exitButton = DialogStyle::AddExitButton(body, art, {398, 398});

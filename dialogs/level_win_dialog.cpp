@@ -25,9 +25,9 @@ using Utils::Constants;
 
 namespace {
 constexpr int TWEEN_GROUP = Constants::TWEEN_ID_LEVEL_WIN_DIALOG_GENERIC;
-constexpr Vec2 PROG_INDICATOR_SIZE{900, 240};
-constexpr float PROG_INDICATOR_Y = 30;
-constexpr float STAR_X = -440;
+constexpr Vec2 PROG_INDICATOR_SIZE{960, 240};
+constexpr float PROG_INDICATOR_Y = -10;
+constexpr float STAR_X = -420;
 constexpr float ACH_BAR_LENGTH = 544;
 constexpr float ACH_Y = -612;
 // Where rewards fly when no game screen tells where its dash buttons are.
@@ -56,7 +56,7 @@ void LevelWinDialog::Build(const DialogArt& a) {
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 240, DialogStyle::ORANGE);
 
     // A crown of three stars over the header.
-    const struct { float x, y, size, rotation; } crown[] = {{-205, 428, 150, 16}, {205, 428, 150, -16}, {0, 468, 206, 0}};
+    const struct { float x, y, size, rotation; } crown[] = {{-215, 428, 150, 16}, {215, 428, 150, -16}, {0, 468, 206, 0}};
     for (const auto& s : crown) {
         SpriteNode* starNode = DialogStyle::AddIcon(body, "CrownStar", a.bigStar, s.size);
         starNode->SetLocalPosition(Vec2{s.x, s.y});
@@ -64,11 +64,11 @@ void LevelWinDialog::Build(const DialogArt& a) {
         starNode->SetBakeToDrawnSize(false);
     }
 
-    titleText = DialogStyle::AddText(body, "TitleText", 108, {760, 130}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 108, {760, 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(196, 90, 10, 150));
     titleText->SetLocalPosition(Vec2{0, 300});
 
-    exitButton = DialogStyle::AddExitButton(body, a, {418, 398});
+    exitButton = DialogStyle::AddExitButton(body, a, {448, 398});
 
     // The replayed star bar with its reward markers.
     progIndicator = body.CreateChild<SceneNode>("ProgIndicator");
@@ -79,7 +79,7 @@ void LevelWinDialog::Build(const DialogArt& a) {
     AddRounded(*glow, "GlowHaloInner", {884, 124}, Color{1, 0.78f, 0.2f, 0.32f});
     AddRounded(*glow, "GlowBar", {852, 92}, Color::FromBytes(255, 206, 60));
     AddRounded(*glow, "GlowSheen", {800, 22}, Color{1, 1, 1, 0.4f}, {0, 20});
-    SpriteNode* glowStar = DialogStyle::AddIcon(*glow, "GlowStar", a.star, 186);
+    SpriteNode* glowStar = DialogStyle::AddIcon(*glow, "GlowStar", a.star, 164);
     glowStar->SetLocalPosition(Vec3{STAR_X, 0, -3});
     glowLevelNumText = DialogStyle::AddText(*glow, "GlowLevelNumText", 56, {120, 70}, Color::White());
     glowLevelNumText->SetOutline(5, Color::FromBytes(170, 96, 0));
@@ -91,7 +91,7 @@ void LevelWinDialog::Build(const DialogArt& a) {
     progBar->SetLocalPosition(Vec2{-PROG_BAR_LENGTH / 2, 0});
     rewardsContainer = progIndicator->CreateChild<SceneNode>("Rewards");
     rewardsContainer->SetLocalPosition(Vec3{-PROG_BAR_LENGTH / 2, 0, -2});
-    star = DialogStyle::AddIcon(*progIndicator, "Star", a.star, 150);
+    star = DialogStyle::AddIcon(*progIndicator, "Star", a.star, 140);
     star->SetLocalPosition(Vec3{STAR_X, 0, -3});
     levelNumText = DialogStyle::AddText(*progIndicator, "LevelNumText", 50, {104, 60}, Color::White());
     levelNumText->SetOutline(5, Color::FromBytes(170, 96, 0));

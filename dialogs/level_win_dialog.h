@@ -33,7 +33,7 @@ class LevelWinDialog : public Dialog {
 public:
     using RewardType = Utils::Constants::RewardType;
 
-    static constexpr Engine::Vec2 DESIGN_SIZE{940, 900};
+    static constexpr Engine::Vec2 DESIGN_SIZE{1000, 900};
     // The bar's length; a marker for fraction p sits at p times it.
     static constexpr float PROG_BAR_LENGTH = 804;
     // How far the dialog moves up to make room for the achievement bar.

@@ -13,8 +13,8 @@ using namespace Engine;
 using Utils::Constants;
 
 namespace {
-constexpr float BADGE_Y = 96;
-constexpr float BADGE_SIZE = 104;
+constexpr float BADGE_Y = 100;
+constexpr float BADGE_SIZE = 116;
 }  // namespace
 
 LWDProgIndicatorReward::LWDProgIndicatorReward(SceneNode& parent, const DialogArt& art) {

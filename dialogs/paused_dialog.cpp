@@ -18,18 +18,18 @@ PausedDialog::PausedDialog(SceneNode& parent, const DialogArt& art) : Dialog("Pa
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, DialogStyle::BLUE);
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 130}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(20, 70, 140, 140));
     titleText->SetLocalPosition(Vec2{0, 355});
     exitButton = DialogStyle::AddExitButton(body, art, {398, 428});
 
     // A large pause sign between the title and the buttons.
-    auto* disc = body.CreateChild<ShapeNode>("PauseDisc", ShapeKind::Circle, Vec2{200, 200});
+    auto* disc = body.CreateChild<ShapeNode>("PauseDisc", ShapeKind::Circle, Vec2{180, 180});
     disc->SetColor(Color::FromBytes(206, 228, 252));
-    disc->SetLocalPosition(Vec2{0, 125});
-    SpriteNode* pause = DialogStyle::AddIcon(body, "PauseIcon", art.pauseIcon, 120);
+    disc->SetLocalPosition(Vec2{0, 108});
+    SpriteNode* pause = DialogStyle::AddIcon(body, "PauseIcon", art.pauseIcon, 108);
     pause->SetColor(DialogStyle::BLUE);
-    pause->SetLocalPosition(Vec2{0, 125});
+    pause->SetLocalPosition(Vec2{0, 108});
 
     resumeButton = DialogStyle::AddButton(body, "ResumeButton", {640, 180}, DialogStyle::GREEN);
     resumeButton->SetLocalPosition(Vec2{0, -110});

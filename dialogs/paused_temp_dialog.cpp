@@ -21,16 +21,16 @@ PausedTempDialog::PausedTempDialog(SceneNode& parent, const DialogArt& art)
     // The saved level, as a number.
     levelNumText = DialogStyle::AddText(body, "LevelNumText", 120, {600, 140}, Color::White());
     levelNumText->SetShadow({0, -7}, Color::FromBytes(60, 30, 120, 140));
-    levelNumText->SetLocalPosition(Vec2{0, 318});
-    exitButton = DialogStyle::AddExitButton(body, art, {398, 388});
+    levelNumText->SetLocalPosition(Vec2{0, 278});
+    exitButton = DialogStyle::AddExitButton(body, art, {398, 348});
 
     const struct { DialogButton** field; const char* name; const char* label; Vec2 pos; Color color; } buttons[] = {
-        {&minusTenButton, "MinusTenLevel", "-10", {-200, 60}, DialogStyle::BLUE},
-        {&plusTenButton, "PlusTenLevel", "+10", {200, 60}, DialogStyle::GREEN},
-        {&minusOneButton, "MinusOneLevel", "-1", {-200, -200}, DialogStyle::BLUE},
-        {&plusOneButton, "PlusOneLevel", "+1", {200, -200}, DialogStyle::GREEN}};
+        {&minusTenButton, "MinusTenLevel", "-10", {-200, 25}, DialogStyle::BLUE},
+        {&plusTenButton, "PlusTenLevel", "+10", {200, 25}, DialogStyle::GREEN},
+        {&minusOneButton, "MinusOneLevel", "-1", {-200, -205}, DialogStyle::BLUE},
+        {&plusOneButton, "PlusOneLevel", "+1", {200, -205}, DialogStyle::GREEN}};
     for (const auto& b : buttons) {
-        *b.field = DialogStyle::AddButton(body, b.name, {340, 200}, b.color);
+        *b.field = DialogStyle::AddButton(body, b.name, {340, 190}, b.color);
         (*b.field)->SetLocalPosition(b.pos);
         if (TextNode* text = DialogStyle::FindLabel(**b.field)) {
             text->SetText(b.label);

@@ -16,7 +16,7 @@ struct DialogArt;
 
 class PausedTempDialog : public Dialog {
 public:
-    static constexpr Engine::Vec2 DESIGN_SIZE{880, 860};
+    static constexpr Engine::Vec2 DESIGN_SIZE{880, 780};
 
     PausedTempDialog(Engine::SceneNode& parent, const DialogArt& art);
 

@@ -21,7 +21,7 @@ using Utils::Constants;
 
 namespace {
 constexpr float DIAL_RADIUS = 190;
-constexpr float DIAL_Y = 40;
+constexpr float DIAL_Y = 90;
 constexpr Color DIAL_REMAINING = Color::FromBytes(255, 150, 44);
 constexpr Color DIAL_ELAPSED = Color::FromBytes(220, 228, 242);
 
@@ -37,7 +37,7 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, DialogStyle::RED);
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {740, 130}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 104, {740, 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(150, 30, 30, 140));
     titleText->SetLocalPosition(Vec2{0, 425});
 
@@ -63,9 +63,9 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     countText = DialogStyle::AddText(*countdown, "CountText", 170, {240, 200}, DialogStyle::TEXT_DARK);
     countText->SetLocalPosition(Vec2{0, 6});
 
-    subText = DialogStyle::AddText(body, "SubText", 58, {780, 150}, DialogStyle::TEXT_SOFT);
+    subText = DialogStyle::AddText(body, "SubText", 54, {800, 150}, DialogStyle::TEXT_SOFT);
     subText->SetWrapping(true);
-    subText->SetLocalPosition(Vec2{0, -265});
+    subText->SetLocalPosition(Vec2{0, -200});
 
     continueButton = DialogStyle::AddButton(body, "ContinueButton", {640, 190}, INTERACTABLE_COLOR);
     continueButton->SetLocalPosition(Vec2{0, -420});
@@ -73,7 +73,7 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     tints.disabled = Color::White();  // the grey face says it
     continueButton->SetTints(tints);
     if (TextNode* label = DialogStyle::FindLabel(*continueButton)) {
-        label->SetBoxSize({420, 110});
+        label->SetBoxSize({420, 140});
         label->SetLocalPosition(Vec2{50, continueButton->GetFaceCenter().y});
     }
     SpriteNode* video = DialogStyle::AddIcon(*continueButton, "VideoIcon", art.videoIcon, 96);
