@@ -20,6 +20,7 @@ public:
         bool isPost = false;
         std::string body;                    // sent when isPost
         bool isLoopbackHttpAllowed = false;  // tests only: http://127.0.0.1 / http://localhost
+        std::string caFile;                  // PEM certificates to verify the server with (empty: the system's)
     };
 
     HttpsRequest();

@@ -9,6 +9,7 @@
 #include "data/cloud_sync.h"
 #include "data/legacy_data_reader.h"
 #include "data/system_local_time_zone.h"
+#include "data/web_req_manager.h"
 
 #include <algorithm>
 #include <limits>
@@ -435,6 +436,35 @@ bool DataManager::OverwriteLocalGamePropsWithCloudData(const nlohmann::json& pro
         cloudData[KEY_BACKGROUNDS] = Constants::WALLPAPER_BASIC_MAX_INDEX;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- cloud saves
+
+void DataManager::SaveCloudDataAsync(std::function<void(bool)> onDone) {
+    if (!CheckIfAuthPropsSet() || !webReqManager) {
+        if (onDone) onDone(false);
+        return;
+    }
+    // The account and the time stamp travel with every save; they are not
+    // pending changes themselves, so only the progress values are sent ones.
+    const nlohmann::json sent = cloudData;
+    nlohmann::json body = cloudData;
+    body[std::string(Constants::DB_KEY_LAST_UPDATE_TIME)] = localData.localDataLastSaveTime;
+    body[std::string(Constants::DB_KEY_USER_ID)] = localData.userID;
+    body[std::string(Constants::DB_KEY_AUTH_P)] = localData.authP;
+    body[std::string(Constants::DB_KEY_APP_ID)] = std::string(Constants::DB_VALUE_APP_ID);
+    ++cloudSavesInFlight;
+    webReqManager->SaveCloudDataAsync(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                      [this, sent, onDone = std::move(onDone)](bool isSaved) {
+                                          --cloudSavesInFlight;
+                                          if (isSaved) RemoveSentPendingCloudChanges(sent);
+                                          if (onDone) onDone(isSaved);
+                                      });
+}
+
+void DataManager::SaveCompleteCloudDataAsync(std::function<void(bool)> onDone) {
+    if (CheckIfAuthPropsSet()) AddAllProgressToPendingCloudChanges();
+    SaveCloudDataAsync(std::move(onDone));
 }
 
 }  // namespace Vandelorp::Data

@@ -30,6 +30,7 @@ namespace Vandelorp::Data {
 
 class ICloudSync;
 class ILocalTimeZone;
+class WebReqManager;
 
 class DataManager {
 public:
@@ -158,6 +159,19 @@ public:
     // the cap becomes a pending change). Values that are not integers are skipped. Always true.
     bool OverwriteLocalGamePropsWithCloudData(const nlohmann::json& props);
 
+    // The web requests the cloud saves go through (none: every cloud save is false).
+    void SetWebReqManager(WebReqManager* manager) { webReqManager = manager; }
+    // Sends the pending changes with the account and the local save's time
+    // stamp ("lastUpdatedtime", "usrID", "authP", "appID"); false at once when
+    // no one is signed in. On success the entries sent leave the pending
+    // changes, except those changed while the save was on its way; on failure
+    // they all stay for the next save. Callers change the record, save it
+    // locally, then start this without waiting (onDone may be empty).
+    void SaveCloudDataAsync(std::function<void(bool isSaved)> onDone = {});
+    // The same after writing all four progress values into the pending changes.
+    void SaveCompleteCloudDataAsync(std::function<void(bool isSaved)> onDone = {});
+    int GetCloudSavesInFlight() const { return cloudSavesInFlight; }
+
     const LocalData& GetLocalData() const { return localData; }
     const LocalPaths& GetLocalPaths() const { return paths; }
 
@@ -175,6 +189,8 @@ private:
     LocalDataFile::LoadSource loadSource = LocalDataFile::LoadSource::NONE;
     bool isInitDone = false;
     std::string lastSaveError;  // the failure last logged; empty after a successful save
+    WebReqManager* webReqManager = nullptr;
+    int cloudSavesInFlight = 0;
 };
 
 }  // namespace Vandelorp::Data
