@@ -79,14 +79,15 @@ class IAttributionManager {
 public:
     virtual ~IAttributionManager() = default;
     virtual void TrackEvent(Utils::Constants::AttributionEvent event,
-                            const nlohmann::json& params = nlohmann::json::object()) = 0;
+                            const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) = 0;
 };
 
 // The social network's app events (SocialSdkManager).
 class ISocialSdkManager {
 public:
     virtual ~ISocialSdkManager() = default;
-    virtual void LogEvent(const std::string& eventName, const nlohmann::json& params = nlohmann::json::object()) = 0;
+    virtual void LogEvent(std::string_view eventName,
+                          const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) = 0;
 };
 
 // The store's in-app review (StoreServicesManager).

@@ -258,7 +258,7 @@ void DialogsScreenManager::ShowShuffleCount(int count) {
     if (deps.dash) deps.dash->SetShuffleCountText(count);
 }
 
-void DialogsScreenManager::TrackAttribution(Constants::AttributionEvent event, const nlohmann::json& params) {
+void DialogsScreenManager::TrackAttribution(Constants::AttributionEvent event, const nlohmann::ordered_json& params) {
     if (deps.attributionManager)
         deps.attributionManager->TrackEvent(event, params);
     else
@@ -266,11 +266,11 @@ void DialogsScreenManager::TrackAttribution(Constants::AttributionEvent event, c
                    " not sent: no attribution manager");
 }
 
-void DialogsScreenManager::LogSocial(const std::string& eventName, const nlohmann::json& params) {
+void DialogsScreenManager::LogSocial(std::string_view eventName, const nlohmann::ordered_json& params) {
     if (deps.socialSdkManager)
         deps.socialSdkManager->LogEvent(eventName, params);
     else
-        Log::Debug("social event \"" + eventName + "\" not sent: no social SDK manager");
+        Log::Debug("social event \"" + std::string(eventName) + "\" not sent: no social SDK manager");
 }
 
 void DialogsScreenManager::WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action) {
@@ -605,8 +605,9 @@ void DialogsScreenManager::HideSignInDialog(bool isSignedIn) {
         } else if (authP == Constants::AUTH_P_APPLE) {
             platform = "Apple";
         }
-        TrackAttribution(Constants::ATTRIBUTION_EVENT_SIGN_IN, {{"Platform", platform}});
-        LogSocial("Sign In", {{"Platform", platform}});
+        const nlohmann::ordered_json params{{"Platform", platform}};
+        TrackAttribution(Constants::ATTRIBUTION_EVENT_SIGN_IN, params);
+        LogSocial("Sign In", params);
     }
     HideAndFade(signInDialog, nullptr);
 }

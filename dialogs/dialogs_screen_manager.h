@@ -254,8 +254,9 @@ private:
     void OnFadeOutComplete(const std::function<void()>& onFadeComplete);
     void ShowDequeuedDialog(DialogType dialogType);
     Engine::Routine ReleaseConfettiRoutine();
-    void TrackAttribution(Utils::Constants::AttributionEvent event, const nlohmann::json& params = nlohmann::json::object());
-    void LogSocial(const std::string& eventName, const nlohmann::json& params = nlohmann::json::object());
+    void TrackAttribution(Utils::Constants::AttributionEvent event,
+                          const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
+    void LogSocial(std::string_view eventName, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
     double RealNow() const;
     // Runs a continuation into the game screen, or logs that there is none.
     void WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action);

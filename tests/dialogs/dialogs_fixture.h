@@ -124,17 +124,17 @@ public:
 
 class RecordingAttribution : public DialogsScreen::IAttributionManager {
 public:
-    void TrackEvent(Constants::AttributionEvent event, const nlohmann::json& params) override {
+    void TrackEvent(Constants::AttributionEvent event, const nlohmann::ordered_json& params) override {
         events.push_back(std::string(Constants::ATTRIBUTION_EVENT_NAMES[event]));
         lastParams = params;
     }
     std::vector<std::string> events;
-    nlohmann::json lastParams;
+    nlohmann::ordered_json lastParams;
 };
 
 class RecordingSocial : public DialogsScreen::ISocialSdkManager {
 public:
-    void LogEvent(const std::string& name, const nlohmann::json&) override { events.push_back(name); }
+    void LogEvent(std::string_view name, const nlohmann::ordered_json&) override { events.emplace_back(name); }
     std::vector<std::string> events;
 };
 
