@@ -100,6 +100,10 @@ void Engine::RunFrame(IGame& game) {
         clock.Advance(delta, delta);
     }
 
+    // Headless, a load asked for in one frame is delivered in the next one
+    // whatever the workers' speed: the virtual clock must not run ahead of
+    // the disk, or the same run would show different frames on a busy machine.
+    if (config.isHeadless) assets->WaitForLoads();
     const auto started = std::chrono::steady_clock::now();
     PumpEvents();
     assets->Poll();
