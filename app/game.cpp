@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/random_source.h"
 #include "engine/platform_info.h"
+#include "game_screen/dash.h"
 
 #include <filesystem>
 
@@ -113,8 +114,10 @@ void Game::Start(Engine::Engine& e) {
     cloudServicesManager.InitCloudServices();
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
     dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
-    startScreen.Init(e, audioManager, vibrationManager, assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000),
-                     assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300));
+    // The game screen has replaced the start screen (whose files stay for reference).
+    InitGameScreenManager();
+    InitDialogsScreenManager();
+    gameScreenStartRoutines.SetScheduler(e.GetRoutines());
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
@@ -138,12 +141,104 @@ void Game::Update(Engine::Engine& e) {
         vibrationManager.InitProperties();
         cloudServicesManager.InitDynamicLinks();
         adsStartRoutines.Start(StartAds());
+        gameScreenStartRoutines.Start(StartGameScreen());
     }
     cloudServicesManager.Update();
     adNetwork.Update(e.GetClock().GetRealFrameTime());
-    if (alertOverlay.HandleTouches(e.GetInput())) return;
-    if (adNetwork.HandleTouches(e.GetInput())) return;  // a full-screen ad takes every touch
-    startScreen.HandleTouches();
+    bool isTouchInputTaken = alertOverlay.HandleTouches(e.GetInput());
+    // A full-screen ad takes every touch.
+    if (!isTouchInputTaken) isTouchInputTaken = adNetwork.HandleTouches(e.GetInput());
+    if (isDialogsScreenManagerInit) {
+        dialogsScreenManager.Update(e.GetClock().GetFrameTime());
+        if (!isTouchInputTaken) isTouchInputTaken = dialogsScreenManager.HandleTouches(e.GetInput());
+    }
+    if (isGameScreenStarted) gameScreenManager.Update(isTouchInputTaken);
+    // Headless, every load asked for in a frame is delivered at the next one,
+    // however fast the frames run: the virtual clock, not the disk, sets the
+    // pace, so a seeded run always plays the same.
+    if (e.IsHeadless()) e.GetAssets().WaitForLoads();
+}
+
+void Game::InitGameScreenManager() {
+    if (isGameScreenManagerInit) return;
+    isGameScreenManagerInit = true;
+    gameScreenNav = std::make_unique<GameScreen::ScreenStateHolder>(engine.GetCamera());
+    GameScreen::GameScreenManager::Dependencies deps;
+    deps.engine = &engine;
+    deps.dataManager = dataManager.get();
+    deps.assetsManager = &assetsManager;
+    deps.cloudServicesManager = &cloudServicesManager;
+    deps.audioManager = &audioManager;
+    deps.vibrationManager = &vibrationManager;
+    deps.nav = gameScreenNav.get();
+    deps.attributionEvents = &attributionEvents;
+    deps.socialEvents = &socialEvents;
+    deps.isRewardedAdReady = [this] { return adsManager.CheckIfRewardedAdReady(); };
+    deps.isFullScreenAdShowing = [this] { return adsManager.IsShowingFullScreenAd(); };
+    deps.isDarkMode = DarkModeInfo::IsDarkMode();
+    std::string error;
+    if (!gameScreenManager.Init(deps, error)) {
+        Log::Error("the game screen cannot be built: " + error);
+        alertsManager.ShowAlert(std::string("Error"), "Assets (game screen) failed to load.");
+    }
+    adsManager.SetGameScreenManager(&gameScreenManager);
+}
+
+void Game::InitDialogsScreenManager() {
+    if (isDialogsScreenManagerInit) return;
+    InitGameScreenManager();
+    isDialogsScreenManagerInit = true;
+    dialogsBoardLink = std::make_unique<DialogsScreen::BoardLink>(gameScreenManager.GetBoard());
+    DialogsScreen::DialogsScreenManager::Dependencies deps;
+    deps.scene = &engine.GetScene();
+    deps.tweens = &engine.GetTweens();
+    deps.routines = &engine.GetRoutines();
+    deps.clock = &engine.GetClock();
+    deps.catalogue = &engine.GetAssets();
+    deps.audioManager = &audioManager;
+    deps.vibrationManager = &vibrationManager;
+    deps.notifManager = &notifManager;
+    deps.dataManager = dataManager.get();
+    deps.cloudServicesManager = &cloudServicesManager;
+    deps.assetsManager = &assetsManager;
+    deps.gameScreenManager = &gameScreenManager;
+    deps.dash = &gameScreenManager.GetDash();
+    deps.board = dialogsBoardLink.get();
+    dialogsScreenManager.Init(deps);
+    gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
+}
+
+Engine::Routine Game::StartGameScreen() {
+    // Each load is awaited through a plain pointer to its result, which the
+    // routine's own shared pointer keeps alive.
+    const Content::LoadResultPtr initial = assetsManager.LoadInitialAssets();
+    const Content::LoadResult* initialResult = initial.get();
+    co_await Engine::WaitUntil([initialResult] { return initialResult->isDone; });
+    bool isReady = initialResult->isOk;  // on failure the assets manager has shown its alert
+    Content::LoadResultPtr icons;
+    if (isReady) {
+        icons = assetsManager.LoadIconSetSprites(dataManager->GetLevelNum());
+        const Content::LoadResult* iconsResult = icons.get();
+        co_await Engine::WaitUntil([iconsResult] { return iconsResult->isDone; });
+        isReady = iconsResult->isOk;
+    }
+    Content::LoadResultPtr picture;
+    if (isReady) {
+        picture = assetsManager.LoadWallpaperSprite(dataManager->GetWallpaperIndex());
+        const Content::LoadResult* pictureResult = picture.get();
+        co_await Engine::WaitUntil([pictureResult] { return pictureResult->isDone; });
+        dialogsScreenManager.InitElements();
+        gameScreenManager.InitElements();
+        isReady = gameScreenManager.IsElementsInit();
+    }
+    if (isReady) {
+        if (picture->isOk)
+            gameScreenManager.SetWallpaper(assetsManager.GetWallpaperSprite(), dataManager->GetWallpaperIndex(),
+                                           DarkModeInfo::IsDarkMode());
+        gameScreenNav->SetScreenState(Utils::Constants::ScreenState::GAME);
+        gameScreenManager.StartLevel();
+        isGameScreenStarted = true;
+    }
 }
 
 }  // namespace Vandelorp::App

@@ -19,9 +19,13 @@
 #include "core/random_source.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
+#include "dialogs/board_link.h"
+#include "dialogs/dialogs_screen_manager.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
+#include "game_screen/game_screen_manager.h"
+#include "game_screen/screen_state_holder.h"
 #include "services/ads_manager.h"
 #include "services/event_log_attribution_events.h"
 #include "services/event_log_social_events.h"
@@ -64,11 +68,27 @@ public:
     Ads::SimulatedAdNetwork& GetAdNetwork() { return adNetwork; }
     Attribution::EventLogAttributionEvents& GetAttributionEvents() { return attributionEvents; }
     SocialSdk::EventLogSocialEvents& GetSocialEvents() { return socialEvents; }
+    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() { return dialogsScreenManager; }
+    GameScreen::GameScreenManager& GetGameScreenManager() { return gameScreenManager; }
+    // The screen state and header measurements the game screen reads until
+    // the navigation header holds them.
+    GameScreen::IGameScreenNav& GetGameScreenNav() { return *gameScreenNav; }
+    // Builds the dialog host and the game screen (both hidden); the game
+    // screen first, since the host holds its dash bar and board. Called once
+    // in Start; the second call does nothing.
+    void InitGameScreenManager();
+    void InitDialogsScreenManager();
+    // The game screen is laid out and its first level was started.
+    bool IsGameScreenStarted() const { return isGameScreenStarted; }
 
 private:
     // Starts the ads as the start-up sequence will: the SDK, then (once it is
     // up) the app-open preload and the consent, and rewarded videos 3.5 s later.
     Engine::Routine StartAds();
+    // Until the start-up sequence lands: the initial assets, the level's icon
+    // set and the wallpaper, then the dialog host and the game screen open
+    // on the saved level.
+    Engine::Routine StartGameScreen();
 
     CommandLine commandLine;
     std::string dataDir;
@@ -95,6 +115,14 @@ private:
     SocialSdk::EventLogSocialEvents socialEvents{eventLog};
     Ads::AdsManager adsManager;
     Engine::RoutineOwner adsStartRoutines;
+    std::unique_ptr<GameScreen::IGameScreenNav> gameScreenNav;
+    GameScreen::GameScreenManager gameScreenManager;
+    DialogsScreen::DialogsScreenManager dialogsScreenManager;
+    std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
+    bool isGameScreenManagerInit = false;
+    bool isDialogsScreenManagerInit = false;
+    bool isGameScreenStarted = false;
+    Engine::RoutineOwner gameScreenStartRoutines;
     bool isDataReady = false;
 };
 

@@ -547,10 +547,10 @@ bool GameScreenManager::IsPlayable() const {
     return isGameActive && !IsDialogShowing() && !IsSideMenuShown() && !IsFullScreenAdShowing();
 }
 
-void GameScreenManager::Update() {
+void GameScreenManager::Update(bool isTouchInputTaken) {
     if (!isElementsInit) return;
     if (IsPlayable()) {
-        UpdateTouch();
+        if (!isTouchInputTaken) UpdateTouch();
         if (GetScreenState() == ScreenState::GAME) {
             timeIndicator->UpdateTime(deps.engine->GetClock().GetFrameTime());
         } else if (timeIndicator->IsCountdownActive()) {

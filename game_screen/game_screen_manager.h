@@ -163,8 +163,10 @@ public:
     void OnLanguageChanged(bool isUseUniFont);
 
     // Once per frame: touches and the countdown while the level is playable,
-    // and the desktop keys (H hint, S shuffle, Esc pause).
-    void Update();
+    // and the desktop keys (H hint, S shuffle, Esc pause). isTouchInputTaken:
+    // something in front (an alert, a full-screen ad) took this frame's
+    // touches, so the screen reads none of them (the countdown still runs).
+    void Update(bool isTouchInputTaken = false);
     // The frame's touches (the first step of Update).
     void UpdateTouch();
 

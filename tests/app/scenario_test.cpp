@@ -1,7 +1,10 @@
-// Scenarios through the whole headless game: the start screen, alerts,
+// Scenarios through the whole headless game: the game board, alerts,
 // sound settings and the virtual clock.
 #include "app/game.h"
+#include "board/board.h"
 #include "board/board_helper.h"
+#include "board/board_tile_view.h"
+#include "game_screen/game_screen_manager.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
 #include "harness/scenario.h"
@@ -15,11 +18,6 @@ using Testing::Scenario;
 using Testing::ScenarioOptions;
 
 namespace {
-// The name the start screen gives the tile at (row, col).
-std::string TileName(int row, int col) {
-    return std::string(App::StartScreen::TILE_NAME_PREFIX) + "_" + std::to_string(row) + "_" + std::to_string(col);
-}
-
 // A one-sample-long silent WAV, enough for the recorder to accept a clip.
 std::vector<char> TinyWav() {
     std::vector<char> wav;
@@ -43,53 +41,53 @@ TEST(ScenarioTest, VirtualClockAdvancesOneSixtiethPerFrame) {
     EXPECT_NEAR(s.GetEngine().GetClock().GetRealTime(), s.GetEngine().GetClock().GetGameTime(), 1e-6);
 }
 
-TEST(ScenarioTest, TappingAJoinablePairOnTheStartBoardRemovesIt) {
+TEST(ScenarioTest, TappingAJoinablePairOnTheGameBoardRemovesIt) {
     Scenario s;
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);  // the deal animation
-    App::StartScreen& screen = s.GetGame().GetStartScreen();
-    const int before = screen.GetRemainingTiles();
-    ASSERT_EQ(before, App::StartScreen::DEMO_COLS * App::StartScreen::DEMO_ROWS);
+    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    const int before = Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap());
+    ASSERT_GT(before, 0);
 
-    auto pair = Board::BoardHelper::FindRandomPairTiles(screen.GetTileMap());
+    auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
     ASSERT_TRUE(pair);
-    const int r1 = pair->first->GetRow(), c1 = pair->first->GetCol();
-    const int r2 = pair->second->GetRow(), c2 = pair->second->GetCol();
-    ASSERT_TRUE(s.TapNode(TileName(r1, c1)));
-    ASSERT_TRUE(s.TapNode(TileName(r2, c2)));
-    EXPECT_EQ(screen.GetRemainingTiles(), before - 2);
-    EXPECT_EQ(screen.GetMatchCount(), 1);
-    s.Advance(0.5);
-    EXPECT_EQ(s.Find(TileName(r1, c1)), nullptr) << "the matched tile's node is gone";
+    Engine::SceneNode* first = Board::Board::GetView(pair->first);
+    s.TapNode(*first);
+    s.TapNode(*Board::Board::GetView(pair->second));
+    s.Advance(1.0);
+    EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap()), before - 2);
+    EXPECT_TRUE(pair->first->IsEmpty());
 }
 
 TEST(ScenarioTest, AFingerThatSlidesOffATileDoesNotTapIt) {
     Scenario s;
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);
-    App::StartScreen& screen = s.GetGame().GetStartScreen();
-    Engine::SceneNode* tile = s.Find(TileName(1, 1));
-    ASSERT_NE(tile, nullptr);
+    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
+    ASSERT_TRUE(pair);
     Engine::Input& input = s.GetEngine().GetInput();
-    input.InjectTouch(0, Engine::TouchPhase::Began, s.ScreenPositionOf(*tile));
+    input.InjectTouch(0, Engine::TouchPhase::Began, s.ScreenPositionOf(*Board::Board::GetView(pair->first)));
     s.Frames(1);
     input.InjectTouch(0, Engine::TouchPhase::Ended, {2, 2});  // lifted in the corner, off every tile
     s.Frames(2);
-    ASSERT_TRUE(s.TapNode(TileName(1, 2)));
-    EXPECT_EQ(screen.GetMatchCount(), 0);
-    EXPECT_EQ(screen.GetRemainingTiles(), 16) << "only one tile was ever selected";
+    s.TapNode(*Board::Board::GetView(pair->second));
+    EXPECT_EQ(board.GetSelectedTiles().size(), 1u) << "only the second tile was ever selected";
 }
 
 TEST(ScenarioTest, AnAlertTakesTouchesUntilItsButtonCloses) {
     Scenario s;
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);
-    App::StartScreen& screen = s.GetGame().GetStartScreen();
+    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
     s.GetGame().GetAlertsManager().ShowAlert(std::string("Error"), "Something went wrong.", std::string("OK"));
     s.Frames(1);
 
-    auto pair = Board::BoardHelper::FindRandomPairTiles(screen.GetTileMap());
+    auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
     ASSERT_TRUE(pair);
-    s.TapNode(TileName(pair->first->GetRow(), pair->first->GetCol()));
-    s.TapNode(TileName(pair->second->GetRow(), pair->second->GetCol()));
-    EXPECT_EQ(screen.GetMatchCount(), 0) << "the board under the alert was not touched";
+    s.TapNode(*Board::Board::GetView(pair->first));
+    s.TapNode(*Board::Board::GetView(pair->second));
+    EXPECT_TRUE(board.GetSelectedTiles().empty()) << "the board under the alert was not touched";
 
     ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));
     s.Frames(1);
