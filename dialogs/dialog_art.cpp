@@ -21,7 +21,7 @@ namespace {
 
 // Icons are drawn in units of a 100 x 100 square, y up, at this many times
 // their final size, then shrunk with area averaging.
-constexpr int SUPERSAMPLE = 4;
+constexpr int SUPERSAMPLE = 3;
 constexpr float UNITS = 100.0f;
 
 constexpr Color OUTLINE = Color::FromBytes(48, 56, 92);
@@ -213,7 +213,7 @@ DialogArt DialogArt::Load(const AssetCatalogue* catalogue) {
     DialogArt art;
     if (catalogue) art.star = LoadAtlasSprite(*catalogue, "star");
     if (!art.star.IsValid()) art.star = PaintIcon(DialogIcon::STAR);
-    art.bigStar = PaintIcon(DialogIcon::STAR, 256);
+    art.bigStar = PaintIcon(DialogIcon::STAR, 224);
     art.hintIcon = PaintIcon(DialogIcon::HINT);
     art.shuffleIcon = PaintIcon(DialogIcon::SHUFFLE);
     art.wallpaperIcon = PaintIcon(DialogIcon::WALLPAPER);

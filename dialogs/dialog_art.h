@@ -18,7 +18,7 @@ enum class DialogIcon { HINT, SHUFFLE, WALLPAPER, VIDEO, CLOCK, CLOSE, PAUSE, ST
 
 struct DialogArt {
     // Pixels of the painted icons (drawn smaller; baked to the drawn size).
-    static constexpr int ICON_PIXELS = 192;
+    static constexpr int ICON_PIXELS = 160;
     static constexpr const char* TILE_ATLAS_JSON = "Tiles/tiles.json";
     static constexpr const char* TILE_ATLAS_PNG = "Tiles/tiles.png";
 
