@@ -14,6 +14,8 @@
 #include "engine/routine_owner.h"
 #include "engine/screenshot.h"
 #include "events_file.h"
+#include "board/board.h"
+#include "board/board_helper.h"
 #include "harness/scenario.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_network.h"
@@ -117,7 +119,10 @@ TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) 
 
     // The video takes every touch: a tile under it is not selected.
     const int vibrations = s.GetVibrationCount();
-    Engine::SceneNode* tile = s.GetGame().GetStartScreen().GetTileNode(1, 1);
+    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
+    ASSERT_TRUE(pair);
+    Engine::SceneNode* tile = Board::Board::GetView(pair->first);
     ASSERT_NE(tile, nullptr);
     s.TapNode(*tile);
     EXPECT_EQ(s.GetVibrationCount(), vibrations);
