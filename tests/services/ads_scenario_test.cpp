@@ -16,6 +16,7 @@
 #include "events_file.h"
 #include "board/board.h"
 #include "board/board_helper.h"
+#include "board/board_tile_view.h"
 #include "harness/scenario.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_network.h"
