@@ -1,7 +1,8 @@
 // The small interfaces through which the dialogs reach the parts of the game
 // that are built elsewhere: the game screen and its dash bar and board, the
-// ads manager, the attribution, social and store services, the root manager,
-// the wallpaper screen and the cloud save. Each operation has the name it has
+// ads manager, the store services, the root manager, the wallpaper screen and
+// the cloud save. (Attribution and social events go through the services'
+// own IAttributionEvents and ISocialEvents.) Each operation has the name it has
 // on the real component; the screens implement these directly, the services
 // (which may not see the screens' headers) through a small link object.
 #pragma once
@@ -73,23 +74,6 @@ public:
                                 std::function<void()> onFailCallback, std::function<void()> onHiddenCallback) = 0;
 };
 
-// Install-attribution events (AttributionManager). The manager maps the
-// event to its deployment token; params become callback parameters.
-class IAttributionManager {
-public:
-    virtual ~IAttributionManager() = default;
-    virtual void TrackEvent(Utils::Constants::AttributionEvent event,
-                            const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) = 0;
-};
-
-// The social network's app events (SocialSdkManager).
-class ISocialSdkManager {
-public:
-    virtual ~ISocialSdkManager() = default;
-    virtual void LogEvent(std::string_view eventName,
-                          const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) = 0;
-};
-
 // The store's in-app review (StoreServicesManager).
 class IStoreServicesManager {
 public:
@@ -113,6 +97,8 @@ public:
     virtual ~IWPSelectScreen() = default;
     // The screen was opened from a level win: closing it starts the next level (the field isFromLevelWin).
     virtual void SetIsFromLevelWin(bool isFromLevelWin) = 0;
+    // Lists the wallpapers anew (one was just unlocked, such as the exclusive-ad wallpaper).
+    virtual void RebuildButtons() = 0;
 };
 
 // The cloud copy of the player's progress (DataManager.SaveCloudDataAsync).

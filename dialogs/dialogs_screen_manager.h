@@ -23,6 +23,9 @@
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/tween_handle.h"
+#include "services/attribution_events.h"
+#include "services/rewarded_ad_availability_listener.h"
+#include "services/social_events.h"
 
 #include <array>
 #include <functional>
@@ -64,7 +67,7 @@ class PausedDialog;
 class PausedTempDialog;
 class TimesUpContinueDialog;
 
-class DialogsScreenManager : public Board::IBoardDialogs {
+class DialogsScreenManager : public Board::IBoardDialogs, public Ads::IRewardedAdAvailabilityListener {
 public:
     using DialogType = Utils::Constants::DialogType;
     using ToastType = Utils::Constants::ToastType;
@@ -90,8 +93,8 @@ public:
         IDash* dash = nullptr;
         IDialogsBoard* board = nullptr;
         IAdsManager* adsManager = nullptr;
-        IAttributionManager* attributionManager = nullptr;
-        ISocialSdkManager* socialSdkManager = nullptr;
+        Attribution::IAttributionEvents* attributionManager = nullptr;
+        SocialSdk::ISocialEvents* socialSdkManager = nullptr;
         IStoreServicesManager* storeServicesManager = nullptr;
         IMainManager* mainManager = nullptr;
         IWPSelectScreen* wpSelectScreenManager = nullptr;
@@ -130,7 +133,7 @@ public:
     void AddToPendingToastList(ToastType toastType, bool isAddToStartOfList);
     void SetOverlayVisibility(bool isVisible);
     void SetWPUnlockDialogIndex(int wpIndex);
-    void OnRAAvailabilityChanged(bool isAvailable);
+    void OnRAAvailabilityChanged(bool isAvailable) override;
     void OnLanguageChanged(bool isUseUniFont);
     void ReleaseConfetti();
     bool CheckIfConfettiIsEnabled() const;
@@ -225,8 +228,11 @@ public:
     IDash* GetDash() const { return deps.dash; }
     IDialogsBoard* GetBoard() const { return deps.board; }
     IAdsManager* GetAdsManager() const { return deps.adsManager; }
-    IAttributionManager* GetAttributionManager() const { return deps.attributionManager; }
-    ISocialSdkManager* GetSocialSdkManager() const { return deps.socialSdkManager; }
+    Attribution::IAttributionEvents* GetAttributionManager() const { return deps.attributionManager; }
+    SocialSdk::ISocialEvents* GetSocialSdkManager() const { return deps.socialSdkManager; }
+    IWPSelectScreen* GetWPSelectScreenManager() const { return deps.wpSelectScreenManager; }
+    IMainManager* GetMainManager() const { return deps.mainManager; }
+    const Engine::AssetCatalogue* GetCatalogue() const { return deps.catalogue; }
     const DialogArt& GetArt() const { return art; }
     // The safe area's size in canvas units (the dialogs' parent rectangle).
     Engine::Vec2 GetSafeAreaSize() const { return safeAreaSize; }

@@ -45,9 +45,9 @@ void LevelLoseDialog::Init(DialogsScreenManager& host) {
 
 void LevelLoseDialog::OnExitButtonClicked() {
     if (!AcceptClick()) return;
-    if (IAttributionManager* attribution = dialogsScreenManager->GetAttributionManager())
+    if (Attribution::IAttributionEvents* attribution = dialogsScreenManager->GetAttributionManager())
         attribution->TrackEvent(Constants::ATTRIBUTION_EVENT_START_OVER_DIALOG_SHOWN);
-    if (ISocialSdkManager* social = dialogsScreenManager->GetSocialSdkManager())
+    if (SocialSdk::ISocialEvents* social = dialogsScreenManager->GetSocialSdkManager())
         social->LogEvent("Start Over Dialog Shown");
     dialogsScreenManager->HideLevelLoseDialog();
 }

@@ -122,17 +122,18 @@ public:
     std::function<void()> received, failed, hidden;
 };
 
-class RecordingAttribution : public DialogsScreen::IAttributionManager {
+class RecordingAttribution : public Attribution::IAttributionEvents {
 public:
     void TrackEvent(Constants::AttributionEvent event, const nlohmann::ordered_json& params) override {
         events.push_back(std::string(Constants::ATTRIBUTION_EVENT_NAMES[event]));
         lastParams = params;
     }
+    void TrackAdRevenue(const Ads::AdInfo&) override {}
     std::vector<std::string> events;
     nlohmann::ordered_json lastParams;
 };
 
-class RecordingSocial : public DialogsScreen::ISocialSdkManager {
+class RecordingSocial : public SocialSdk::ISocialEvents {
 public:
     void LogEvent(std::string_view name, const nlohmann::ordered_json&) override { events.emplace_back(name); }
     std::vector<std::string> events;
