@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Vandelorp::Data {
 
@@ -12,6 +13,7 @@ struct SignInConfiguration {
     bool isGamesSignIn = false;  // the games variant of the facility
     bool isEmailRequested = true;
     bool isIdTokenRequested = false;
+    std::vector<std::string> readPermissions;  // the social network's login ("public_profile", "email")
 };
 
 struct SignInResult {
