@@ -9,6 +9,7 @@
 
 #include "core/constants.h"
 #include "engine/math.h"
+#include "engine/sprite.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,10 @@ public:
     virtual Engine::Vec2 GetDashButtonPos(Utils::Constants::DashButtonType buttonType) const = 0;
     // Levels won since the application started (the field winCount).
     virtual int GetWinCount() const = 0;
+    // Loads a random icon set other than the current one and re-skins the
+    // board with it; onDone(true) once it shows, onDone(false) when it failed
+    // to load (the board keeps its icons).
+    virtual void ChangeIconSetToRandom(std::function<void(bool isOk)> onDone) = 0;
 };
 
 // The button bar under the board (Dash): the counts on its hint and shuffle buttons.
@@ -99,6 +104,9 @@ public:
     virtual void SetIsFromLevelWin(bool isFromLevelWin) = 0;
     // Lists the wallpapers anew (one was just unlocked, such as the exclusive-ad wallpaper).
     virtual void RebuildButtons() = 0;
+    // The thumbnail of a wallpaper index (the wallpaper unlock dialog's
+    // preview); an empty sprite for an index that is no wallpaper.
+    virtual Engine::Sprite GetWallpaperIconSprite(int wallpaperIndex) const = 0;
 };
 
 // The cloud copy of the player's progress (DataManager.SaveCloudDataAsync).

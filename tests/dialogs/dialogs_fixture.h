@@ -60,6 +60,11 @@ public:
         return type == Constants::DashButtonType::HINT ? Engine::Vec2{400, -850} : Engine::Vec2{200, -850};
     }
     int GetWinCount() const override { return winCount; }
+    // The change is held until the test answers it (iconSetDone(true / false)).
+    void ChangeIconSetToRandom(std::function<void(bool)> onDone) override {
+        calls.push_back("ChangeIconSetToRandom");
+        iconSetDone = std::move(onDone);
+    }
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -69,6 +74,7 @@ public:
 
     std::vector<std::string> calls;
     int winCount = 1;
+    std::function<void(bool)> iconSetDone;
 };
 
 class RecordingDash : public DialogsScreen::IDash {
