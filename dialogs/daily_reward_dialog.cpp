@@ -1,0 +1,176 @@
+#include "dialogs/daily_reward_dialog.h"
+
+#include "content/assets_manager.h"
+#include "core/random_source.h"
+#include "dialogs/daily_reward_gift_button.h"
+#include "dialogs/dialog_art.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/dialog_style.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/shape_node.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+
+namespace Vandelorp::DialogsScreen {
+
+using namespace Engine;
+using Utils::Constants;
+
+namespace {
+constexpr float GIFT_PITCH = 280;
+constexpr float GIFTS_Y = 60;
+constexpr Vec2 WATCH_VIDEO_SIZE{640, 180};
+}  // namespace
+
+DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, const AssetCatalogue* catalogue,
+                                     Utils::RandomSource* rng_)
+    : Dialog("DailyRewardDialog", DESIGN_SIZE, parent),
+      rewardArt(RewardDialogArt::Load(catalogue)),
+      rng(rng_ ? rng_ : &Utils::RandomSource::Shared()) {
+    SceneNode& body = GetBody();
+    DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
+    DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, DialogStyle::ORANGE);
+    titleText = DialogStyle::AddText(body, "TitleText", 100, {700, 160}, Color::White());
+    titleText->SetShadow({0, -7}, Color::FromBytes(160, 80, 10, 150));
+    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - 115});
+    exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 62, DESIGN_SIZE.y / 2 - 62});
+
+    subText = DialogStyle::AddText(body, "SubText", 56, {780, 150}, DialogStyle::TEXT_SOFT);
+    subText->SetWrapping(true);
+    subText->SetLocalPosition(Vec2{0, 330});
+
+    giftButtonsContainer = body.CreateChild<SceneNode>("DailyRewardGiftButtons");
+    giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_Y});
+    for (int i = 0; i < GIFT_COUNT; ++i) {
+        auto* gift = giftButtonsContainer->CreateChild<DailyRewardGiftButton>(
+            "DailyRewardGiftButton" + std::to_string(i + 1), art, rewardArt);
+        gift->SetLocalPosition(Vec2{(i - 1) * GIFT_PITCH, 0});
+        giftButtons.push_back(gift);
+    }
+
+    postRewardElements = body.CreateChild<SceneNode>("PostRewardElements");
+    doubleYourRewardText = DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, {780, 100},
+                                                DialogStyle::TEXT_DARK);
+    doubleYourRewardText->SetLocalPosition(Vec2{0, -200});
+    watchVideoButton = DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE,
+                                              INTERACTABLE_COLOR);
+    watchVideoButton->SetLocalPosition(Vec2{0, -400});
+    ButtonTints tints = watchVideoButton->GetTints();
+    tints.disabled = Color::White();  // the grey face says it
+    watchVideoButton->SetTints(tints);
+    const float faceY = watchVideoButton->GetFaceCenter().y;
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
+        label->SetBoxSize({WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f});
+        label->SetLocalPosition(Vec2{50, faceY});
+    }
+    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 92);
+    video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
+}
+
+DailyRewardDialog::~DailyRewardDialog() { routines.StopAll(); }
+
+void DailyRewardDialog::Init(DialogsScreenManager& host) {
+    Dialog::Init(host);
+    exitButton->SetOnClick([this] { OnExitButtonClicked(); });
+    watchVideoButton->SetOnClick([this] { OnWatchVideoButtonClicked(); });
+    for (DailyRewardGiftButton* gift : giftButtons) gift->Init(*this, host.GetTweens(), *rng);
+    postRewardElements->SetActive(false);
+    isBusy = false;
+    rewardAmount = 0;
+}
+
+void DailyRewardDialog::Show() {
+    // Each showing starts from closed gifts, even if an earlier one was not cleared.
+    Clear();
+    Dialog::Show();
+}
+
+void DailyRewardDialog::Hide() {
+    routines.StopAll();
+    Dialog::Hide();
+}
+
+void DailyRewardDialog::Clear() {
+    routines.StopAll();
+    for (DailyRewardGiftButton* gift : giftButtons) gift->Clear();
+    postRewardElements->SetActive(false);
+    isBusy = false;
+    rewardAmount = 0;
+    isHideRequested = false;
+}
+
+bool DailyRewardDialog::OnRewardSelected(int amount) {
+    if (!dialogsScreenManager || rewardAmount > 0 || isHideRequested || isTransitioning) return false;
+    isBusy = true;
+    Vibrate();
+    rewardAmount = amount;
+    for (DailyRewardGiftButton* gift : giftButtons) gift->DisableClick();
+    routines.Start(ShowPostRewardElements());
+    return true;
+}
+
+Routine DailyRewardDialog::ShowPostRewardElements() {
+    co_await WaitSeconds(BUSY_SECONDS);
+    SetWatchVideoButtonIsInteractable(dialogsScreenManager->IsRewardedAdReady());
+    postRewardElements->SetActive(true);
+    isBusy = false;
+}
+
+void DailyRewardDialog::OnExitButtonClicked() {
+    if (isTransitioning || isBusy || isHideRequested || !AcceptClick()) return;
+    isHideRequested = true;
+    dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
+}
+
+void DailyRewardDialog::OnWatchVideoButtonClicked() {
+    IAdsManager* ads = dialogsScreenManager ? dialogsScreenManager->GetAdsManager() : nullptr;
+    if (isTransitioning || isHideRequested || !postRewardElements->IsActive() || !ads || ads->IsShowingRewardedAd() ||
+        !ads->CheckIfRewardedAdReady())
+        return;
+    Vibrate();
+    // The callbacks may come after the game shut down: they then do nothing.
+    std::weak_ptr<int> alive = lifetime;
+    ads->ShowRewardedAd(
+        Constants::ADS_RWD_PLACEMENT_DAILY_REWARD,
+        [this, alive] {
+            if (alive.expired() || isHideRequested) return;
+            isHideRequested = true;
+            rewardAmount = 2 * rewardAmount;
+            dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
+        },
+        [this, alive] {
+            // A video that cannot be shown closes the dialog with the single amount.
+            if (alive.expired() || isHideRequested) return;
+            isHideRequested = true;
+            dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
+        },
+        nullptr);
+}
+
+void DailyRewardDialog::SetWatchVideoButtonIsInteractable(bool isInteractable) {
+    watchVideoButton->SetInteractable(isInteractable);
+    watchVideoButton->SetFaceColor(isInteractable ? INTERACTABLE_COLOR : NOT_INTERACTABLE_COLOR);
+}
+
+void DailyRewardDialog::OnRAAvailabilityChanged(bool isAvailable) {
+    if (!postRewardElements->IsActive()) return;
+    if (watchVideoButton->IsInteractable() != isAvailable) SetWatchVideoButtonIsInteractable(isAvailable);
+}
+
+void DailyRewardDialog::OnLanguageChanged(bool isUseUniFont) {
+    const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
+    if (!assets) return;
+    titleText->SetText(assets->GetLanguageString("kDailyReward"));
+    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    subText->SetText(assets->GetLanguageString("kDailyRewardTxt"));
+    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    doubleYourRewardText->SetText(assets->GetLanguageString("kDoubleYourReward"));
+    SetTextFont(doubleYourRewardText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
+        label->SetText(assets->GetLanguageString("kWatchVideo"));
+        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    }
+    for (DailyRewardGiftButton* gift : giftButtons) SetTextFont(&gift->GetAmountText(), Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
+}
+
+}  // namespace Vandelorp::DialogsScreen

@@ -1,0 +1,81 @@
+#include "rooms/room_style.h"
+
+#include "dialogs/dialog_button.h"
+#include "engine/camera.h"
+#include "engine/sprite.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+
+#include <algorithm>
+
+namespace Vandelorp::GameScreen {
+
+using namespace Engine;
+
+TextNode* RoomStyle::AddText(SceneNode& parent, const std::string& name, float fontSize, Vec2 box, Color color) {
+    auto* text = parent.CreateChild<TextNode>(name);
+    text->SetFontSize(fontSize);
+    text->SetBoxSize(box);
+    text->SetBestFit(true, fontSize * 0.45f);
+    text->SetColor(color);
+    return text;
+}
+
+DialogsScreen::DialogButton* RoomStyle::AddButton(SceneNode& parent, const std::string& name, Vec2 canvasSize,
+                                                  Color color) {
+    auto* button = parent.CreateChild<DialogsScreen::DialogButton>(name, canvasSize, color, 48);
+    button->SetLocalScale(1.0f / CANVAS_PER_WORLD);
+    auto* label = button->CreateChild<TextNode>(LABEL);
+    label->SetFontSize(canvasSize.y * 0.4f);
+    label->SetBoxSize({canvasSize.x - 80, canvasSize.y * 0.6f});
+    label->SetBestFit(true, canvasSize.y * 0.18f);
+    label->SetColor(Color::White());
+    label->SetShadow({0, -5}, Color{0, 0, 0, 0.22f});
+    label->SetLocalPosition(button->GetFaceCenter());
+    return button;
+}
+
+TextNode* RoomStyle::GetLabel(SceneNode& button) {
+    for (const auto& child : button.GetChildren())
+        if (child->GetName() == LABEL)
+            if (auto* text = dynamic_cast<TextNode*>(child.get())) return text;
+    return nullptr;
+}
+
+SpriteNode* RoomStyle::AddSprite(SceneNode& parent, const std::string& name, const Sprite& sprite, float width) {
+    auto* node = parent.CreateChild<SpriteNode>(name, sprite);
+    const float aspect = sprite.IsValid() ? static_cast<float>(sprite.GetHeight()) / sprite.GetWidth() : 1.0f;
+    node->SetSize({width, width * aspect});
+    return node;
+}
+
+SpriteNode* RoomStyle::AddBackground(SceneNode& parent, const std::string& name, const Sprite& sprite,
+                                     const Camera& camera) {
+    auto* node = parent.CreateChild<SpriteNode>(name, sprite);
+    const Vec2 view{camera.GetHalfWidth() * 2, camera.GetHalfHeight() * 2};
+    float w = view.x, h = view.y;
+    if (sprite.IsValid()) {
+        // Cover the view: the picture's shorter side (relative to the view) fills it.
+        const float aspect = static_cast<float>(sprite.GetHeight()) / sprite.GetWidth();
+        h = std::max(view.y, view.x * aspect);
+        w = h / aspect;
+    }
+    node->SetSize({w, h});
+    // Drawn once at its screen size, then blitted unscaled every frame.
+    node->SetBakeToDrawnSize(true);
+    return node;
+}
+
+bool RoomStyle::IsInside(const SceneNode* node, const SceneNode& root) {
+    for (; node; node = node->GetParent())
+        if (node == &root) return true;
+    return false;
+}
+
+SceneNode* RoomStyle::FindNamed(SceneNode* node, const std::string& part) {
+    for (; node; node = node->GetParent())
+        if (node->GetName().find(part) != std::string::npos) return node;
+    return nullptr;
+}
+
+}  // namespace Vandelorp::GameScreen

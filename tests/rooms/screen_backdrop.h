@@ -1,0 +1,152 @@
+// The real game screen behind the rooms in the pictures: wallpaper, header
+// band, timer, star bar, board and dash of a started level, with the room
+// star bars made from the game screen's own ProgIndicator.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "board/board.h"
+#include "board/board_collaborators.h"
+#include "engine/engine.h"
+#include "game_screen/dash.h"
+#include "game_screen/game_screen_manager.h"
+#include "game_screen/header_layout.h"
+#include "game_screen/prog_indicator.h"
+#include "game_screen/screen_state_holder.h"
+#include "game_screen/time_indicator.h"
+#include "harness/scenario.h"
+#include "rooms/room_context.h"
+#include "rooms/room_dash.h"
+#include "rooms/room_prog_indicator.h"
+
+namespace Vandelorp::Testing {
+
+// No dialog ever shows behind a picture.
+class SilentBoardDialogs : public Board::IBoardDialogs {
+public:
+    bool IsShowing() const override { return false; }
+    void ShowSurpriseUnlockDialog() override {}
+    void ShowDailyRewardDialog() override {}
+    void AddToPendingDialogList(Utils::Constants::DialogType, bool) override {}
+};
+
+// The game screen's star bar as a room's.
+class RoomProgIndicatorAdapter : public GameScreen::IRoomProgIndicator {
+public:
+    RoomProgIndicatorAdapter(GameScreen::GameScreenManager& screen, GameScreen::ProgIndicator& indicator)
+        : screen(screen), indicator(indicator) {}
+    Engine::SceneNode& GetNode() override { return indicator; }
+    void Clear() override { indicator.Clear(); }
+    void StartLevel(int levelNum, int maxStarCount) override { indicator.StartLevel(levelNum, maxStarCount); }
+    void StartTutorial() override { indicator.StartTutorial(); }
+    void AddReward(int rewardType, float rawPerc) override { indicator.AddReward(rewardType, rawPerc); }
+    void IncrementStarCount() override { indicator.IncrementStarCount(); }
+    Engine::Vec2 GetStarPos() const override { return indicator.GetStarPos(); }
+    float GetStarPerc() const override { return indicator.GetStarPerc(); }
+    float ClaimRewards(Engine::Vec2 shufflePos, Engine::Vec2 hintPos) override {
+        return indicator.ClaimRewards(shufflePos, hintPos, screen.GetDataManager(), screen.GetCloudServicesManager(),
+                                      screen.GetDash());
+    }
+
+private:
+    GameScreen::GameScreenManager& screen;
+    GameScreen::ProgIndicator& indicator;
+};
+
+class RoomDashAdapter : public GameScreen::IRoomDash {
+public:
+    explicit RoomDashAdapter(GameScreen::Dash& dash) : dash(dash) {}
+    Engine::Vec2 GetButtonPos(Utils::Constants::DashButtonType t) const override { return dash.GetButtonPos(t); }
+    void PlayButtonShakeAnim(Utils::Constants::DashButtonType t) override { dash.PlayButtonShakeAnim(t); }
+
+private:
+    GameScreen::Dash& dash;
+};
+
+class ScreenBackdrop {
+public:
+    explicit ScreenBackdrop(Scenario& scenario) : scenario(scenario), nav(scenario.GetEngine().GetCamera()) {}
+
+    // Lays the game screen out and starts the saved level. False with the reason.
+    bool Build(std::string& error) {
+        App::Game& game = scenario.GetGame();
+        GameScreen::GameScreenManager::Dependencies deps;
+        deps.engine = &scenario.GetEngine();
+        deps.dataManager = &game.GetDataManager();
+        deps.assetsManager = &game.GetAssetsManager();
+        deps.cloudServicesManager = &game.GetCloudServicesManager();
+        deps.audioManager = &game.GetAudioManager();
+        deps.vibrationManager = &game.GetVibrationManager();
+        deps.boardDialogs = &dialogs;
+        deps.nav = &nav;
+        if (!screen.Init(deps, error)) return false;
+        bool isLoaded = false;
+        game.GetAssetsManager().LoadIconSetSprites(game.GetDataManager().GetLevelNum(),
+                                                   [&](bool) { isLoaded = true; });
+        if (!scenario.RunUntil([&] { return isLoaded; }, 20)) {
+            error = "the icon set did not load";
+            return false;
+        }
+        nav.SetScreenState(Utils::Constants::ScreenState::GAME);
+        screen.InitElements();
+        screen.OnLanguageChanged(false);
+        screen.StartLevel();
+        scenario.Advance(1.0);
+        return true;
+    }
+
+    // The measurements the game screen hands its rooms.
+    GameScreen::RoomLayout Layout() const {
+        const GameScreen::HeaderLayout header = nav.GetHeaderLayout();
+        GameScreen::RoomLayout layout;
+        layout.headerCenterYPos = header.headerCenterYPos;
+        layout.headerEndYPos = header.headerEndYPos;
+        layout.boardMaxWidth = screen.GetBoard().GetMaxWidth();
+        layout.boardMaxHeight = screen.GetBoard().GetMaxHeight();
+        const Engine::Vec3 b = screen.GetBoard().GetLocalPosition();
+        layout.boardLocalPos = {b.x, b.y};
+        layout.timeIndicatorLocalPos = screen.GetTimeIndicator().GetLocalPosition();
+        layout.timeIndicatorScale = screen.GetTimeIndicator().GetLocalScale().x;
+        layout.progIndicatorLocalPos = screen.GetProgIndicator().GetLocalPosition();
+        layout.progIndicatorScale = screen.GetProgIndicator().GetLocalScale().x;
+        return layout;
+    }
+
+    // Switches the screen state and applies it, as the room transitions do.
+    void SetScreenState(Utils::Constants::ScreenState state) {
+        nav.SetScreenState(state);
+        screen.OnChangeScreenState();
+    }
+
+    // A star bar of the room's type, made as the game screen makes it.
+    std::unique_ptr<RoomProgIndicatorAdapter> MakeRoomProgIndicator(Utils::Constants::ProgIndicatorType type) {
+        auto* indicator = screen.GetRoot().CreateChild<GameScreen::ProgIndicator>(scenario.GetEngine().GetTweens());
+        indicator->Init(type, screen.GetArt());
+        indicator->SetFont(screen.GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
+        return std::make_unique<RoomProgIndicatorAdapter>(screen, *indicator);
+    }
+
+    // A static copy of the level's time indicator.
+    Engine::SceneNode& MakeTimeIndicatorCopy() {
+        auto* copy = screen.GetRoot().CreateChild<GameScreen::TimeIndicator>();
+        copy->Init(screen, scenario.GetEngine().GetRoutines(), screen.GetArt().timerClock);
+        copy->SetFont(screen.GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
+        return *copy;
+    }
+
+    GameScreen::GameScreenManager& GetScreen() { return screen; }
+    RoomDashAdapter& GetDash() {
+        if (!dash) dash = std::make_unique<RoomDashAdapter>(screen.GetDash());
+        return *dash;
+    }
+
+private:
+    Scenario& scenario;
+    GameScreen::ScreenStateHolder nav;
+    SilentBoardDialogs dialogs;
+    GameScreen::GameScreenManager screen;
+    std::unique_ptr<RoomDashAdapter> dash;
+};
+
+}  // namespace Vandelorp::Testing
