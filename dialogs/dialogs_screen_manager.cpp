@@ -126,6 +126,7 @@ std::vector<Dialog*> DialogsScreenManager::AllDialogs() const {
 
 void DialogsScreenManager::InitElements() {
     for (Dialog* d : AllDialogs()) d->Init(*this);
+    OnLanguageChanged(isUseUniFont);
 }
 
 void DialogsScreenManager::Update(float deltaSeconds) {
@@ -208,12 +209,13 @@ void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
         if (d && d->IsActive()) d->OnRAAvailabilityChanged(isAvailable);
 }
 
-void DialogsScreenManager::OnLanguageChanged(bool isUseUniFont) {
+void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
+    isUseUniFont = isUniFont;
     for (Dialog* d : {customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
                       static_cast<Dialog*>(levelLoseDialog), static_cast<Dialog*>(levelWinDialog), packDialog,
                       static_cast<Dialog*>(pausedDialog), rateAppDialog, shuffleDialog, shuffleMultiDialog,
                       signInDialog, surpriseUnlockDialog, static_cast<Dialog*>(timesUpContinueDialog), wpUnlockDialog})
-        if (d) d->OnLanguageChanged(isUseUniFont);
+        if (d) d->OnLanguageChanged(isUniFont);
 }
 
 void DialogsScreenManager::ReleaseConfetti() { routines.Start(ReleaseConfettiRoutine()); }

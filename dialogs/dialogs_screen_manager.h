@@ -117,7 +117,10 @@ public:
     // showing, counters 0, both queues empty, shuffleToastShownTimestamp =
     // now, overlay hidden, confetti off, host inactive.
     void Init(Dependencies dependencies);
-    // Init(this) on every hosted dialog in table order (then the shuffle toast's, once it exists).
+    // Init(this) on every hosted dialog in table order (then the shuffle
+    // toast's, once it exists), then the current language's texts, so no
+    // dialog is ever shown without them before the root manager's first
+    // language change.
     void InitElements();
 
     // Once per frame: the shown dialog's per-frame work (bar replays, countdown).
@@ -280,6 +283,7 @@ private:
     Engine::ButtonInput buttonInput;
     std::vector<std::unique_ptr<Dialog>> ownedDialogs;
     bool isLevelJumpLoading = false;
+    bool isUseUniFont = false;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
