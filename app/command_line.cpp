@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool isAtGiven = false;
+    bool isAutoplayDelayGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -84,6 +86,33 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.links.push_back(v);
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            int attempts = 0;
+            if (!ParseNumber(v, attempts) || attempts < 1 || attempts > 1'000'000) {
+                error = "--autoplay needs a number of level attempts from 1 to 1000000, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.autoplayAttempts = attempts;
+        } else if (a == "--autoplay-delay") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double delay = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(delay) || delay < 0 || delay > 10) {
+                error = "--autoplay-delay needs a number of seconds between 0 and 10, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.autoplayDelay = delay;
+            isAutoplayDelayGiven = true;
+        } else if (a == "--show") {
+            if (!value(v)) return std::nullopt;
+            if (!IsShowTarget(v)) {
+                error = "--show does not know '" + v + "' (known:";
+                for (const ShowTarget& t : SHOW_TARGETS) error += " " + std::string(t.name);
+                error += ")";
+                return std::nullopt;
+            }
+            cl.showName = v;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t frames = 0;
@@ -101,12 +130,30 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--at is only meaningful with --screenshot";
         return std::nullopt;
     }
+    if (isAutoplayDelayGiven && cl.autoplayAttempts == 0) {
+        error = "--autoplay-delay is only meaningful with --autoplay";
+        return std::nullopt;
+    }
+    if (cl.autoplayAttempts > 0 && !cl.showName.empty()) {
+        error = "--autoplay and --show cannot be combined (the bot would answer the shown dialog)";
+        return std::nullopt;
+    }
+    if (cl.autoplayAttempts > 0 && !cl.screenshotPath.empty()) {
+        error = "--autoplay and --screenshot cannot be combined";
+        return std::nullopt;
+    }
     if (!cl.screenshotPath.empty()) cl.isHeadless = true;  // screenshots render off screen
     return cl;
 }
 
+bool CommandLine::IsShowTarget(std::string_view name) {
+    for (const ShowTarget& t : SHOW_TARGETS)
+        if (t.name == name) return true;
+    return false;
+}
+
 std::string CommandLine::Usage() {
-    return "usage: vandelorp [options]\n"
+    std::string usage = "usage: vandelorp [options]\n"
            "  --data-dir DIR           player data folder (default: the per-user data folder)\n"
            "  --seed N                 seed the game's random source\n"
            "  --headless               no window, no audio device, virtual clock (1/60 s per frame)\n"
@@ -115,8 +162,19 @@ std::string CommandLine::Usage() {
            "  --window WxH             window size in pixels (default 540x960)\n"
            "  --frames N               headless: stop after N frames\n"
            "  --link URL               deliver an app link at start (e.g. the free-shuffle link)\n"
+           "  --autoplay N             a bot plays N level attempts through the touch path, prints one line per\n"
+           "                           attempt and a summary, then exits (headless: as fast as the CPU allows)\n"
+           "  --autoplay-delay SECONDS game seconds between the bot's taps (default 0.4)\n"
+           "  --show NAME              open a screen or dialog once the game screen is up:\n";
+    for (const ShowTarget& t : SHOW_TARGETS) {
+        std::string line = "                             " + std::string(t.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 48), ' ');
+        usage += line + std::string(t.description) + "\n";
+    }
+    usage += ""
            "  --verbose                log debug messages\n"
            "  --help                   this text\n";
+    return usage;
 }
 
 }  // namespace Vandelorp::App

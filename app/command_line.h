@@ -1,9 +1,11 @@
 // The game's command-line options.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vandelorp::App {
@@ -19,7 +21,26 @@ struct CommandLine {
     std::int64_t maxFrames = -1;  // headless: stop after this many frames (-1: no limit)
     bool isVerbose = false;
     std::vector<std::string> links;  // delivered at start, as a platform delivers an app link
+    int autoplayAttempts = 0;  // --autoplay N: the bot plays N level attempts, then the game exits (0: off)
+    double autoplayDelay = 0.4;  // --autoplay-delay SECONDS: game seconds between the bot's taps
+    std::string showName;        // --show NAME: the screen or dialog opened once the game screen is up
     bool isHelp = false;
+
+    // The screens and dialogs --show can open, with what each shows.
+    struct ShowTarget {
+        std::string_view name;
+        std::string_view description;
+    };
+    static constexpr std::array<ShowTarget, 7> SHOW_TARGETS{{
+        {"pause", "the pause dialog over a level in play"},
+        {"leveljump", "the level-jump (developer) dialog"},
+        {"win", "the level win dialog after level 1 won with both rewards reached"},
+        {"continue", "the times-up continue dialog (level 5 timed out)"},
+        {"lose", "the level lose dialog (level 1 timed out)"},
+        {"tooltip-moves", "the out-of-moves tip pointing at the shuffle button"},
+        {"tooltip-customize", "the customize tip pointing at the customize button"},
+    }};
+    static bool IsShowTarget(std::string_view name);
 
     // Parses argv (without the program name). On a bad option or value returns
     // nullopt and sets `error` to a one-line explanation.

@@ -6,6 +6,7 @@
 #include "engine/platform_info.h"
 #include "game_screen/dash.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace Vandelorp::App {
@@ -118,6 +119,23 @@ void Game::Start(Engine::Engine& e) {
     InitGameScreenManager();
     InitDialogsScreenManager();
     gameScreenStartRoutines.SetScheduler(e.GetRoutines());
+    if (commandLine.autoplayAttempts > 0) {
+        autoplayBot = std::make_unique<GameScreen::AutoplayBot>();
+        GameScreen::AutoplayBot::Game botGame;
+        botGame.engine = &e;
+        botGame.gameScreenManager = &gameScreenManager;
+        botGame.dialogsScreenManager = &dialogsScreenManager;
+        botGame.dataManager = dataManager.get();
+        botGame.isGameScreenStarted = [this] { return isGameScreenStarted; };
+        GameScreen::AutoplayBot::Options options;
+        options.attempts = commandLine.autoplayAttempts;
+        options.tapDelaySeconds = static_cast<float>(commandLine.autoplayDelay);
+        options.seed = commandLine.seed.value_or(1);
+        autoplayBot->Init(options, std::move(botGame), [](const std::string& line) {
+            std::fputs((line + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        });
+    }
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
@@ -153,11 +171,24 @@ void Game::Update(Engine::Engine& e) {
         if (!isTouchInputTaken) isTouchInputTaken = dialogsScreenManager.HandleTouches(e.GetInput());
     }
     if (isGameScreenStarted) gameScreenManager.Update(isTouchInputTaken);
+    if (autoplayBot) autoplayBot->Update();
+    if (isGameScreenStarted && !commandLine.showName.empty() && !isShowDone) {
+        const double now = e.GetClock().GetGameTime();
+        if (gameScreenStartTime < 0) gameScreenStartTime = now;
+        if (now - gameScreenStartTime >= GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS) {
+            isShowDone = true;
+            if (!showcase.Open(commandLine.showName)) Log::Error("--show " + commandLine.showName + " has no opener");
+        }
+    }
     // Headless, every load asked for in a frame is delivered at the next one,
     // however fast the frames run: the virtual clock, not the disk, sets the
     // pace, so a seeded run always plays the same.
     if (e.IsHeadless()) e.GetAssets().WaitForLoads();
 }
+
+bool Game::IsFinished() const { return autoplayBot && autoplayBot->IsFinished(); }
+
+int Game::GetExitCode() const { return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0; }
 
 void Game::InitGameScreenManager() {
     if (isGameScreenManagerInit) return;
@@ -206,6 +237,7 @@ void Game::InitDialogsScreenManager() {
     deps.board = dialogsBoardLink.get();
     dialogsScreenManager.Init(deps);
     gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
+    showcase.Init(gameScreenManager, dialogsScreenManager, *dataManager);
 }
 
 Engine::Routine Game::StartGameScreen() {
@@ -235,6 +267,14 @@ Engine::Routine Game::StartGameScreen() {
         if (picture->isOk)
             gameScreenManager.SetWallpaper(assetsManager.GetWallpaperSprite(), dataManager->GetWallpaperIndex(),
                                            DarkModeInfo::IsDarkMode());
+        // The player's language; the Unicode face for every language but the
+        // six that the rounded faces cover.
+        const std::string& code = dataManager->GetLangCode();
+        assetsManager.SetCurrentLanguage(code);
+        const bool isUseUniFont =
+            !(code == "en" || code == "es" || code == "de" || code == "fr" || code == "it" || code == "pt");
+        dialogsScreenManager.OnLanguageChanged(isUseUniFont);
+        gameScreenManager.OnLanguageChanged(isUseUniFont);
         gameScreenNav->SetScreenState(Utils::Constants::ScreenState::GAME);
         gameScreenManager.StartLevel();
         isGameScreenStarted = true;

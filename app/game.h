@@ -24,7 +24,9 @@
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
+#include "game_screen/autoplay_bot.h"
 #include "game_screen/game_screen_manager.h"
+#include "game_screen/screen_showcase.h"
 #include "game_screen/screen_state_holder.h"
 #include "services/ads_manager.h"
 #include "services/event_log_attribution_events.h"
@@ -47,6 +49,10 @@ public:
 
     void Start(Engine::Engine& engine) override;
     void Update(Engine::Engine& engine) override;
+    // The autoplay bot (--autoplay N) has played its attempts.
+    bool IsFinished() const override;
+    // The program's exit status once the loop ends: 1 when the autoplay bot could not go on.
+    int GetExitCode() const;
 
     Engine::Engine& GetEngine() { return engine; }
     Utils::Settings& GetSettings() { return settings; }
@@ -80,6 +86,10 @@ public:
     void InitDialogsScreenManager();
     // The game screen is laid out and its first level was started.
     bool IsGameScreenStarted() const { return isGameScreenStarted; }
+    // The autoplay bot, when --autoplay was given.
+    GameScreen::AutoplayBot* GetAutoplayBot() { return autoplayBot.get(); }
+    // What --show NAME opens (each name the command line accepts has an opener here).
+    GameScreen::ScreenShowcase& GetShowcase() { return showcase; }
 
 private:
     // Starts the ads as the start-up sequence will: the SDK, then (once it is
@@ -123,6 +133,10 @@ private:
     bool isDialogsScreenManagerInit = false;
     bool isGameScreenStarted = false;
     Engine::RoutineOwner gameScreenStartRoutines;
+    std::unique_ptr<GameScreen::AutoplayBot> autoplayBot;
+    GameScreen::ScreenShowcase showcase;
+    double gameScreenStartTime = -1;
+    bool isShowDone = false;
     bool isDataReady = false;
 };
 

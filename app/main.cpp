@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine.Run(game, commandLine->maxFrames);
-    return 0;
+    return game.GetExitCode();
 }

@@ -49,3 +49,45 @@ TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
+
+TEST(CommandLineTest, AutoplayAndShowOptions) {
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--autoplay", "30", "--autoplay-delay", "0.1"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->autoplayAttempts, 30);
+    EXPECT_DOUBLE_EQ(cl->autoplayDelay, 0.1);
+    auto shown = CommandLine::Parse({"--show", "win", "--screenshot", "w.png", "--at", "6"}, error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(shown->showName, "win");
+    for (const auto& target : CommandLine::SHOW_TARGETS) {
+        EXPECT_TRUE(CommandLine::Parse({"--show", std::string(target.name)}, error)) << target.name;
+        EXPECT_NE(CommandLine::Usage().find(std::string(target.name)), std::string::npos) << "--help lists it";
+    }
+    auto defaults = CommandLine::Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->autoplayAttempts, 0);
+    EXPECT_DOUBLE_EQ(defaults->autoplayDelay, 0.4);
+}
+
+TEST(CommandLineTest, RejectsBadAutoplayAndShowValues) {
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--autoplay"}, "--autoplay needs a value"},
+        {{"--autoplay", "0"}, "--autoplay needs a number of level attempts from 1"},
+        {{"--autoplay", "ten"}, "--autoplay needs a number of level attempts from 1"},
+        {{"--autoplay", "-5"}, "--autoplay needs a number of level attempts from 1"},
+        {{"--autoplay", "3", "--autoplay-delay", "fast"}, "--autoplay-delay needs a number of seconds"},
+        {{"--autoplay", "3", "--autoplay-delay", "-1"}, "--autoplay-delay needs a number of seconds"},
+        {{"--autoplay", "3", "--autoplay-delay", "11"}, "--autoplay-delay needs a number of seconds"},
+        {{"--autoplay-delay", "0.2"}, "--autoplay-delay is only meaningful with --autoplay"},
+        {{"--show", "credits"}, "--show does not know 'credits' (known: pause leveljump win"},
+        {{"--show"}, "--show needs a value"},
+        {{"--autoplay", "2", "--show", "pause"}, "--autoplay and --show cannot be combined"},
+        {{"--autoplay", "2", "--screenshot", "a.png"}, "--autoplay and --screenshot cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}

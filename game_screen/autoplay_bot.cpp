@@ -1,0 +1,364 @@
+#include "game_screen/autoplay_bot.h"
+
+#include "board/board.h"
+#include "board/board_helper.h"
+#include "board/board_tile_view.h"
+#include "data/data_manager.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "dialogs/level_lose_dialog.h"
+#include "dialogs/level_win_dialog.h"
+#include "dialogs/paused_dialog.h"
+#include "dialogs/paused_temp_dialog.h"
+#include "dialogs/times_up_continue_dialog.h"
+#include "engine/button_node.h"
+#include "engine/engine.h"
+#include "engine/text_node.h"
+#include "game_screen/dash.h"
+#include "game_screen/dash_button.h"
+#include "game_screen/game_screen_manager.h"
+#include "services/simulated_ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Vandelorp::GameScreen {
+
+using namespace Engine;
+using Board::BoardHelper;
+using Board::BoardTile;
+using Utils::Constants;
+
+namespace {
+
+std::string Format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+bool IsUp(const DialogsScreen::Dialog* dialog) { return dialog && (dialog->isShowing || dialog->isTransitioning); }
+
+}  // namespace
+
+void AutoplayBot::Init(Options o, Game g, std::function<void(const std::string&)> out) {
+    options = o;
+    game = std::move(g);
+    output = std::move(out);
+    random.Seed(options.seed ^ 0xB07B07ULL);
+    if (options.attempts <= 0) Finish(true);
+}
+
+std::string AutoplayBot::GetSummaryLine() const {
+    return "autoplay: levels=" + std::to_string(stats.levels) + " won=" + std::to_string(stats.won) +
+           " lost=" + std::to_string(stats.lost) + " continues=" + std::to_string(stats.continues) +
+           " videos=" + std::to_string(stats.videos) + " special_pairs=" + std::to_string(stats.specialPairs) +
+           " game_seconds=" + Format("%.1f", stats.gameSeconds) + " frames=" + std::to_string(stats.frames) +
+           " update_p50_us=" + Format("%.0f", stats.updateP50Micros) +
+           " update_p99_us=" + Format("%.0f", stats.updateP99Micros);
+}
+
+void AutoplayBot::Finish(bool isOk) {
+    if (isFinished) return;
+    isFinished = true;
+    isSucceeded = isOk;
+    stats.updateP50Micros = Percentile(updateMicros, 0.50);
+    stats.updateP99Micros = Percentile(updateMicros, 0.99);
+    if (output) output(GetSummaryLine());
+}
+
+void AutoplayBot::Update() {
+    if (isFinished || !game.engine) return;
+    const double now = game.engine->GetClock().GetGameTime();
+    if (botStartTime < 0) botStartTime = now;
+    // The game's own work in the frame that just ran (rendering excluded).
+    updateMicros.push_back(game.engine->GetLastUpdateMicros());
+    ++stats.frames;
+    stats.gameSeconds = now - botStartTime;
+    if (!game.isGameScreenStarted || !game.isGameScreenStarted()) return;
+
+    TrackAttempt(now);
+    if (isFinished) return;
+    if (attempt && now - attempt->startTime > STUCK_SECONDS) {
+        if (output) output("autoplay: level " + std::to_string(attempt->levelNum) + " makes no progress; stopping");
+        Finish(false);
+        return;
+    }
+    if (HandleAdOverlay(now)) return;
+    if (HandleDialogs(now)) return;
+    PlayBoard(now);
+}
+
+// --- Attempts -------------------------------------------------------------------
+
+void AutoplayBot::TrackAttempt(double now) {
+    GameScreenManager& gsm = *game.gameScreenManager;
+    DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
+    if (!attempt && gsm.IsGameActive() && !gsm.IsPendingWinGame()) {
+        attempt = Attempt{game.dataManager->GetLevelNum(), now};
+        lastWinCount = gsm.GetWinCount();
+        isLoseShownSeen = false;
+    }
+    if (!attempt) return;
+    CheckLastMove(now);
+    if (gsm.GetWinCount() > lastWinCount) {
+        lastWinCount = gsm.GetWinCount();
+        EndAttempt(true, now);
+        return;
+    }
+    const bool isLoseUp = IsUp(host.levelLoseDialog);
+    if (isLoseUp && !isLoseShownSeen) {
+        isLoseShownSeen = true;
+        EndAttempt(false, now);
+        return;
+    }
+    if (IsUp(host.timesUpContinueDialog)) attempt->isTimesUpShown = true;
+    if (attempt->isTimesUpShown && gsm.IsGameActive() && !host.IsShowing()) {
+        // Back in play after the time ran out: the level was continued.
+        attempt->isTimesUpShown = false;
+        ++stats.continues;
+    }
+}
+
+void AutoplayBot::EndAttempt(bool isWon, double now) {
+    CheckLastMove(now);
+    const Attempt a = *attempt;
+    attempt.reset();
+    pendingSecond = nullptr;
+    lastMove.reset();
+    ++stats.levels;
+    (isWon ? stats.won : stats.lost) += 1;
+    if (output)
+        output("level " + std::to_string(a.levelNum) + ": " + (isWon ? "won" : "lost") + " after " +
+               Format("%.1f", now - a.startTime) + " s, " + std::to_string(a.matches) + " matches, " +
+               std::to_string(a.hints) + " hints, " + std::to_string(a.shuffles) + " shuffles");
+    if (stats.levels >= options.attempts) Finish(true);
+}
+
+void AutoplayBot::CheckLastMove(double now) {
+    if (!attempt || now < checkAfterTime) return;
+    Board::Board& board = game.gameScreenManager->GetBoard();
+    if (lastMove && !board.IsCheckingSelectedTiles()) {
+        if (lastMove->first->IsEmpty() && lastMove->second->IsEmpty()) {
+            ++attempt->matches;
+            isHintOfferTried = isShuffleOfferTried = false;
+            if (lastMove->type < 0) ++stats.specialPairs;
+        }
+        lastMove.reset();
+    }
+    const Data::DataManager& data = *game.dataManager;
+    if (hintCountBefore && !board.IsCheckingSelectedTiles()) {
+        if (data.GetHintCount() < *hintCountBefore) ++attempt->hints;
+        hintCountBefore.reset();
+    }
+    if (shuffleCountBefore) {
+        if (data.GetShuffleCount() < *shuffleCountBefore) ++attempt->shuffles;
+        shuffleCountBefore.reset();
+    }
+}
+
+// --- Overlays and dialogs ---------------------------------------------------------
+
+bool AutoplayBot::HandleAdOverlay(double now) {
+    SceneNode& canvas = game.engine->GetScene().GetCanvasRoot();
+    SceneNode* overlay = canvas.FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
+    if (!overlay || !overlay->IsActiveInHierarchy()) return false;
+    if (now < nextActionTime) return true;
+    SceneNode* close = overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME);
+    SceneNode* countdown = overlay->FindByName(Ads::SimulatedAdOverlay::COUNTDOWN_NAME);
+    auto* status = dynamic_cast<TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
+    // A video is watched to its end (its reward comes then); other ads are closed at once.
+    const bool isVideo = countdown != nullptr;
+    const bool isWatched = !isVideo || (status && status->GetText().find("earned") != std::string::npos);
+    if (close && close->IsActiveInHierarchy() && isWatched) {
+        TapCanvasNode(*close);
+        if (isVideo && isVideoStarted) {
+            ++stats.videos;
+            isVideoStarted = false;
+        }
+    }
+    Wait(now, 0.5);
+    return true;
+}
+
+bool AutoplayBot::HandleDialogs(double now) {
+    DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
+    if (!host.IsShowing()) {
+        dialogShownSince = -1;
+        return false;
+    }
+    if (dialogShownSince < 0) dialogShownSince = now;
+    if (now < nextActionTime) return true;
+    Wait(now, options.tapDelaySeconds);
+    auto tapIfReady = [this](ButtonNode& button) {
+        if (button.IsInteractable() && button.IsActiveInHierarchy()) TapCanvasNode(button);
+    };
+    if (host.levelWinDialog && host.levelWinDialog->isShowing) {
+        tapIfReady(host.levelWinDialog->GetNextLevelButton());
+    } else if (host.timesUpContinueDialog && host.timesUpContinueDialog->isShowing) {
+        // Continue only with a video to watch; otherwise the dial runs out.
+        ButtonNode& button = host.timesUpContinueDialog->GetContinueButton();
+        if (button.IsInteractable() && host.IsRewardedAdReady()) {
+            TapCanvasNode(button);
+            isVideoStarted = true;
+            Wait(now, 1.0);
+        }
+    } else if (host.levelLoseDialog && host.levelLoseDialog->isShowing) {
+        tapIfReady(host.levelLoseDialog->GetStartOverButton());
+    } else if (host.pausedDialog && host.pausedDialog->isShowing) {
+        tapIfReady(host.pausedDialog->GetResumeButton());
+    } else if (now - dialogShownSince > 1.0) {
+        // Any other dialog: an offered video when one is ready, else its
+        // exit, else the first button it has.
+        if (SceneNode* root = host.GetRootNode()) {
+            ButtonNode* button = host.IsRewardedAdReady() ? FindButton(*root, "WatchVideoButton") : nullptr;
+            if (button) isVideoStarted = true;
+            if (!button) button = FindButton(*root, "ExitButton");
+            if (!button) button = FindAnyButton(*root);
+            if (button) TapCanvasNode(*button);
+        }
+    }
+    return true;
+}
+
+ButtonNode* AutoplayBot::FindButton(SceneNode& root, const std::string& name) const {
+    for (const auto& child : root.GetChildren()) {
+        if (!child->IsActive() || child->IsDestroyed()) continue;
+        auto* button = dynamic_cast<ButtonNode*>(child.get());
+        if (button && button->GetName() == name && button->IsInteractable()) return button;
+        if (ButtonNode* found = FindButton(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+ButtonNode* AutoplayBot::FindAnyButton(SceneNode& root) const {
+    for (const auto& child : root.GetChildren()) {
+        if (!child->IsActive() || child->IsDestroyed()) continue;
+        auto* button = dynamic_cast<ButtonNode*>(child.get());
+        if (button && button->IsInteractable()) return button;
+        if (ButtonNode* found = FindAnyButton(*child)) return found;
+    }
+    return nullptr;
+}
+
+// --- The board ------------------------------------------------------------------
+
+bool AutoplayBot::IsTappable(const BoardTile& tile) const {
+    const Board::BoardTileView* view = Board::Board::GetView(&tile);
+    // A tile still growing in (the deal) or pulsing (a hint) waits until it is full size.
+    return view && !tile.IsEmpty() && view->IsActiveInHierarchy() && view->GetLocalScale().x > 0.98f;
+}
+
+std::optional<std::pair<BoardTile*, BoardTile*>> AutoplayBot::FindNearPair() {
+    const Board::TileMap& map = game.gameScreenManager->GetBoard().GetTileMap();
+    std::vector<BoardTile*> tiles;
+    for (const auto& row : map)
+        for (const auto& tile : row)
+            if (!tile->IsEmpty()) tiles.push_back(tile.get());
+    // The eye starts somewhere on the board and looks at the tiles round it.
+    for (std::size_t i = tiles.size(); i > 1; --i)
+        std::swap(tiles[i - 1], tiles[static_cast<std::size_t>(random.Range(0, static_cast<int>(i)))]);
+    for (BoardTile* a : tiles) {
+        for (BoardTile* b : tiles) {
+            if (a == b || a->GetType() != b->GetType()) continue;
+            if (std::abs(a->GetCol() - b->GetCol()) + std::abs(a->GetRow() - b->GetRow()) > NEAR_DISTANCE) continue;
+            if (BoardHelper::FindConnection(map, *a, *b)) return std::make_pair(a, b);
+        }
+    }
+    return std::nullopt;
+}
+
+void AutoplayBot::PlayBoard(double now) {
+    GameScreenManager& gsm = *game.gameScreenManager;
+    if (!attempt || !gsm.IsPlayable() || gsm.GetScreenState() != Constants::ScreenState::GAME) return;
+    Board::Board& board = gsm.GetBoard();
+    if (board.IsCheckingSelectedTiles() || now < nextActionTime) return;
+    CheckLastMove(now);
+
+    if (pendingSecond) {
+        BoardTile* second = pendingSecond;
+        const auto& selected = board.GetSelectedTiles();
+        if (selected.size() != 1 || second->IsEmpty()) {
+            pendingSecond = nullptr;  // the first tap missed or the board changed: choose again
+            return;
+        }
+        if (!IsTappable(*second)) return;
+        lastMove = Move{selected[0], second, second->GetType()};
+        TapTile(*second);
+        pendingSecond = nullptr;
+        Wait(now, options.tapDelaySeconds);
+        return;
+    }
+    // A leftover selection (a tap that did not make a pair) is let go first.
+    if (!board.GetSelectedTiles().empty()) {
+        BoardTile* stray = board.GetSelectedTiles().back();
+        if (IsTappable(*stray)) TapTile(*stray);
+        Wait(now, options.tapDelaySeconds);
+        return;
+    }
+
+    std::optional<std::pair<BoardTile*, BoardTile*>> pair;
+    if (board.GetHintTiles().size() == 2) {
+        pair = std::make_pair(board.GetHintTiles()[0], board.GetHintTiles()[1]);
+    } else {
+        pair = FindNearPair();
+    }
+    const Data::DataManager& data = *game.dataManager;
+    Dash& dash = gsm.GetDash();
+    if (!pair) {
+        const bool isHintPossible = BoardHelper::FindRandomPairTiles(board.GetTileMap(), random).has_value();
+        const bool isHintOffer = data.GetHintCount() <= 0 && gsm.IsRewardedAdReady() && !isHintOfferTried;
+        if (isHintPossible && (data.GetHintCount() > 0 || isHintOffer)) {
+            // Stuck: ask for a hint (with none left, the free-hint offer once).
+            if (isHintOffer) isHintOfferTried = true;
+            hintCountBefore = data.GetHintCount();
+            TapWorld(dash.GetButtonPos(Constants::DashButtonType::HINT));
+            Wait(now, options.tapDelaySeconds);
+            return;
+        }
+        const bool isShuffleOffer = data.GetShuffleCount() <= 0 && gsm.IsRewardedAdReady() && !isShuffleOfferTried;
+        if (isHintPossible) {
+            // A closer look over the whole board.
+            if (auto found = BoardHelper::FindRandomPairTiles(board.GetTileMap(), random))
+                pair = std::make_pair(found->first, found->second);
+        } else if (data.GetShuffleCount() > 0 || isShuffleOffer) {
+            if (isShuffleOffer) isShuffleOfferTried = true;
+            shuffleCountBefore = data.GetShuffleCount();
+            TapWorld(dash.GetButtonPos(Constants::DashButtonType::SHUFFLE));
+            Wait(now, options.tapDelaySeconds);
+            return;
+        } else {
+            Wait(now, 1.0);  // nothing to do but wait for the countdown
+            return;
+        }
+    }
+    if (!pair || !IsTappable(*pair->first) || !IsTappable(*pair->second)) return;
+    TapTile(*pair->first);
+    pendingSecond = pair->second;
+    Wait(now, options.tapDelaySeconds);
+}
+
+// --- Taps -----------------------------------------------------------------------
+
+void AutoplayBot::TapTile(BoardTile& tile) {
+    if (const Board::BoardTileView* view = Board::Board::GetView(&tile)) TapWorld(view->GetWorldPosition());
+}
+
+void AutoplayBot::TapWorld(Vec2 worldPoint) {
+    game.engine->GetInput().InjectTap(game.engine->GetCamera().WorldToScreen(worldPoint));
+    checkAfterTime = game.engine->GetClock().GetGameTime() + MIN_ACTION_GAP;
+}
+
+void AutoplayBot::TapCanvasNode(const SceneNode& node) {
+    game.engine->GetInput().InjectTap(game.engine->GetCamera().CanvasToScreen(node.GetWorldPosition()));
+}
+
+}  // namespace Vandelorp::GameScreen

@@ -1,0 +1,152 @@
+// The autoplay bot: plays level attempts through the real touch path. It
+// looks for a joinable pair as a player does (first among tiles close to
+// each other, then, stuck, with a hint, then over the whole board), taps
+// both tiles with injected touches on their screen positions, shuffles when
+// nothing is joinable, and answers every dialog it meets by tapping its
+// buttons (watching the video when a continue is offered and one is ready).
+// It reports one line per attempt and a summary at the end.
+#pragma once
+
+#include "core/random_source.h"
+#include "engine/math.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vandelorp::Engine {
+class Engine;
+class SceneNode;
+class ButtonNode;
+}  // namespace Vandelorp::Engine
+namespace Vandelorp::Board {
+class BoardTile;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::DialogsScreen {
+class DialogsScreenManager;
+}
+
+namespace Vandelorp::GameScreen {
+
+class GameScreenManager;
+
+// What the bot counted, over all attempts.
+struct AutoplayStats {
+    int levels = 0;  // attempts finished
+    int won = 0;
+    int lost = 0;
+    int continues = 0;
+    int videos = 0;
+    int specialPairs = 0;
+    double gameSeconds = 0;
+    std::int64_t frames = 0;
+    double updateP50Micros = 0;
+    double updateP99Micros = 0;
+};
+
+class AutoplayBot {
+public:
+    static constexpr float DEFAULT_TAP_DELAY = 0.4f;
+    // Tiles within this many cells of each other (rows plus columns) are
+    // what a player spots without searching.
+    static constexpr int NEAR_DISTANCE = 4;
+    // An attempt that lasts longer than this (game seconds) means the bot
+    // cannot go on: it stops and reports it.
+    static constexpr double STUCK_SECONDS = 1800;
+    static constexpr double MIN_ACTION_GAP = 3.0 / 60.0;
+
+    struct Options {
+        int attempts = 1;
+        float tapDelaySeconds = DEFAULT_TAP_DELAY;
+        std::uint64_t seed = 1;
+    };
+    struct Game {
+        Engine::Engine* engine = nullptr;
+        GameScreenManager* gameScreenManager = nullptr;
+        DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
+        Data::DataManager* dataManager = nullptr;
+        // The game screen is up and its first level started.
+        std::function<bool()> isGameScreenStarted;
+    };
+
+    void Init(Options options, Game game, std::function<void(const std::string&)> output);
+    // Once per frame, after the game's own update.
+    void Update();
+
+    bool IsFinished() const { return isFinished; }
+    // False when the bot stopped because it could not go on.
+    bool IsSucceeded() const { return isSucceeded; }
+    const AutoplayStats& GetStats() const { return stats; }
+    std::string GetSummaryLine() const;
+
+private:
+    struct Attempt {
+        int levelNum = 0;
+        double startTime = 0;
+        int matches = 0;
+        int hints = 0;
+        int shuffles = 0;
+        bool isTimesUpShown = false;
+    };
+
+    void TrackAttempt(double now);
+    void EndAttempt(bool isWon, double now);
+    void Finish(bool isSucceeded);
+    bool HandleAdOverlay(double now);
+    bool HandleDialogs(double now);
+    void PlayBoard(double now);
+    void CheckLastMove(double now);
+    std::optional<std::pair<Board::BoardTile*, Board::BoardTile*>> FindNearPair();
+    bool IsTappable(const Board::BoardTile& tile) const;
+    void TapTile(Board::BoardTile& tile);
+    void TapWorld(Engine::Vec2 worldPoint);
+    void TapCanvasNode(const Engine::SceneNode& node);
+    Engine::ButtonNode* FindButton(Engine::SceneNode& root, const std::string& name) const;
+    Engine::ButtonNode* FindAnyButton(Engine::SceneNode& root) const;
+    // A tap takes two frames (down, then up): the next action waits at least that.
+    void Wait(double now, double seconds) { nextActionTime = now + std::max(seconds, MIN_ACTION_GAP); }
+
+    Options options;
+    Game game;
+    std::function<void(const std::string&)> output;
+    Utils::RandomSource random;
+    AutoplayStats stats;
+    std::vector<double> updateMicros;
+    std::optional<Attempt> attempt;
+    int lastWinCount = 0;
+    bool isLoseShownSeen = false;
+    double nextActionTime = 0;
+    double dialogShownSince = -1;
+    double botStartTime = -1;
+    // The pair being played: the first tile was tapped, the second comes next.
+    Board::BoardTile* pendingSecond = nullptr;
+    // The last pair tapped, checked once the board is quiet again.
+    struct Move {
+        Board::BoardTile* first = nullptr;
+        Board::BoardTile* second = nullptr;
+        int type = 0;
+    };
+    // Taps reach the game two frames after they are made: checks of what a
+    // tap did wait until then.
+    double checkAfterTime = 0;
+    std::optional<Move> lastMove;
+    // A hint or shuffle tapped, and the count before it.
+    std::optional<int> hintCountBefore;
+    std::optional<int> shuffleCountBefore;
+    bool isVideoStarted = false;
+    // The free hint or shuffle offer was already asked for since the last match
+    // (asked once: when it gives nothing, the bot searches on its own).
+    bool isHintOfferTried = false;
+    bool isShuffleOfferTried = false;
+    bool isFinished = false;
+    bool isSucceeded = true;
+};
+
+}  // namespace Vandelorp::GameScreen
