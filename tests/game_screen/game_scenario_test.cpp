@@ -1,18 +1,210 @@
-// The game screen inside the whole headless game: start-up onto the saved
-// level, a level played through the real touch path to the win dialog.
+// The game screen inside the whole headless game, with the real dialog host:
+// start-up onto the saved level, a level played through touches to the win
+// dialog and on to the next level, the dialogs' order after a time-out, the
+// offer dialogs' alternation, the autoplay bot and --show.
 #include "harness/scenario.h"
 
 #include "board/board.h"
 #include "board/board_helper.h"
+#include "board/board_tile_view.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "dialogs/level_lose_dialog.h"
+#include "dialogs/level_win_dialog.h"
+#include "dialogs/paused_dialog.h"
+#include "dialogs/paused_temp_dialog.h"
+#include "dialogs/times_up_continue_dialog.h"
+#include "game_screen/autoplay_bot.h"
+#include "game_screen/dash.h"
+#include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
+#include "game_screen/time_indicator.h"
+#include "game_screen/tooltips.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace Vandelorp;
 using Testing::Scenario;
+using Testing::ScenarioOptions;
+using Utils::Constants;
+
+namespace {
+
+// Starts the game and waits until the first level is dealt.
+void StartPlaying(Scenario& s) {
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 10));
+    s.Advance(1.2);  // the deal
+}
+
+int CountEvents(Scenario& s, const std::string& name) {
+    std::ifstream in(s.GetDataDir() / "events.jsonl");
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("name", "") == name) ++count;
+    }
+    return count;
+}
+
+nlohmann::json SavedState(Scenario& s) {
+    std::ifstream in(s.GetDataDir() / "sdata" / "state.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Taps joinable pairs through the touch path until the board is empty.
+bool ClearBoardByTouch(Scenario& s) {
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    Board::Board& board = gsm.GetBoard();
+    for (int guard = 0; guard < 100; ++guard) {
+        if (Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap()) == 0) return true;
+        auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
+        if (!pair) {
+            s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::SHUFFLE));
+            s.Advance(0.3);
+            continue;
+        }
+        s.TapNode(*Board::Board::GetView(pair->first));
+        s.TapNode(*Board::Board::GetView(pair->second));
+        if (!s.RunUntil([&] { return !board.IsCheckingSelectedTiles(); }, 5)) return false;
+        s.Advance(0.05);
+    }
+    return false;
+}
+
+}  // namespace
 
 TEST(GameScenarioTest, GameOpensOnTheSavedLevel) {
     Scenario s;
-    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 10));
-    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsGameActive());
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    EXPECT_TRUE(gsm.IsGameActive());
+    EXPECT_EQ(gsm.GetLevelParams().levelNum, 1);
+    EXPECT_EQ(gsm.GetBoard().GetBoardSize(), "4x3");
+}
+
+TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
+    Scenario s;
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    ASSERT_TRUE(ClearBoardByTouch(s));
+    ASSERT_TRUE(s.RunUntil([&] { return host.levelWinDialog->isShowing; }, 5));
+    EXPECT_EQ(SavedState(s)["levelIndex"], 1) << "the won level is saved before the dialog closes";
+    EXPECT_EQ(CountEvents(s, "puzzle_complete"), 1);
+    // The next-level button opens once the next icon set has loaded and the rewards have flown.
+    DialogsScreen::DialogButton& next = host.levelWinDialog->GetNextLevelButton();
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            if (!host.levelWinDialog->isShowing) return true;
+            s.TapNode(next);
+            return false;
+        },
+        15));
+    ASSERT_TRUE(s.RunUntil([&] { return gsm.IsGameActive(); }, 3));
+    EXPECT_EQ(gsm.GetLevelParams().levelNum, 2);
+    EXPECT_EQ(gsm.GetBoard().GetBoardSize(), "4x4");
+}
+
+TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
+    Scenario s;
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    s.GetGame().GetDataManager().SetLevelNum(5);
+    gsm.ClearAndStartLevel();
+    s.Advance(1.2);
+    gsm.GetTimeIndicator().StartLevel(0.1f, 20);
+    ASSERT_TRUE(s.RunUntil([&] { return host.timesUpContinueDialog->isShowing; }, 3));
+    host.AddToPendingDialogList(Constants::DialogType::WP_UNLOCK, false);
+    // Nobody presses continue: the dial runs out and the lose dialog comes first.
+    ASSERT_TRUE(s.RunUntil([&] { return host.levelLoseDialog->isShowing; }, 8));
+    EXPECT_FALSE(host.pendingDialogList.empty()) << "the queued dialog waits behind the lose dialog";
+    EXPECT_EQ(host.pendingDialogList.front(), Constants::DialogType::WP_UNLOCK);
+    // Start over: the same level from a fresh board.
+    s.TapNode(host.levelLoseDialog->GetStartOverButton());
+    ASSERT_TRUE(s.RunUntil([&] { return gsm.IsGameActive(); }, 5));
+    EXPECT_EQ(gsm.GetLevelParams().levelNum, 5);
+    EXPECT_GT(gsm.GetTimeIndicator().GetCurrentSeconds(), 100.0f);
+}
+
+TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
+    Scenario s;
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::PAUSE));
+    ASSERT_TRUE(s.RunUntil([&] { return host.pausedDialog->isShowing; }, 2));
+    const float left = gsm.GetTimeIndicator().GetCurrentSeconds();
+    s.Advance(30);
+    EXPECT_FLOAT_EQ(gsm.GetTimeIndicator().GetCurrentSeconds(), left);
+    s.TapNode(host.pausedDialog->GetResumeButton());
+    ASSERT_TRUE(s.RunUntil([&] { return !host.IsShowing(); }, 2));
+    EXPECT_NEAR(gsm.GetTimeIndicator().GetCurrentSeconds(), left, 0.05f) << "the clock waited for the fade-out";
+    EXPECT_TRUE(gsm.GetBoard().GetTilesContainer().IsActive());
+}
+
+TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
+    Scenario s;
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    ASSERT_TRUE(s.RunUntil([&] { return gsm.IsRewardedAdReady(); }, 15)) << "the simulated network fills a video";
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    data.AddToHintCount(-data.GetHintCount());
+    gsm.GetDash().SetHintCountText(0);
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i) {
+        s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::HINT));
+        counts.push_back(host.hintDialogShowCount);
+        ASSERT_TRUE(s.RunUntil([&] { return !host.IsShowing(); }, 3));
+    }
+    // Single, single, multi (the counter starts again), single.
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(data.GetHintCount(), 0) << "an offer spends nothing";
+}
+
+TEST(GameScenarioTest, AutoplayPlaysItsAttemptsAndTheRecordAgrees) {
+    ScenarioOptions options;
+    options.seed = 11;
+    options.autoplayAttempts = 3;
+    Scenario s(options);
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, 300));
+    const GameScreen::AutoplayStats& stats = s.GetGame().GetAutoplayBot()->GetStats();
+    EXPECT_EQ(stats.levels, 3);
+    EXPECT_EQ(stats.won + stats.lost, 3);
+    EXPECT_EQ(SavedState(s)["levelIndex"], stats.won);
+    EXPECT_EQ(CountEvents(s, "puzzle_complete"), stats.won);
+    EXPECT_GT(stats.frames, 0);
+    EXPECT_GT(stats.updateP99Micros, 0);
+    EXPECT_NE(s.GetGame().GetAutoplayBot()->GetSummaryLine().find("autoplay: levels=3 won="), std::string::npos);
+    EXPECT_EQ(s.GetGame().GetExitCode(), 0);
+}
+
+TEST(GameScenarioTest, ShowOpensEachNamedDialogOrTip) {
+    using Host = DialogsScreen::DialogsScreenManager;
+    struct Case {
+        const char* name;
+        std::function<bool(Host&, GameScreen::GameScreenManager&)> isOpen;
+    };
+    const Case cases[] = {
+        {"pause", [](Host& h, auto&) { return h.pausedDialog->isShowing; }},
+        {"leveljump", [](Host& h, auto&) { return h.pausedTempDialog->isShowing; }},
+        {"win", [](Host& h, auto&) { return h.levelWinDialog->isShowing; }},
+        {"continue", [](Host& h, auto&) { return h.timesUpContinueDialog->isShowing; }},
+        {"lose", [](Host& h, auto&) { return h.levelLoseDialog->isShowing; }},
+        {"tooltip-moves", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
+        {"tooltip-customize", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
+    };
+    for (const Case& c : cases) {
+        ScenarioOptions options;
+        options.showName = c.name;
+        Scenario s(options);
+        Host& host = s.GetGame().GetDialogsScreenManager();
+        GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+        EXPECT_TRUE(s.RunUntil([&] { return c.isOpen(host, gsm); }, 6)) << c.name;
+    }
 }

@@ -45,6 +45,9 @@ Scenario::Scenario(ScenarioOptions options) {
     cl.windowWidth = options.windowWidth;
     cl.windowHeight = options.windowHeight;
     cl.links = options.links;
+    cl.autoplayAttempts = options.autoplayAttempts;
+    cl.autoplayDelay = options.autoplayDelay;
+    cl.showName = options.showName;
     game = std::make_unique<App::Game>(cl);
     std::string error;
     if (!game->Init(error)) throw std::runtime_error("the game did not start: " + error);

@@ -34,6 +34,10 @@ struct ScenarioOptions {
     std::filesystem::path assetsDir;
     // App links delivered at start (as `--link URL`).
     std::vector<std::string> links;
+    // As `--autoplay N --autoplay-delay SECONDS` (0: no bot) and `--show NAME`.
+    int autoplayAttempts = 0;
+    double autoplayDelay = 0.4;
+    std::string showName;
 };
 
 class Scenario {
