@@ -26,6 +26,15 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
             HandleTouchEvent(event.tfinger);
             return;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) return;
+            pendingWheelScrolls.push_back(
+                {{static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)}, notches});
+            return;
+        }
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) pendingKeys.push_back({event.key.keysym.sym, event.key.keysym.mod});
             return;
@@ -212,6 +221,8 @@ void Input::BeginFrame() {
 
     keyPresses = std::move(pendingKeys);
     pendingKeys.clear();
+    wheelScrolls = std::move(pendingWheelScrolls);
+    pendingWheelScrolls.clear();
     appEvents = std::move(pendingAppEvents);
     pendingAppEvents.clear();
     isQuitRequested = std::exchange(isPendingQuit, false);
@@ -263,6 +274,10 @@ void Input::InjectTap(Vec2 screenPos, int fingerId) {
 
 void Input::InjectKey(SDL_Keycode key, Uint16 modifiers) {
     pendingKeys.push_back({key, modifiers});
+}
+
+void Input::InjectWheel(Vec2 screenPos, float notchesY) {
+    pendingWheelScrolls.push_back({screenPos, notchesY});
 }
 
 void Input::InjectAppEvent(AppEvent event) {

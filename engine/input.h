@@ -29,6 +29,15 @@ struct KeyPress {
     Uint16 modifiers = KMOD_NONE;
 };
 
+// A turn of the mouse wheel (or a two-finger scroll on a touchpad) in this
+// frame: notches turned up, away from the user (fractions from precise
+// devices; the system's "natural" direction flip undone), and where the
+// pointer was, in window pixels.
+struct WheelScroll {
+    Vec2 position;
+    float notchesY = 0;
+};
+
 enum class AppEvent { EnteredBackground, EnteredForeground };
 
 // Frame protocol, on the frame thread:
@@ -72,6 +81,8 @@ public:
     // Key presses of this frame, in order.
     const std::vector<KeyPress>& GetKeyPresses() const { return keyPresses; }
     bool WasKeyPressed(SDL_Keycode key) const;
+    // Wheel turns of this frame, in order (wheels SDL makes up from touches are ignored).
+    const std::vector<WheelScroll>& GetWheelScrolls() const { return wheelScrolls; }
     // Background/foreground changes of this frame, in order; each is reported
     // once per change (a restore that follows no minimise reports nothing).
     const std::vector<AppEvent>& GetAppEvents() const { return appEvents; }
@@ -93,6 +104,7 @@ public:
     // Down and up at one point: Began next frame, Ended the frame after.
     void InjectTap(Vec2 screenPos, int fingerId = MOUSE_FINGER_ID);
     void InjectKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    void InjectWheel(Vec2 screenPos, float notchesY);
     void InjectAppEvent(AppEvent event);
     void InjectQuit();
 
@@ -128,6 +140,7 @@ private:
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> touchFingerIds;
 
     std::vector<KeyPress> pendingKeys;
+    std::vector<WheelScroll> pendingWheelScrolls;
     std::vector<AppEvent> pendingAppEvents;
     bool isPendingQuit = false;
     bool isPendingResize = false;
@@ -135,6 +148,7 @@ private:
 
     std::vector<Touch> touches;
     std::vector<KeyPress> keyPresses;
+    std::vector<WheelScroll> wheelScrolls;
     std::vector<AppEvent> appEvents;
     bool isQuitRequested = false;
     bool isWindowResized = false;

@@ -220,6 +220,40 @@ TEST(InputTest, KeyPressesAreListedForOneFrameWithoutRepeats) {
     EXPECT_FALSE(input.WasKeyPressed(SDLK_h));
 }
 
+TEST(InputTest, WheelTurnsAreListedForOneFrameInNotchesUp) {
+    Input input;
+    const auto wheel = [&input](float preciseY, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = static_cast<Sint32>(preciseY);
+        e.wheel.preciseY = preciseY;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 120;
+        e.wheel.mouseY = 300;
+        input.HandleEvent(e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(-0.5f, SDL_MOUSEWHEEL_NORMAL);
+    wheel(2, SDL_MOUSEWHEEL_FLIPPED);                    // "natural" scrolling: the same turn reads the other way
+    wheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);  // made up from a touch: the touch counts
+    wheel(0, SDL_MOUSEWHEEL_NORMAL);                     // a horizontal-only turn
+    input.InjectWheel({10, 20}, 1.5f);
+    EXPECT_TRUE(input.GetWheelScrolls().empty()) << "nothing before the frame closes";
+    input.BeginFrame();
+    const auto& scrolls = input.GetWheelScrolls();
+    ASSERT_EQ(scrolls.size(), 4u);
+    EXPECT_FLOAT_EQ(scrolls[0].notchesY, 1);
+    EXPECT_FLOAT_EQ(scrolls[1].notchesY, -0.5f);
+    EXPECT_FLOAT_EQ(scrolls[2].notchesY, -2);
+    EXPECT_FLOAT_EQ(scrolls[3].notchesY, 1.5f);
+    EXPECT_FLOAT_EQ(scrolls[0].position.x, 120);
+    EXPECT_FLOAT_EQ(scrolls[0].position.y, 300);
+    EXPECT_FLOAT_EQ(scrolls[3].position.y, 20);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetWheelScrolls().empty());
+}
+
 TEST(InputTest, BackgroundAndForegroundAreReportedOncePerChange) {
     Input input;
     // A minimise together with the app event is one change.
