@@ -1,0 +1,72 @@
+#include "dialogs/critical_update_dialog.h"
+
+#include "app/audio_manager.h"
+#include "dialogs/dialog_art.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/dialog_style.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/text_node.h"
+
+namespace Vandelorp::DialogsScreen {
+
+using namespace Engine;
+using Utils::Constants;
+
+namespace {
+constexpr float HEADER_HEIGHT = 230;
+}
+
+CriticalUpdateDialog::CriticalUpdateDialog(SceneNode& parent, const DialogArt& art)
+    : Dialog("CriticalUpdateDialog", DESIGN_SIZE, parent) {
+    SceneNode& body = GetBody();
+    DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
+    DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::RED);
+    titleText = DialogStyle::AddText(body, "TitleText", 92, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText->SetShadow({0, -7}, Color::FromBytes(130, 30, 30, 140));
+    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
+    titleText->SetText(TITLE_TEXT);
+    exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
+    messageText = DialogStyle::AddText(body, "MessageText", 58, {DESIGN_SIZE.x - 140, 280}, DialogStyle::TEXT_DARK);
+    messageText->SetWrapping(true);
+    messageText->SetLocalPosition(Vec2{0, 60});
+    messageText->SetText(MESSAGE_TEXT);
+    updateButton = DialogStyle::AddButton(body, "UpdateButton", {640, 180}, DialogStyle::GREEN);
+    updateButton->SetLocalPosition(Vec2{0, -250});
+    updateButtonText = DialogStyle::FindLabel(*updateButton);
+    if (updateButtonText) updateButtonText->SetText(UPDATE_BUTTON_TEXT);
+}
+
+void CriticalUpdateDialog::Init(DialogsScreenManager& host) {
+    Dialog::Init(host);
+    exitButton->SetOnClick([this] { OnExitButtonClicked(); });
+    updateButton->SetOnClick([this] { OnUpdateButtonClicked(); });
+    isAnswered = false;
+    // The layout's texts keep the rounded faces in every language.
+    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
+    SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
+    SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
+}
+
+void CriticalUpdateDialog::Show() {
+    isAnswered = false;
+    Dialog::Show();
+}
+
+void CriticalUpdateDialog::Answer(bool isUpdate) {
+    // No animation guard, so a tap during the pop-in counts; a second tap
+    // would close the dialog again and open the store page twice.
+    if (isAnswered) return;
+    isAnswered = true;
+    if (audioManager) audioManager->PlayClick();
+    Vibrate();
+    dialogsScreenManager->HideCriticalUpdateDialog(isUpdate);
+}
+
+void CriticalUpdateDialog::OnExitButtonClicked() {
+    Answer(false);
+}
+void CriticalUpdateDialog::OnUpdateButtonClicked() {
+    Answer(true);
+}
+
+}  // namespace Vandelorp::DialogsScreen
