@@ -6,6 +6,8 @@
 #include "engine/platform_info.h"
 #include "game_screen/dash.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -81,6 +83,37 @@ bool Game::Init(std::string& error) {
     deps.cloudServicesManager = &cloudServicesManager;
     dataManager->Init(deps);
 
+    // Cloud save, sign-in and the outside services.
+    Data::WebReqManager::Dependencies webDeps;
+    webDeps.settings = &settings;
+    webDeps.dataDir = dataDir;
+    webDeps.isNetworkReachable = [this] { return deviceServices->IsNetworkReachable(); };
+    webDeps.getAdvertisingID = [this] { return attributionManager.GetAdvertisingID(); };
+    webReqManager.Init(webDeps);
+    dataManager->SetWebReqManager(&webReqManager);
+    dataManager->SetCloudSync(&cloudSaveSync);
+    Attribution::AttributionManager::Dependencies attributionDeps;
+    attributionDeps.events = &attributionEvents;
+    attributionDeps.eventLog = &eventLog;
+    attributionDeps.settings = &settings;
+    attributionDeps.dataDir = dataDir;
+    attributionManager.Init(attributionDeps);
+    socialSdkManager.Init({&socialEvents, &facebookLogin});
+    storeServicesManager.Init({&inAppReviewClient, [this] { OpenStorePage(); }});
+    Data::AuthManager::Dependencies authDeps;
+    authDeps.dataManager = dataManager.get();
+    authDeps.webReqManager = &webReqManager;
+    authDeps.googleProvider = &googleSignIn;
+    authDeps.socialSdkManager = &socialSdkManager;
+    authDeps.hideSignInDialog = [this](bool isSignedIn) { dialogsScreenManager.HideSignInDialog(isSignedIn); };
+    authDeps.showAlert = [this](const std::string& message) {
+        alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
+    };
+    authDeps.addSessionCallbackParameter = [this](const std::string& key, const std::string& value) {
+        attributionManager.AddSessionCallbackParameter(key, value);
+    };
+    authManager.Init(authDeps);
+
     Content::AssetsManager::Dependencies assetDeps;
     assetDeps.catalogue = &engine.GetAssets();
     assetDeps.showAlert = cloudDeps.showAlert;
@@ -115,6 +148,10 @@ void Game::Start(Engine::Engine& e) {
     cloudServicesManager.InitCloudServices();
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
     dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
+    // As the start-up sequence will: attribution before the ads, then the social SDK.
+    attributionManager.InitAttribution();
+    attributionManager.UpdateAdvertisingID();
+    socialSdkManager.InitSocialSdk();
     // The game screen has replaced the start screen (whose files stay for reference).
     InitGameScreenManager();
     InitDialogsScreenManager();
@@ -159,9 +196,15 @@ void Game::Update(Engine::Engine& e) {
         vibrationManager.InitProperties();
         cloudServicesManager.InitDynamicLinks();
         adsStartRoutines.Start(StartAds());
-        gameScreenStartRoutines.Start(StartGameScreen());
+        if (isDialogsScreenManagerInit) gameScreenStartRoutines.Start(StartGameScreen());
     }
     cloudServicesManager.Update();
+    webReqManager.Update();
+    googleSignIn.Update(e.GetClock().GetRealFrameTime());
+    facebookLogin.Update(e.GetClock().GetRealFrameTime());
+    attributionManager.Update();
+    socialSdkManager.Update();
+    inAppReviewClient.Update();
     adNetwork.Update(e.GetClock().GetRealFrameTime());
     bool isTouchInputTaken = alertOverlay.HandleTouches(e.GetInput());
     // A full-screen ad takes every touch.
@@ -208,9 +251,13 @@ void Game::InitGameScreenManager() {
     deps.isFullScreenAdShowing = [this] { return adsManager.IsShowingFullScreenAd(); };
     deps.isDarkMode = DarkModeInfo::IsDarkMode();
     std::string error;
-    if (!gameScreenManager.Init(deps, error)) {
+    isGameScreenManagerOk = gameScreenManager.Init(deps, error);
+    if (!isGameScreenManagerOk) {
+        // Without its artwork the game screen cannot be shown: the game stays
+        // on the alert instead of opening a broken screen.
         Log::Error("the game screen cannot be built: " + error);
         alertsManager.ShowAlert(std::string("Error"), "Assets (game screen) failed to load.");
+        return;
     }
     adsManager.SetGameScreenManager(&gameScreenManager);
 }
@@ -218,6 +265,7 @@ void Game::InitGameScreenManager() {
 void Game::InitDialogsScreenManager() {
     if (isDialogsScreenManagerInit) return;
     InitGameScreenManager();
+    if (!isGameScreenManagerOk) return;  // the host holds the game screen's board and dash
     isDialogsScreenManagerInit = true;
     dialogsBoardLink = std::make_unique<DialogsScreen::BoardLink>(gameScreenManager.GetBoard());
     DialogsScreen::DialogsScreenManager::Dependencies deps;
@@ -235,9 +283,23 @@ void Game::InitDialogsScreenManager() {
     deps.gameScreenManager = &gameScreenManager;
     deps.dash = &gameScreenManager.GetDash();
     deps.board = dialogsBoardLink.get();
+    deps.attributionManager = &attributionManager;
+    deps.socialSdkManager = &socialSdkManager;
+    deps.storeServicesManager = &storeServicesLink;
     dialogsScreenManager.Init(deps);
+    DialogsScreen::UtilityDialogs::Dependencies utilityDeps;
+    utilityDeps.authManager = &authManager;
+    utilityDeps.helpLinks.attributionManager = &attributionManager;
+    utilityDeps.helpLinks.openExternalLink = [this](const std::string& url) { return OpenExternalLink(url); };
+    utilityDeps.helpLinks.supportEmailAddress = settings.GetString("support.email");
+    utilityDeps.helpLinks.dataRequestPageUrl = settings.GetString("support.dataRequestUrl");
+    utilityDialogs.Attach(dialogsScreenManager, std::move(utilityDeps));
     gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
     showcase.Init(gameScreenManager, dialogsScreenManager, *dataManager);
+    showcase.Register("signin", [this] { dialogsScreenManager.ShowSignInDialog(); });
+    showcase.Register("rate", [this] { dialogsScreenManager.ShowRateAppDialog(); });
+    showcase.Register("critical", [this] { dialogsScreenManager.ShowCriticalUpdateDialog(); });
+    showcase.Register("help", [this] { dialogsScreenManager.ShowHelpDialog(); });
 }
 
 Engine::Routine Game::StartGameScreen() {
@@ -279,6 +341,37 @@ Engine::Routine Game::StartGameScreen() {
         gameScreenManager.StartLevel();
         isGameScreenStarted = true;
     }
+}
+
+bool Game::OpenExternalLink(const std::string& url) {
+    const std::size_t colon = url.find(':');
+    const std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+        Log::Warning("link not opened: only http, https and mailto links leave the game");
+        return false;
+    }
+    std::string address;
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;  // never handed to the system
+        address += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    openedExternalLinks.push_back(address);
+    if (engine.IsHeadless()) return false;
+    // SDL_OpenURL reports success even without a browser.
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        Log::Warning(std::string("the system could not open a link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Game::OpenStorePage() {
+    const std::string link = settings.GetString("store.shareLink", settings.GetString("store.iosLink"));
+    if (link.empty()) {
+        Log::Warning("store page: no store link is configured");
+        return;
+    }
+    OpenExternalLink(link);
 }
 
 }  // namespace Vandelorp::App

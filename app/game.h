@@ -18,9 +18,15 @@
 #include "content/event_log.h"
 #include "core/random_source.h"
 #include "core/settings.h"
+#include "data/auth_manager.h"
+#include "data/cloud_save_sync.h"
 #include "data/data_manager.h"
+#include "data/local_sign_in_provider.h"
+#include "data/web_req_manager.h"
 #include "dialogs/board_link.h"
 #include "dialogs/dialogs_screen_manager.h"
+#include "dialogs/store_services_link.h"
+#include "dialogs/utility_dialogs.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
@@ -29,12 +35,17 @@
 #include "game_screen/screen_showcase.h"
 #include "game_screen/screen_state_holder.h"
 #include "services/ads_manager.h"
+#include "services/attribution_manager.h"
 #include "services/event_log_attribution_events.h"
 #include "services/event_log_social_events.h"
+#include "services/local_in_app_review_client.h"
 #include "services/simulated_ad_network.h"
+#include "services/social_sdk_manager.h"
+#include "services/store_services_manager.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vandelorp::App {
 
@@ -90,6 +101,19 @@ public:
     GameScreen::AutoplayBot* GetAutoplayBot() { return autoplayBot.get(); }
     // What --show NAME opens (each name the command line accepts has an opener here).
     GameScreen::ScreenShowcase& GetShowcase() { return showcase; }
+    // Cloud save, sign-in and the outside services' desktop stand-ins.
+    Data::WebReqManager& GetWebReqManager() { return webReqManager; }
+    Data::CloudSaveSync& GetCloudSaveSync() { return cloudSaveSync; }
+    Data::AuthManager& GetAuthManager() { return authManager; }
+    Data::LocalSignInProvider& GetGoogleSignIn() { return googleSignIn; }
+    Data::LocalSignInProvider& GetFacebookLogin() { return facebookLogin; }
+    Attribution::AttributionManager& GetAttributionManager() { return attributionManager; }
+    SocialSdk::SocialSdkManager& GetSocialSdkManager() { return socialSdkManager; }
+    StoreServices::StoreServicesManager& GetStoreServicesManager() { return storeServicesManager; }
+    StoreServices::LocalInAppReviewClient& GetInAppReviewClient() { return inAppReviewClient; }
+    DialogsScreen::UtilityDialogs& GetUtilityDialogs() { return utilityDialogs; }
+    // Links the game handed to the system (mail client, browser), in order.
+    const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
 
 private:
     // Starts the ads as the start-up sequence will: the SDK, then (once it is
@@ -130,6 +154,7 @@ private:
     DialogsScreen::DialogsScreenManager dialogsScreenManager;
     std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
     bool isGameScreenManagerInit = false;
+    bool isGameScreenManagerOk = false;
     bool isDialogsScreenManagerInit = false;
     bool isGameScreenStarted = false;
     Engine::RoutineOwner gameScreenStartRoutines;
@@ -138,6 +163,26 @@ private:
     double gameScreenStartTime = -1;
     bool isShowDone = false;
     bool isDataReady = false;
+
+    // Hands a link to the system's mail client or browser (http, https and
+    // mailto only; recorded; nothing is opened headless). The web view
+    // manager takes this over once it is part of the game.
+    bool OpenExternalLink(const std::string& url);
+    // The game's page in the store (settings store.shareLink or store.iosLink).
+    void OpenStorePage();
+
+    Data::WebReqManager webReqManager;
+    Data::CloudSaveSync cloudSaveSync{webReqManager};
+    Data::LocalSignInProvider googleSignIn{settings, "signIn.google"};
+    Data::LocalSignInProvider facebookLogin{settings, "signIn.facebook"};
+    Data::AuthManager authManager;
+    Attribution::AttributionManager attributionManager;
+    SocialSdk::SocialSdkManager socialSdkManager;
+    StoreServices::LocalInAppReviewClient inAppReviewClient{settings};
+    StoreServices::StoreServicesManager storeServicesManager;
+    DialogsScreen::StoreServicesLink storeServicesLink{storeServicesManager};
+    DialogsScreen::UtilityDialogs utilityDialogs;
+    std::vector<std::string> openedExternalLinks;
 };
 
 }  // namespace Vandelorp::App
