@@ -6,14 +6,23 @@
 #include "content/cloud_services_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "dialogs/customize_dialog.h"
 #include "dialogs/dialog.h"
+#include "dialogs/hint_dialog.h"
+#include "dialogs/hint_multi_dialog.h"
 #include "dialogs/level_lose_dialog.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/paused_dialog.h"
+#include "dialogs/pack_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
+#include "dialogs/shuffle_dialog.h"
+#include "dialogs/shuffle_multi_dialog.h"
+#include "dialogs/shuffle_toast.h"
 #include "dialogs/times_up_continue_dialog.h"
+#include "dialogs/wp_unlock_dialog.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/platform_info.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/shape_node.h"
@@ -100,6 +109,16 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     pausedDialog = own(std::make_unique<PausedDialog>(*safeArea, art));
     pausedTempDialog = own(std::make_unique<PausedTempDialog>(*safeArea, art));
     timesUpContinueDialog = own(std::make_unique<TimesUpContinueDialog>(*safeArea, art));
+    offerArt = OfferArt::Paint();
+    customizeDialog = own(std::make_unique<CustomizeDialog>(*safeArea, art, offerArt));
+    hintDialog = own(std::make_unique<HintDialog>(*safeArea, art, offerArt));
+    hintMultiDialog = own(std::make_unique<HintMultiDialog>(*safeArea, art, offerArt));
+    packDialog = own(std::make_unique<PackDialog>(*safeArea, art, offerArt));
+    shuffleDialog = own(std::make_unique<ShuffleDialog>(*safeArea, art, offerArt));
+    shuffleMultiDialog = own(std::make_unique<ShuffleMultiDialog>(*safeArea, art, offerArt));
+    wpUnlockDialog = own(std::make_unique<WPUnlockDialog>(*safeArea, art, offerArt));
+    ownedShuffleToast = std::make_unique<ShuffleToast>(*safeArea, art);
+    shuffleToast = ownedShuffleToast.get();
     confetti.Build(*safeArea, safeAreaSize, art);
 
     isShowing = false;
@@ -126,6 +145,7 @@ std::vector<Dialog*> DialogsScreenManager::AllDialogs() const {
 
 void DialogsScreenManager::InitElements() {
     for (Dialog* d : AllDialogs()) d->Init(*this);
+    if (shuffleToast) shuffleToast->Init(*this, PlatformInfo::GetDisplayDpi());
     OnLanguageChanged(isUseUniFont);
 }
 
@@ -204,18 +224,21 @@ void DialogsScreenManager::SetOverlayVisibility(bool isVisible) { overlayTransfo
 void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) { wpUnlockDialogIndex = wpIndex; }
 
 void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
-    for (Dialog* d : {customizeDialog, dailyRewardDialog, hintDialog, hintMultiDialog, packDialog, shuffleDialog,
-                      shuffleMultiDialog, surpriseUnlockDialog, static_cast<Dialog*>(timesUpContinueDialog)})
+    for (Dialog* d : std::initializer_list<Dialog*>{customizeDialog, dailyRewardDialog, hintDialog, hintMultiDialog,
+                                                    packDialog, shuffleDialog, shuffleMultiDialog, surpriseUnlockDialog,
+                                                    timesUpContinueDialog})
         if (d && d->IsActive()) d->OnRAAvailabilityChanged(isAvailable);
+    if (shuffleToast && shuffleToast->IsActive()) shuffleToast->OnRAAvailabilityChanged(isAvailable);
 }
 
 void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
     isUseUniFont = isUniFont;
-    for (Dialog* d : {customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
-                      static_cast<Dialog*>(levelLoseDialog), static_cast<Dialog*>(levelWinDialog), packDialog,
-                      static_cast<Dialog*>(pausedDialog), rateAppDialog, shuffleDialog, shuffleMultiDialog,
-                      signInDialog, surpriseUnlockDialog, static_cast<Dialog*>(timesUpContinueDialog), wpUnlockDialog})
+    for (Dialog* d : std::initializer_list<Dialog*>{
+             customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog, levelLoseDialog,
+             levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog, shuffleMultiDialog, signInDialog,
+             surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
         if (d) d->OnLanguageChanged(isUniFont);
+    if (shuffleToast) shuffleToast->OnLanguageChanged(isUniFont);
 }
 
 void DialogsScreenManager::ReleaseConfetti() { routines.Start(ReleaseConfettiRoutine()); }
@@ -393,7 +416,7 @@ void DialogsScreenManager::ShowHintDialog() {
 }
 
 void DialogsScreenManager::HideHintDialog(Constants::HintDialogOnHideAction onHideAction) {
-    Dialog* shown = hintDialog && hintDialog->IsActive() ? hintDialog : hintMultiDialog;
+    Dialog* shown = hintDialog && hintDialog->IsActive() ? static_cast<Dialog*>(hintDialog) : hintMultiDialog;
     if (onHideAction == Constants::HintDialogOnHideAction::FREE_HINT) {
         ShowHintCount(deps.dataManager->AddToHintCount(1));
         SaveLocalAndCloud();
@@ -537,6 +560,7 @@ void DialogsScreenManager::HidePausedTempDialog(int skipCount) {
 
 void DialogsScreenManager::ShowPackDialog(Constants::PackDialogType dialogType) {
     packDialogType = dialogType;
+    if (packDialog) packDialog->SetDialogType(dialogType);
     if (ShowOrCloseMissing(packDialog, "PackDialog", [this] { HidePackDialog(); })) deps.audioManager->PlayClick();
 }
 
@@ -577,7 +601,7 @@ void DialogsScreenManager::ShowShuffleDialog() {
 }
 
 void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideAction onHideAction) {
-    Dialog* shown = shuffleDialog && shuffleDialog->IsActive() ? shuffleDialog : shuffleMultiDialog;
+    Dialog* shown = shuffleDialog && shuffleDialog->IsActive() ? static_cast<Dialog*>(shuffleDialog) : shuffleMultiDialog;
     if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) {
         ShowShuffleCount(deps.dataManager->AddToShuffleCount(1));
         SaveLocalAndCloud();
@@ -649,6 +673,10 @@ void DialogsScreenManager::HideTimesUpContinueDialog(Constants::TimesUpContinueO
 }
 
 void DialogsScreenManager::ShowWPUnlockDialog() {
+    if (wpUnlockDialog) {
+        wpUnlockDialog->SetWPIndex(wpUnlockDialogIndex);
+        wpUnlockDialog->SetIsFromLevelWin(isWPUnlockDialogFromLevelWin);
+    }
     ShowOrCloseMissing(wpUnlockDialog, "WPUnlockDialog", [this] { HideWPUnlockDialog(false); });
 }
 
@@ -674,14 +702,19 @@ void DialogsScreenManager::HideWPUnlockDialog(bool isChangeWP) {
 }
 
 void DialogsScreenManager::ShowShuffleToast() {
-    // The shuffle toast is not a Dialog (it slides up instead of popping in);
-    // until it exists it closes at once, stamping its time like a shown one.
+    // The shuffle toast is not a Dialog: it slides up instead of popping in.
     FadeInBackground();
-    Log::Warning("ShuffleToast is not built yet: it closes at once with its neutral answer");
-    HideShuffleToast(0);
+    if (!shuffleToast) {
+        Log::Warning("ShuffleToast is not built: it closes at once with its neutral answer");
+        HideShuffleToast(0);
+        return;
+    }
+    shuffleToast->Show();
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideShuffleToast(int rewardAmount) {
+    if (shuffleToast && shuffleToast->IsActive()) shuffleToast->Hide();
     shuffleToastShownTimestamp = RealNow();
     HideAndFade(nullptr, [this, rewardAmount] {
         if (rewardAmount <= 0) return;

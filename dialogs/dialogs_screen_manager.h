@@ -5,9 +5,8 @@
 // shows the next queued dialog or toast. Its isShowing flag is the game's one
 // signal that a dialog is up.
 //
-// Dialogs that later issues bring (critical update, customise, daily reward,
-// help, hint and shuffle offers, pack, rate, sign-in, surprise and wallpaper
-// unlock, the shuffle toast) have their show and hide operations here already,
+// Dialogs that later issues bring (critical update, daily reward, help, rate,
+// sign-in, surprise unlock) have their show and hide operations here already,
 // with their queueing and their continuations; until a dialog exists its slot
 // is empty, and showing it logs that the dialog is missing and closes it at
 // once with its neutral answer, so no flow waits for a dialog that is not there.
@@ -18,6 +17,7 @@
 #include "dialogs/confetti.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialogs_collaborators.h"
+#include "dialogs/offer_art.h"
 #include "engine/button_input.h"
 #include "engine/math.h"
 #include "engine/routine.h"
@@ -66,6 +66,14 @@ class LevelWinDialog;
 class PausedDialog;
 class PausedTempDialog;
 class TimesUpContinueDialog;
+class CustomizeDialog;
+class HintDialog;
+class HintMultiDialog;
+class PackDialog;
+class ShuffleDialog;
+class ShuffleMultiDialog;
+class ShuffleToast;
+class WPUnlockDialog;
 
 class DialogsScreenManager : public Board::IBoardDialogs, public Ads::IRewardedAdAvailabilityListener {
 public:
@@ -194,23 +202,24 @@ public:
     // The hosted dialogs. The slots of dialogs still to come stay null until
     // their issues plug them in.
     Dialog* criticalUpdateDialog = nullptr;
-    Dialog* customizeDialog = nullptr;
+    CustomizeDialog* customizeDialog = nullptr;
     Dialog* dailyRewardDialog = nullptr;
     Dialog* helpDialog = nullptr;
-    Dialog* hintDialog = nullptr;
-    Dialog* hintMultiDialog = nullptr;
+    HintDialog* hintDialog = nullptr;
+    HintMultiDialog* hintMultiDialog = nullptr;
     LevelLoseDialog* levelLoseDialog = nullptr;
     LevelWinDialog* levelWinDialog = nullptr;
     PausedDialog* pausedDialog = nullptr;
     PausedTempDialog* pausedTempDialog = nullptr;
-    Dialog* packDialog = nullptr;
+    PackDialog* packDialog = nullptr;
     Dialog* rateAppDialog = nullptr;
-    Dialog* shuffleDialog = nullptr;
-    Dialog* shuffleMultiDialog = nullptr;
+    ShuffleDialog* shuffleDialog = nullptr;
+    ShuffleMultiDialog* shuffleMultiDialog = nullptr;
     Dialog* signInDialog = nullptr;
     Dialog* surpriseUnlockDialog = nullptr;
     TimesUpContinueDialog* timesUpContinueDialog = nullptr;
-    Dialog* wpUnlockDialog = nullptr;
+    WPUnlockDialog* wpUnlockDialog = nullptr;
+    ShuffleToast* shuffleToast = nullptr;
     // What the wallpaper unlock dialog is told until it exists: the index it
     // shows, whether it comes from a level win; and the pack dialog's type.
     int wpUnlockDialogIndex = 0;
@@ -282,6 +291,9 @@ private:
     Engine::RoutineOwner routines;
     Engine::ButtonInput buttonInput;
     std::vector<std::unique_ptr<Dialog>> ownedDialogs;
+    // The offer dialogs' painted pictures (sunburst, icon set) and the shuffle toast.
+    OfferArt offerArt;
+    std::unique_ptr<ShuffleToast> ownedShuffleToast;
     bool isLevelJumpLoading = false;
     bool isUseUniFont = false;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);

@@ -4,10 +4,14 @@
 #include "dialogs_fixture.h"
 
 #include "dialogs/dialog_button.h"
+#include "dialogs/hint_multi_dialog.h"
 #include "dialogs/level_lose_dialog.h"
 #include "dialogs/level_win_dialog.h"
+#include "dialogs/pack_dialog.h"
 #include "dialogs/paused_dialog.h"
+#include "dialogs/shuffle_toast.h"
 #include "dialogs/times_up_continue_dialog.h"
+#include "dialogs/wp_unlock_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -109,22 +113,28 @@ TEST(DialogsScreenManagerTest, WallpaperUnlockQueuedTwiceShowsOnce) {
     f.host.AddToPendingDialogList(DialogType::WP_UNLOCK, false);
     f.host.AddToPendingDialogList(DialogType::WP_UNLOCK, false);
     f.host.HidePausedDialog(false);
+    f.Advance(0.6);
+    EXPECT_TRUE(f.host.wpUnlockDialog->isShowing);
+    EXPECT_TRUE(f.host.pendingDialogList.empty());
+    f.host.HideWPUnlockDialog(false);
     f.Advance(1.5);
-    EXPECT_EQ(f.WarningsContaining("WPUnlockDialog is not built yet"), 1);
     EXPECT_FALSE(f.host.isShowing);
 }
 
 TEST(DialogsScreenManagerTest, HintAndShuffleRequestsAlternateSingleAndMultiDialogs) {
     DialogsFixture f;
     std::vector<int> hintCounts;
+    std::vector<bool> isMulti;
     for (int i = 0; i < 4; ++i) {
         f.host.ShowHintDialog();
         hintCounts.push_back(f.host.hintDialogShowCount);
+        isMulti.push_back(f.host.hintMultiDialog->IsActive());
+        f.Advance(0.3);
+        f.host.HideHintDialog(Constants::HintDialogOnHideAction::SEARCH_PACK);
         f.Advance(0.3);
     }
     EXPECT_EQ(hintCounts, (std::vector<int>{1, 2, 0, 1}));
-    EXPECT_EQ(f.WarningsContaining("HintDialog is not built yet"), 3);
-    EXPECT_EQ(f.WarningsContaining("HintMultiDialog is not built yet"), 1);
+    EXPECT_EQ(isMulti, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(f.host.shuffleDialogShowCount, 0);  // the counters are independent
 }
 
@@ -166,7 +176,7 @@ TEST(DialogsScreenManagerTest, ShuffleToastIsQueuedOnlyWhenItsConditionsHold) {
         f.Tap(f.host.levelLoseDialog->GetStartOverButton());
         EXPECT_EQ(f.host.pendingToastList.size(), c.isQueued ? 1u : 0u) << c.name;
         f.Advance(0.3);
-        EXPECT_EQ(f.WarningsContaining("ShuffleToast is not built yet"), c.isQueued ? 1 : 0) << c.name;
+        EXPECT_EQ(f.host.shuffleToast->IsActive(), c.isQueued) << c.name;
     }
 }
 
@@ -183,7 +193,7 @@ TEST(DialogsScreenManagerTest, ExclusiveOfferFollowsTheThirdWinAfterTheNextLevel
     EXPECT_TRUE(f.host.pendingToastList.empty());  // the offer replaces the toast
     f.Advance(0.3);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
-    EXPECT_EQ(f.WarningsContaining("PackDialog is not built yet"), 1);
+    EXPECT_TRUE(f.host.packDialog->IsActive());
 }
 
 TEST(DialogsScreenManagerTest, LoseDialogReportsTheFailedPuzzle) {

@@ -6,6 +6,7 @@
 #include "dialogs/bar_fill_node.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/level_win_dialog.h"
+#include "dialogs/wp_unlock_dialog.h"
 #include "engine/sprite_node.h"
 
 #include <gtest/gtest.h>
@@ -144,11 +145,12 @@ TEST(LevelWinDialogTest, LevelFourUnlocksAWallpaperAndClosesByItself) {
     EXPECT_EQ(f.host.pendingDialogList, (std::vector<Constants::DialogType>{Constants::DialogType::WP_UNLOCK}));
     EXPECT_EQ(f.host.wpUnlockDialogIndex, unlocked + 1);
     EXPECT_TRUE(fs::exists(f.StateFile()));
-    // After the fade the wallpaper unlock dialog comes up (not built yet: it
-    // closes unchanged) and only its close starts the next level.
-    f.Advance(0.3);
-    EXPECT_EQ(f.WarningsContaining("WPUnlockDialog is not built yet"), 1);
+    // After the fade the wallpaper unlock dialog comes up and only its close
+    // starts the next level.
+    f.Advance(0.6);
+    EXPECT_TRUE(f.host.wpUnlockDialog->isShowing);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 0);
+    f.host.HideWPUnlockDialog(false);
     f.Advance(0.3);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
     EXPECT_FALSE(f.host.isShowing);

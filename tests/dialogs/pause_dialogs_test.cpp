@@ -5,6 +5,7 @@
 #include "dialogs/dialog_button.h"
 #include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
+#include "dialogs/shuffle_toast.h"
 #include "engine/text_node.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(PausedDialogTest, StartOverRestartsTheLevelAndTheToastFollows) {
     EXPECT_EQ(f.host.pendingToastList.size(), 1u);
     f.Advance(0.3);
     EXPECT_EQ(f.gameScreen.calls, (std::vector<std::string>{"ClearAndStartLevel"}));
-    EXPECT_EQ(f.WarningsContaining("ShuffleToast is not built yet"), 1);
+    EXPECT_TRUE(f.host.shuffleToast->IsActive());
     EXPECT_TRUE(f.host.pendingToastList.empty());
 }
 
