@@ -55,9 +55,17 @@ void DailyRewardGiftButton::Init(DailyRewardDialog& dialog, TweenManager& tweens
     amountText->SetActive(false);
 }
 
+int DailyRewardGiftButton::DrawAmount(Utils::RandomSource& random) {
+    return random.Range(0, 3) == 2 ? LARGE_AMOUNT : SMALL_AMOUNT;
+}
+
 void DailyRewardGiftButton::OnButtonClicked() {
     if (!dailyRewardDialog || !IsInteractable()) return;
-    const int amount = rng->Range(0, 3) == 2 ? LARGE_AMOUNT : SMALL_AMOUNT;
+    Choose(DrawAmount(*rng));
+}
+
+void DailyRewardGiftButton::Choose(int amount) {
+    if (!dailyRewardDialog || !IsInteractable()) return;
     if (!dailyRewardDialog->OnRewardSelected(amount)) return;
     PlaySelectedAnim(amount);
 }

@@ -33,9 +33,13 @@ public:
 
     // Attaches the click; overlay and amount hidden.
     void Init(DailyRewardDialog& dialog, Engine::TweenManager& tweens, Utils::RandomSource& rng);
-    // 3 shuffles with a chance of one in three, else 2; the dialog is told,
-    // then this gift opens.
+    // Draws the gift's amount, then Choose.
     void OnButtonClicked();
+    // This gift held `amount` shuffles: the dialog is told, then the gift opens
+    // (nothing when the dialog refuses, e.g. a gift was already chosen).
+    void Choose(int amount);
+    // 3 shuffles with a chance of one in three (a uniform draw of 0, 1, 2 gives 2), else 2.
+    static int DrawAmount(Utils::RandomSource& rng);
     void DisableClick();
     // Closed, amount hidden, clickable again.
     void Clear();

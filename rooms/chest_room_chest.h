@@ -21,7 +21,7 @@ public:
 
     // Touch input recognises chests by this part of their name.
     static constexpr const char* NODE_NAME = "ChestRoomChest";
-    static constexpr float CHEST_WIDTH = 3.3f;
+    static constexpr float CHEST_WIDTH = 3.6f;
     static constexpr float ITEM_SIZE = 1.9f;
     static constexpr float REWARD_SHOW_DURATION = 0.5f;
 

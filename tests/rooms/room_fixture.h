@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/board_art.h"
+#include "board/board_collaborators.h"
 #include "content/assets_manager.h"
 #include "data/data_manager.h"
 #include "dialogs/dialogs_collaborators.h"
@@ -173,6 +174,20 @@ public:
     }
     void PlayButtonShakeAnim(Utils::Constants::DashButtonType buttonType) override { shaken.push_back(buttonType); }
     std::vector<Utils::Constants::DashButtonType> shaken;
+};
+
+class FakeTooltips : public Board::IBoardTooltips {
+public:
+    void Show(Utils::Constants::TooltipType tooltipType) override { shown.push_back(tooltipType); }
+    bool IsShowing() const override { return !shown.empty(); }
+    bool IsShownCustomizeTooltip() const override { return false; }
+    std::vector<Utils::Constants::TooltipType> shown;
+};
+
+class FakeCheers : public Board::IBoardCheers {
+public:
+    void OnConnectionFound(int length) override { lengths.push_back(length); }
+    std::vector<int> lengths;
 };
 
 class RoomFixture : public ::testing::Test {

@@ -1,0 +1,133 @@
+#include "dialogs/surprise_unlock_dialog.h"
+
+#include "content/assets_manager.h"
+#include "dialogs/dialog_art.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/dialog_style.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+
+#include <cmath>
+
+namespace Vandelorp::DialogsScreen {
+
+using namespace Engine;
+using Utils::Constants;
+
+namespace {
+constexpr Vec2 WATCH_VIDEO_SIZE{660, 190};
+constexpr Vec2 LOSE_SIZE{480, 130};
+constexpr float GIFT_Y = 110;
+constexpr float GIFT_SIZE = 360;
+// The gift sways gently while the dialog waits for an answer.
+constexpr float SWAY_DEGREES = 5;
+constexpr float SWAY_PER_SECOND = 2.4f;
+}  // namespace
+
+SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& art, const AssetCatalogue* catalogue)
+    : Dialog("SurpriseUnlockDialog", DESIGN_SIZE, parent), rewardArt(RewardDialogArt::Load(catalogue)) {
+    SceneNode& body = GetBody();
+    DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
+    DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, Color::FromBytes(214, 62, 170));
+    titleText = DialogStyle::AddText(body, "TitleText", 108, {700, 165}, Color::White());
+    titleText->SetShadow({0, -7}, Color::FromBytes(110, 20, 90, 150));
+    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - 115});
+
+    glow = DialogStyle::AddIcon(body, "Glow", rewardArt.giftGlow, GIFT_SIZE + 140);
+    glow->SetLocalPosition(Vec2{0, GIFT_Y});
+    gift = DialogStyle::AddIcon(body, "SurpriseGift", rewardArt.surpriseGift, GIFT_SIZE);
+    gift->SetBakeToDrawnSize(false);  // it sways
+    gift->SetLocalPosition(Vec2{0, GIFT_Y});
+
+    subText = DialogStyle::AddText(body, "SubText", 56, {780, 140}, DialogStyle::TEXT_SOFT);
+    subText->SetWrapping(true);
+    subText->SetLocalPosition(Vec2{0, -170});
+
+    watchVideoButton =
+        DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
+    watchVideoButton->SetLocalPosition(Vec2{0, -340});
+    ButtonTints tints = watchVideoButton->GetTints();
+    tints.disabled = Color::White();  // the grey face says it
+    watchVideoButton->SetTints(tints);
+    const float faceY = watchVideoButton->GetFaceCenter().y;
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
+        label->SetBoxSize({WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f});
+        label->SetLocalPosition(Vec2{50, faceY});
+    }
+    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
+    video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
+
+    loseRewardsButton = DialogStyle::AddButton(body, "LoseRewardsButton", LOSE_SIZE, Color::FromBytes(150, 158, 178));
+    loseRewardsButton->SetLocalPosition(Vec2{0, -500});
+}
+
+void SurpriseUnlockDialog::Init(DialogsScreenManager& host) {
+    Dialog::Init(host);
+    watchVideoButton->SetOnClick([this] { OnWatchVideoButtonClicked(); });
+    loseRewardsButton->SetOnClick([this] { OnLoseRewardsButtonClicked(); });
+}
+
+void SurpriseUnlockDialog::Show() {
+    isHideRequested = false;
+    const bool isReady = dialogsScreenManager && dialogsScreenManager->IsRewardedAdReady();
+    if (watchVideoButton->IsInteractable() != isReady) SetWatchVideoButtonIsInteractable(isReady);
+    Dialog::Show();
+}
+
+void SurpriseUnlockDialog::Update(float deltaSeconds) {
+    giftPhase = std::fmod(giftPhase + deltaSeconds * SWAY_PER_SECOND, 6.2831853f);
+    gift->SetLocalRotation(SWAY_DEGREES * std::sin(giftPhase));
+}
+
+void SurpriseUnlockDialog::SetWatchVideoButtonIsInteractable(bool isInteractable) {
+    watchVideoButton->SetInteractable(isInteractable);
+    watchVideoButton->SetFaceColor(isInteractable ? INTERACTABLE_COLOR : NOT_INTERACTABLE_COLOR);
+}
+
+void SurpriseUnlockDialog::OnRAAvailabilityChanged(bool isAvailable) {
+    if (watchVideoButton->IsInteractable() != isAvailable) SetWatchVideoButtonIsInteractable(isAvailable);
+}
+
+void SurpriseUnlockDialog::OnWatchVideoButtonClicked() {
+    IAdsManager* ads = dialogsScreenManager ? dialogsScreenManager->GetAdsManager() : nullptr;
+    if (isTransitioning || isHideRequested || !ads || ads->IsShowingRewardedAd() || !ads->CheckIfRewardedAdReady())
+        return;
+    Vibrate();
+    // Only a watched video opens the room; a video closed early or not shown
+    // leaves the dialog as it is.
+    std::weak_ptr<int> alive = lifetime;
+    ads->ShowRewardedAd(
+        Constants::ADS_RWD_PLACEMENT_SURPRISE_TILE,
+        [this, alive] {
+            if (alive.expired() || isHideRequested) return;
+            isHideRequested = true;
+            dialogsScreenManager->HideSurpriseUnlockDialog(true);
+        },
+        nullptr, nullptr);
+}
+
+void SurpriseUnlockDialog::OnLoseRewardsButtonClicked() {
+    if (isHideRequested || !AcceptClick()) return;
+    isHideRequested = true;
+    dialogsScreenManager->HideSurpriseUnlockDialog(false);
+}
+
+void SurpriseUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
+    const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
+    if (!assets) return;
+    titleText->SetText(assets->GetLanguageString("kSurprise"));
+    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    subText->SetText(assets->GetLanguageString("kSurpriseTxt"));
+    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
+        label->SetText(assets->GetLanguageString("kWatchVideoAd"));
+        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    }
+    if (TextNode* label = DialogStyle::FindLabel(*loseRewardsButton)) {
+        label->SetText(assets->GetLanguageString("kLoseRewards"));
+        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    }
+}
+
+}  // namespace Vandelorp::DialogsScreen
