@@ -33,7 +33,7 @@ Placement PlacementOf(FreeOfferDialog::Kind kind, FreeOfferDialog::Layout layout
     const bool isShuffle = kind == FreeOfferDialog::Kind::SHUFFLE;
     if (layout == FreeOfferDialog::Layout::SINGLE)
         return isShuffle ? Placement{120, -125, -330, {640, 190}} : Placement{55, 0, -300, {640, 190}};
-    return isShuffle ? Placement{170, -250, -470, {700, 200}} : Placement{120, 0, -430, {700, 200}};
+    return isShuffle ? Placement{140, -250, -470, {700, 200}} : Placement{35, 0, -400, {700, 200}};
 }
 
 // A gold bubble saying how many the video gives; returns its number.
@@ -56,7 +56,7 @@ TextNode* AddAmountBadge(SceneNode& parent, Vec2 position, float size) {
 Vec2 FreeOfferDialog::DesignSize(Kind kind, Layout layout) {
     const bool isShuffle = kind == Kind::SHUFFLE;
     if (layout == Layout::SINGLE) return {880, isShuffle ? 1000.0f : 900.0f};
-    return {960, isShuffle ? 1340.0f : 1220.0f};
+    return {960, isShuffle ? 1340.0f : 1120.0f};
 }
 
 FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& parent, const DialogArt& art,

@@ -22,11 +22,11 @@ using namespace Engine;
 using Utils::Constants;
 
 namespace {
-constexpr float HEADER_HEIGHT = 250;
+constexpr float HEADER_HEIGHT = 290;
 constexpr Color BAND_COLOR = DialogStyle::PURPLE;
 constexpr Color TOP_LABEL_COLOR = DialogStyle::RED;
-constexpr Vec2 PREVIEW_SIZE{337.5f, 600};
-constexpr float PREVIEW_Y = 110;
+constexpr Vec2 PREVIEW_SIZE{315, 560};
+constexpr float PREVIEW_Y = 80;
 constexpr float PREVIEW_FRAME = 16;
 }  // namespace
 
@@ -45,7 +45,7 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
     titleText = DialogStyle::AddText(body, "TitleText", 78, {DESIGN_SIZE.x - 200, 190}, Color::White());
     titleText->SetWrapping(true);
     titleText->SetShadow({0, -6}, Color::FromBytes(60, 36, 120, 150));
-    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2 - 6});
+    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2 - 18});
 
     // The "limited offer" ribbon over the panel's top edge.
     auto* topLabel = body.CreateChild<SceneNode>("TopLabel");
@@ -96,7 +96,7 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
     backgroundsCountText->SetLocalPosition(Vec2{0, -260});
     backgroundsText =
         DialogStyle::AddText(body, "BackgroundsText", 64, {DESIGN_SIZE.x - 160, 100}, DialogStyle::TEXT_DARK);
-    backgroundsText->SetLocalPosition(Vec2{0, -272});
+    backgroundsText->SetLocalPosition(Vec2{0, -285});
 
     actionButton = DialogStyle::AddButton(body, "ActionButton", {700, 200}, DialogStyle::GREEN, "LabelText");
     actionButton->SetLocalPosition(Vec2{0, -480});

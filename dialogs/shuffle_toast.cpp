@@ -52,7 +52,7 @@ ShuffleToast::ShuffleToast(SceneNode& parent, const DialogArt& art) {
     messageText->SetLocalPosition(Vec2{-40, 0});
 
     watchVideoButton = DialogStyle::AddButton(*body, "WatchVideoButton", BUTTON_SIZE, INTERACTABLE_COLOR);
-    watchVideoButton->SetLocalPosition(Vec2{DESIGN_SIZE.x / 2 - BUTTON_SIZE.x / 2 - 40, -6});
+    watchVideoButton->SetLocalPosition(Vec2{DESIGN_SIZE.x / 2 - BUTTON_SIZE.x / 2 - 40, -24});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
     watchVideoButton->SetTints(tints);
@@ -65,7 +65,7 @@ ShuffleToast::ShuffleToast(SceneNode& parent, const DialogArt& art) {
     }
     DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 74)->SetLocalPosition(Vec2{0, faceY + 32});
 
-    exitButton = DialogStyle::AddExitButton(*body, art, {DESIGN_SIZE.x / 2 - 34, DESIGN_SIZE.y / 2 - 30});
+    exitButton = DialogStyle::AddExitButton(*body, art, {DESIGN_SIZE.x / 2 - 62, DESIGN_SIZE.y / 2 - 18});
     rectTransform->SetActive(false);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/silent_audio_recorder.h"
+#include "engine/texture.h"
 #include "engine/tween_manager.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,28 @@ public:
     std::vector<std::string> calls;
 };
 
+// The wallpaper screen as the dialogs see it: it records what they ask and
+// hands out the real thumbnails (Wallpapers/Thumbnails) as previews.
+class RecordingWPSelectScreen : public DialogsScreen::IWPSelectScreen {
+public:
+    explicit RecordingWPSelectScreen(const Engine::AssetCatalogue& catalogue) : catalogue(catalogue) {}
+    void SetIsFromLevelWin(bool isOn) override { isFromLevelWin = isOn; }
+    void RebuildButtons() override { ++rebuildCount; }
+    Engine::Sprite GetWallpaperIconSprite(int wallpaperIndex) const override {
+        requestedIndices.push_back(wallpaperIndex);
+        const std::string name = Content::AssetsManager::GetWallpaperAssetName(wallpaperIndex, exclusiveAdPicture);
+        Engine::ImageAsset image = catalogue.LoadImage("Wallpapers/Thumbnails/" + name + ".webp");
+        if (!image.isOk) return {};
+        auto texture = Engine::Texture::Adopt(image.value.release());
+        return texture ? Engine::Sprite(texture, name) : Engine::Sprite{};
+    }
+    const Engine::AssetCatalogue& catalogue;
+    bool isFromLevelWin = false;
+    int rebuildCount = 0;
+    int exclusiveAdPicture = 0;
+    mutable std::vector<int> requestedIndices;
+};
+
 class RecordingCloudSave : public DialogsScreen::ICloudSave {
 public:
     void SaveCloudDataAsync() override { ++count; }
@@ -235,6 +258,7 @@ public:
         d.socialSdkManager = &social;
         d.mainManager = &mainManager;
         d.cloudSave = &cloudSave;
+        d.wpSelectScreenManager = &wpSelect;
         host.Init(d);
         host.InitElements();
         host.OnLanguageChanged(false);
@@ -358,6 +382,7 @@ public:
     RecordingSocial social;
     RecordingMainManager mainManager;
     RecordingCloudSave cloudSave;
+    RecordingWPSelectScreen wpSelect{catalogue};
 
     // Last, so it goes first: its dialogs' animations and nodes outlive it.
     DialogsScreen::DialogsScreenManager host;
