@@ -115,7 +115,6 @@ bool ArtLoader::LoadGameScreenArt(const Engine::AssetCatalogue& catalogue, GameS
     art.dashHint = t.Get("dash-hint");
     art.keyVacant = t.Get("dash-key-vacant");
     art.keyOccupied = t.Get("dash-key-occupied");
-    art.countBadge = t.Get("count-badge");
     art.timerClock = t.Get("timer-clock");
     art.rewardHint = t.Get("reward-hint");
     art.rewardShuffle = t.Get("reward-shuffle");

@@ -48,8 +48,8 @@ void Dash::SetFont(std::shared_ptr<FontFace> font) {
 
 void Dash::Clear() {
     for (DashButtonChestKey* key : GetButton(DashButtonType::CHEST).GetChestKeyArray()) key->SetIsOccupied(false);
-    GetButton(DashButtonType::SHUFFLE).GetCountText().SetText("");
-    GetButton(DashButtonType::HINT).GetCountText().SetText("");
+    GetButton(DashButtonType::SHUFFLE).SetCountText("");
+    GetButton(DashButtonType::HINT).SetCountText("");
     lastShuffleTimestamp = 0;
 }
 
@@ -222,11 +222,11 @@ void Dash::ClearChestKeys() {
 }
 
 void Dash::SetShuffleCountText(int count) {
-    GetButton(DashButtonType::SHUFFLE).GetCountText().SetText(count <= 0 ? FREE_TEXT : std::to_string(count));
+    GetButton(DashButtonType::SHUFFLE).SetCountText(count <= 0 ? FREE_TEXT : std::to_string(count));
 }
 
 void Dash::SetHintCountText(int count) {
-    GetButton(DashButtonType::HINT).GetCountText().SetText(count <= 0 ? FREE_TEXT : std::to_string(count));
+    GetButton(DashButtonType::HINT).SetCountText(count <= 0 ? FREE_TEXT : std::to_string(count));
 }
 
 Vec2 Dash::GetButtonPos(DashButtonType buttonType) const { return GetButton(buttonType).GetWorldPosition(); }

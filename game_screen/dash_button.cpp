@@ -1,5 +1,6 @@
 #include "game_screen/dash_button.h"
 
+#include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "game_screen/dash_button_chest_key.h"
@@ -14,7 +15,10 @@ constexpr float KEY_SIZE = 0.66f;
 constexpr float KEY_STEP = 0.7f;
 constexpr Vec2 KEYS_POS{0, -1.02f};
 constexpr Vec2 BADGE_POS{0.88f, 0.9f};
-constexpr float BADGE_SIZE = 0.92f;
+constexpr float BADGE_SIZE = 0.86f;
+constexpr float BADGE_WIDE_WIDTH = 1.08f;
+constexpr float BADGE_FREE_WIDTH = 1.5f;
+constexpr float BADGE_RIM = 0.09f;
 
 const Sprite& PictureOf(DashButton::DashButtonType type, const GameScreenArt& art) {
     using T = DashButton::DashButtonType;
@@ -59,21 +63,50 @@ DashButton::DashButton(DashButtonType t, const GameScreenArt& art) : SceneNode(N
     }
     chestKeysContainer->SetActive(t == DashButtonType::CHEST);
 
-    countBadge = CreateChild<SpriteNode>("CountBadge", art.countBadge);
-    static_cast<SpriteNode*>(countBadge)->SetSize({BADGE_SIZE, BADGE_SIZE});
-    static_cast<SpriteNode*>(countBadge)->SetBakeToDrawnSize(true);
+    // The count sits on a pill: a disc for a number, wider and green for "FREE".
+    countBadge = CreateChild<SceneNode>("CountBadge");
     countBadge->SetLocalPosition(Vec3{BADGE_POS, 0.1f});
+    badgeShadow = countBadge->CreateChild<ShapeNode>("Shadow", ShapeKind::RoundedRectangle);
+    badgeShadow->SetColor(Color::FromBytes(0, 0, 0, 60));
+    badgeShadow->SetLocalPosition(Vec3{0, -0.05f, 0.3f});
+    badgeRim = countBadge->CreateChild<ShapeNode>("Rim", ShapeKind::RoundedRectangle);
+    badgeRim->SetColor(Color::White());
+    badgeRim->SetLocalPosition(Vec3{0, 0, 0.2f});
+    badgeFill = countBadge->CreateChild<ShapeNode>("Fill", ShapeKind::RoundedRectangle);
+    badgeFill->SetLocalPosition(Vec3{0, 0, 0.1f});
     countText = countBadge->CreateChild<TextNode>("CountText");
-    countText->SetFontSize(0.5f);
-    countText->SetBoxSize({0.78f, 0.6f});
+    countText->SetFontSize(0.48f);
     countText->SetBestFit(true, 0.22f);
     countText->SetColor(Color::White());
-    countText->SetLocalPosition(Vec3{0, 0.02f, -0.1f});
+    countText->SetLocalPosition(Vec3{0, 0.02f, 0});
+    SetCountText("");
     countBadge->SetActive(t == DashButtonType::SHUFFLE || t == DashButtonType::HINT);
 }
 
 void DashButton::SetDimmed(bool isDimmed) {
-    background->SetColor(isDimmed ? Color::FromBytes(120, 120, 120) : Color::White());
+    const Color tint = isDimmed ? Color::FromBytes(120, 120, 120) : Color::White();
+    background->SetColor(tint);
+    for (DashButtonChestKey* key : chestKeyArray) key->SetColor(tint);
+    isBadgeDimmed = isDimmed;
+    SetCountText(countText->GetText());
+}
+
+void DashButton::SetCountText(const std::string& text) {
+    countText->SetText(text);
+    const bool isFree = !text.empty() && (text[0] < '0' || text[0] > '9');
+    const float width = isFree ? BADGE_FREE_WIDTH : text.size() >= 3 ? BADGE_WIDE_WIDTH : BADGE_SIZE;
+    const Vec2 fill{width - 2 * BADGE_RIM, BADGE_SIZE - 2 * BADGE_RIM};
+    badgeShadow->SetSize({width, BADGE_SIZE});
+    badgeShadow->SetCornerRadius(BADGE_SIZE * 0.5f);
+    badgeRim->SetSize({width, BADGE_SIZE});
+    badgeRim->SetCornerRadius(BADGE_SIZE * 0.5f);
+    badgeFill->SetSize(fill);
+    badgeFill->SetCornerRadius(fill.y * 0.5f);
+    Color color = isFree ? Color::FromBytes(46, 160, 67) : Color::FromBytes(232, 55, 74);
+    if (isBadgeDimmed) color = Color{color.r * 0.47f, color.g * 0.47f, color.b * 0.47f, 1};
+    badgeFill->SetColor(color);
+    badgeRim->SetColor(isBadgeDimmed ? Color::FromBytes(120, 120, 120) : Color::White());
+    countText->SetBoxSize({fill.x - 0.06f, fill.y});
 }
 
 void DashButton::SetFont(std::shared_ptr<FontFace> font) { countText->SetFont(std::move(font)); }

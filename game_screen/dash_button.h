@@ -13,6 +13,7 @@
 
 namespace Vandelorp::Engine {
 class FontFace;
+class ShapeNode;
 class SpriteNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
@@ -39,6 +40,8 @@ public:
     Engine::SceneNode& GetChestKeysContainer() { return *chestKeysContainer; }
     const std::array<DashButtonChestKey*, 3>& GetChestKeyArray() const { return chestKeyArray; }
     Engine::TextNode& GetCountText() { return *countText; }
+    // The shuffle or hint count on its badge (wider and green for "FREE").
+    void SetCountText(const std::string& text);
     void SetFont(std::shared_ptr<Engine::FontFace> font);
     // The picture's height in the bar's units (the tip tail sits on it).
     float GetHeight() const { return SIZE; }
@@ -51,7 +54,11 @@ private:
     Engine::SceneNode* chestKeysContainer;
     std::array<DashButtonChestKey*, 3> chestKeyArray{};
     Engine::SceneNode* countBadge;
+    Engine::ShapeNode* badgeShadow;
+    Engine::ShapeNode* badgeRim;
+    Engine::ShapeNode* badgeFill;
     Engine::TextNode* countText;
+    bool isBadgeDimmed = false;
 };
 
 }  // namespace Vandelorp::GameScreen

@@ -1,5 +1,5 @@
 // The pictures of the game screen's own parts: the dash buttons and their
-// key slots and count badges, the timer's clock, the star bar's markers and
+// key slots, the timer's clock, the star bar's markers and
 // glow, the tip's pointer and the cheers.
 #pragma once
 
@@ -17,7 +17,6 @@ struct GameScreenArt {
     Engine::Sprite dashHint;
     Engine::Sprite keyVacant;
     Engine::Sprite keyOccupied;
-    Engine::Sprite countBadge;
     Engine::Sprite timerClock;
     Engine::Sprite rewardHint;
     Engine::Sprite rewardShuffle;

@@ -155,7 +155,7 @@ public:
     void HideTutorialRoom();
 
     // Loads a different icon set and re-skins the board; onDone(false) when it failed to load.
-    void ChangeIconSetToRandom(std::function<void(bool)> onDone = {});
+    void ChangeIconSetToRandom(std::function<void(bool)> onDone = {}) override;
     // Reloads the level's icon set and restarts the level (after a sign-in restored data).
     void Rebuild(std::function<void(bool)> onDone = {});
     void SetWallpaper(const Engine::Sprite& wallpaperSprite, int wallpaperIndex, bool isDarkMode);

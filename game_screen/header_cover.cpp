@@ -7,14 +7,14 @@ namespace Vandelorp::GameScreen {
 using namespace Engine;
 
 namespace {
-constexpr float EDGE_HEIGHT = 0.12f;
+constexpr float EDGE_HEIGHT = 0.08f;
 }
 
 HeaderCover::HeaderCover() : SceneNode(NODE_NAME) {
     band = CreateChild<ShapeNode>("Band", ShapeKind::Rectangle, Vec2{1, 1});
     band->SetColor(BAND_COLOR);
     edge = CreateChild<ShapeNode>("Edge", ShapeKind::Rectangle, Vec2{1, EDGE_HEIGHT});
-    edge->SetColor(Color::FromBytes(0, 0, 0, 45));
+    edge->SetColor(Color::FromBytes(10, 30, 60, 40));
 }
 
 void HeaderCover::SetBandSize(Vec2 size) {

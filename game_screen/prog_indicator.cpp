@@ -18,11 +18,11 @@ using namespace Engine;
 using Utils::Constants;
 
 namespace {
-constexpr float BAR_X = -1.3f;  // the bar's left end, where fraction 0 lies
+constexpr float BAR_X = -0.9f;  // the bar's left end, where fraction 0 lies
 constexpr float BAR_HEIGHT = 0.5f;
 constexpr float TRACK_PAD = 0.12f;
-constexpr Vec2 STAR_POS{-2.0f, 0.02f};
-constexpr float STAR_SIZE = 1.5f;
+constexpr Vec2 STAR_POS{-1.55f, 0.04f};
+constexpr float STAR_SIZE = 1.6f;
 }  // namespace
 
 ProgIndicator::ProgIndicator(TweenManager& tweens_) : SceneNode(NODE_NAME), tweens(tweens_) {
@@ -33,7 +33,7 @@ ProgIndicator::ProgIndicator(TweenManager& tweens_) : SceneNode(NODE_NAME), twee
     track = CreateChild<ShapeNode>("Track", ShapeKind::RoundedRectangle,
                                    Vec2{BAR_LENGTH + 2 * TRACK_PAD, BAR_HEIGHT + 2 * TRACK_PAD});
     track->SetCornerRadius((BAR_HEIGHT + 2 * TRACK_PAD) * 0.5f);
-    track->SetColor(Color::FromBytes(8, 24, 48, 150));
+    track->SetColor(Color::FromBytes(8, 24, 48, 170));
     track->SetLocalPosition(Vec3{BAR_X + BAR_LENGTH * 0.5f, 0, 0.4f});
     bar = CreateChild<ShapeNode>("Bar", ShapeKind::RoundedRectangle, Vec2{BAR_LENGTH, BAR_HEIGHT});
     bar->SetPivot({0, 0.5f});
@@ -52,10 +52,11 @@ ProgIndicator::ProgIndicator(TweenManager& tweens_) : SceneNode(NODE_NAME), twee
     star->SetBakeToDrawnSize(true);
     star->SetLocalPosition(Vec3{STAR_POS, 0.1f});
     levelNumText = CreateChild<TextNode>("LevelNumText");
-    levelNumText->SetFontSize(0.5f);
-    levelNumText->SetBoxSize({0.95f, 0.55f});
+    levelNumText->SetFontSize(0.56f);
+    levelNumText->SetBoxSize({0.86f, 0.56f});
     levelNumText->SetBestFit(true, 0.25f);
-    levelNumText->SetColor(Color::FromBytes(122, 62, 0));
+    levelNumText->SetColor(Color::FromBytes(110, 52, 0));
+    levelNumText->SetOutline(0.04f, Color::FromBytes(255, 246, 200));
     levelNumText->SetLocalPosition(Vec3{STAR_POS.x, STAR_POS.y - 0.1f, 0});
 }
 

@@ -14,29 +14,30 @@ namespace Vandelorp::GameScreen {
 using namespace Engine;
 
 namespace {
-constexpr Vec2 PANEL_SIZE{2.9f, 1.25f};
+constexpr Vec2 PANEL_SIZE{2.6f, 1.2f};
+constexpr float PANEL_X = 0.15f;
 constexpr float CLOCK_SIZE = 1.3f;
 constexpr float CLOCK_X = -1.05f;
-constexpr float TEXT_X = 0.42f;
-constexpr float TEXT_SIZE = 0.86f;
+constexpr float TEXT_X = 0.38f;
+constexpr float TEXT_SIZE = 0.84f;
 }  // namespace
 
 TimeIndicator::TimeIndicator() : SceneNode(NODE_NAME) {
     background = CreateChild<ShapeNode>("Background", ShapeKind::RoundedRectangle, PANEL_SIZE);
     background->SetCornerRadius(PANEL_SIZE.y * 0.5f);
     background->SetColor(Color::FromBytes(255, 255, 255, 225));
-    background->SetLocalPosition(Vec3{0.25f, 0, 0.2f});
+    background->SetLocalPosition(Vec3{PANEL_X, 0, 0.2f});
     auto* shade = CreateChild<ShapeNode>("Shade", ShapeKind::RoundedRectangle, PANEL_SIZE);
     shade->SetCornerRadius(PANEL_SIZE.y * 0.5f);
     shade->SetColor(Color::FromBytes(20, 40, 70, 60));
-    shade->SetLocalPosition(Vec3{0.25f, -0.08f, 0.3f});
+    shade->SetLocalPosition(Vec3{PANEL_X, -0.08f, 0.3f});
     clockIcon = CreateChild<SpriteNode>("Clock");
     clockIcon->SetSize({CLOCK_SIZE, CLOCK_SIZE});
     clockIcon->SetBakeToDrawnSize(true);
     clockIcon->SetLocalPosition(Vec3{CLOCK_X, 0.04f, 0.1f});
     timeText = CreateChild<TextNode>(TIME_TEXT_NAME, "0:00");
     timeText->SetFontSize(TEXT_SIZE);
-    timeText->SetBoxSize({1.9f, 1.1f});
+    timeText->SetBoxSize({1.7f, 1.05f});
     timeText->SetBestFit(true, 0.5f);
     timeText->SetColor(NORMAL_COLOR);
     timeText->SetLocalPosition(Vec3{TEXT_X, 0.02f, 0});

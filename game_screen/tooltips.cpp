@@ -22,7 +22,7 @@ constexpr Vec2 TAIL_SIZE{0.8f, 0.5f};
 constexpr float TAIL_LIFT = 0.2f;
 constexpr float BUBBLE_LIFT = 0.43f;
 constexpr float EDGE_MARGIN = 0.5f;
-constexpr float TEXT_PAD = 0.35f;
+constexpr float TEXT_PAD = 0.3f;
 }  // namespace
 
 Tooltips::Tooltips() : SceneNode(NODE_NAME) {
@@ -33,7 +33,7 @@ Tooltips::Tooltips() : SceneNode(NODE_NAME) {
     tip->SetCornerRadius(0.55f);
     tip->SetColor(Color::White());
     text = tip->CreateChild<TextNode>("Text");
-    text->SetFontSize(0.62f);
+    text->SetFontSize(0.72f);
     text->SetWrapping(true);
     text->SetBestFit(true, 0.3f);
     text->SetColor(Color::FromBytes(30, 42, 60));

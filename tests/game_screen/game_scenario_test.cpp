@@ -7,13 +7,17 @@
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
+#include "dialogs/dialog.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
+#include "dialogs/hint_dialog.h"
+#include "dialogs/hint_multi_dialog.h"
 #include "dialogs/level_lose_dialog.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
 #include "dialogs/times_up_continue_dialog.h"
+#include "engine/button_node.h"
 #include "game_screen/autoplay_bot.h"
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
@@ -73,6 +77,16 @@ bool ClearBoardByTouch(Scenario& s) {
         s.Advance(0.05);
     }
     return false;
+}
+
+Engine::ButtonNode* FindButton(Engine::SceneNode& root, const std::string& name) {
+    for (const auto& child : root.GetChildren()) {
+        if (!child->IsActive()) continue;
+        auto* button = dynamic_cast<Engine::ButtonNode*>(child.get());
+        if (button && button->GetName() == name) return button;
+        if (Engine::ButtonNode* found = FindButton(*child, name)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -156,14 +170,24 @@ TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
     Data::DataManager& data = s.GetGame().GetDataManager();
     data.AddToHintCount(-data.GetHintCount());
     gsm.GetDash().SetHintCountText(0);
-    std::vector<int> counts;
+    std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
         s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::HINT));
-        counts.push_back(host.hintDialogShowCount);
+        DialogsScreen::Dialog* single = host.hintDialog;
+        DialogsScreen::Dialog* multi = host.hintMultiDialog;
+        ASSERT_TRUE(single && multi);
+        ASSERT_TRUE(s.RunUntil([&] { return single->isShowing || multi->isShowing; }, 3));
+        const bool isSingle = single->isShowing;
+        shown.push_back(isSingle ? "single" : "multi");
+        // Declined: its exit button.
+        DialogsScreen::Dialog& dialog = isSingle ? *single : *multi;
+        Engine::ButtonNode* exit = FindButton(dialog.GetRoot(), "ExitButton");
+        ASSERT_NE(exit, nullptr);
+        s.TapNode(*exit);
         ASSERT_TRUE(s.RunUntil([&] { return !host.IsShowing(); }, 3));
     }
     // Single, single, multi (the counter starts again), single.
-    EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"single", "single", "multi", "single"}));
     EXPECT_EQ(data.GetHintCount(), 0) << "an offer spends nothing";
 }
 
