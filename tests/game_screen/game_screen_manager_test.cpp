@@ -289,3 +289,78 @@ TEST_F(NoCheersTest, ZeroChanceNeverCheers) {
 }
 
 }  // namespace Vandelorp::GameScreen::Testing
+
+namespace Vandelorp::GameScreen::Testing {
+
+class BeyondConfiguredTest : public GameScreenManagerTest {
+protected:
+    void PrepareData() override {
+        startLevel = 70;
+        GameScreenManagerTest::PrepareData();
+    }
+};
+
+TEST_F(BeyondConfiguredTest, LevelBeyondTheConfigurationPlaysAndConsumesTheFirstBoardSize) {
+    ASSERT_GT(70, assets.GetTotalFirstLevels());
+    const nlohmann::json sizes = assets.GetBoardSizesArray();
+    ASSERT_FALSE(sizes.empty());
+    const LevelParams& p = gsm.GetLevelParams();
+    EXPECT_FALSE(p.isConfigured);
+    EXPECT_EQ(p.rows, sizes[0][0].get<int>());
+    EXPECT_EQ(p.cols, sizes[0][1].get<int>());
+    EXPECT_FLOAT_EQ(p.totalSeconds, static_cast<float>(4 * (p.rows * p.cols / 2)));
+    gsm.OnBoardComplete();
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.opened.empty(); }, 3));
+    EXPECT_EQ(assets.GetBoardSizesArray().size(), sizes.size() - 1) << "the used size is gone from the list";
+    EXPECT_EQ(assets.GetBoardSizesArray()[0], sizes[1]);
+    EXPECT_EQ(data.GetLevelNum(), 71);
+}
+
+class LastLevelTest : public GameScreenManagerTest {
+protected:
+    void PrepareData() override {
+        startLevel = GameScreenManager::MAX_LEVEL_NUM;
+        GameScreenManagerTest::PrepareData();
+    }
+};
+
+TEST_F(LastLevelTest, WinningLevelTenMillionGoesBackToNineMillion) {
+    gsm.OnBoardComplete();
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.opened.empty(); }, 3));
+    EXPECT_EQ(dialogs.winLevelNum, GameScreenManager::MAX_LEVEL_NUM);
+    EXPECT_EQ(data.GetLevelNum(), GameScreenManager::LEVEL_NUM_AFTER_MAX);
+}
+
+TEST_F(GameScreenManagerTest, ChangingToARandomIconSetReskinsTheBoard) {
+    const int before = assets.GetIconSetNum();
+    const auto tilesBefore = Board::BoardHelper::GetRemainingTilesCount(GetBoard().GetTileMap());
+    std::optional<bool> result;
+    gsm.ChangeIconSetToRandom([&](bool isOk) { result = isOk; });
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 3));
+    EXPECT_TRUE(*result);
+    EXPECT_NE(assets.GetIconSetNum(), before);
+    EXPECT_EQ(GetBoard().GetIconSetSpriteList().size(), assets.GetIconSetSpriteList().size());
+    EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(GetBoard().GetTileMap()), tilesBefore);
+    EXPECT_TRUE(gsm.IsGameActive()) << "the level goes on";
+}
+
+TEST_F(GameScreenManagerTest, RebuildReloadsTheLevelsIconsAndStartsItAgain) {
+    ASSERT_TRUE(PlayPair());
+    std::optional<bool> result;
+    gsm.Rebuild([&](bool isOk) { result = isOk; });
+    EXPECT_FALSE(gsm.IsGameActive()) << "no play while the icons reload";
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 3));
+    EXPECT_TRUE(*result);
+    EXPECT_TRUE(gsm.IsGameActive());
+    EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(GetBoard().GetTileMap()), 12) << "a fresh board of level 1";
+    EXPECT_EQ(assets.GetIconSetNum(), 1);
+}
+
+TEST_F(GameScreenManagerTest, DashButtonPositionsAreGivenOnTheCanvas) {
+    const Engine::Vec2 world = gsm.GetDash().GetButtonPos(DashButtonType::HINT);
+    const Engine::Vec2 canvas = gsm.GetDashButtonPos(DashButtonType::HINT);
+    EXPECT_NEAR(canvas.x, world.x * Engine::Camera::CANVAS_HEIGHT / (2 * Engine::Camera::HALF_HEIGHT), 0.5);
+    EXPECT_NEAR(canvas.y, world.y * Engine::Camera::CANVAS_HEIGHT / (2 * Engine::Camera::HALF_HEIGHT), 0.5);
+}
+
+}  // namespace Vandelorp::GameScreen::Testing
