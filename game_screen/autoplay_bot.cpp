@@ -1,5 +1,9 @@
 #include "game_screen/autoplay_bot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
@@ -10,6 +14,7 @@
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
+#include "dialogs/shuffle_toast.h"
 #include "dialogs/times_up_continue_dialog.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
@@ -18,10 +23,6 @@
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
 #include "services/simulated_ad_overlay.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace Vandelorp::GameScreen {
 
@@ -45,7 +46,9 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
-bool IsUp(const DialogsScreen::Dialog* dialog) { return dialog && (dialog->isShowing || dialog->isTransitioning); }
+bool IsUp(const DialogsScreen::Dialog* dialog) {
+    return dialog && (dialog->isShowing || dialog->isTransitioning);
+}
 
 }  // namespace
 
@@ -106,6 +109,7 @@ void AutoplayBot::TrackAttempt(double now) {
         attempt = Attempt{game.dataManager->GetLevelNum(), now};
         lastWinCount = gsm.GetWinCount();
         isLoseShownSeen = false;
+        hintAsksThisMatch = 0;
     }
     if (!attempt) return;
     CheckLastMove(now);
@@ -150,6 +154,7 @@ void AutoplayBot::CheckLastMove(double now) {
         if (lastMove->first->IsEmpty() && lastMove->second->IsEmpty()) {
             ++attempt->matches;
             isHintOfferTried = isShuffleOfferTried = false;
+            hintAsksThisMatch = 0;
             if (lastMove->type < 0) ++stats.specialPairs;
         }
         lastMove.reset();
@@ -218,15 +223,35 @@ bool AutoplayBot::HandleDialogs(double now) {
     } else if (now - dialogShownSince > 1.0) {
         // Any other dialog: an offered video when one is ready, else its
         // exit, else the first button it has.
-        if (SceneNode* root = host.GetRootNode()) {
-            ButtonNode* button = host.IsRewardedAdReady() ? FindButton(*root, "WatchVideoButton") : nullptr;
-            if (button) isVideoStarted = true;
-            if (!button) button = FindButton(*root, "ExitButton");
-            if (!button) button = FindAnyButton(*root);
-            if (button) TapCanvasNode(*button);
-        }
+        if (SceneNode* root = host.GetRootNode())
+            if (ButtonNode* button = ChooseOfferButton(*root)) TapCanvasNode(*button);
     }
     return true;
+}
+
+ButtonNode* AutoplayBot::ChooseOfferButton(SceneNode& root) {
+    DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
+    DialogsScreen::ShuffleToast* toast = host.shuffleToast;
+    if (toast && toast->IsActive()) {
+        // The toast's video gives only with a reward and a message.
+        if (toast->isTransitioning) return nullptr;
+        const bool isWorthWatching = toast->rewardAmount > 0 && !toast->GetMessageText().GetText().empty();
+        if (isWorthWatching && host.IsRewardedAdReady() && toast->GetWatchVideoButton().IsInteractable()) {
+            isVideoStarted = true;
+            return &toast->GetWatchVideoButton();
+        }
+        return &toast->GetExitButton();
+    }
+    ButtonNode* button = nullptr;
+    if (host.IsRewardedAdReady()) {
+        // The offers' video buttons; the exclusive-ad offer calls its own the action button.
+        button = FindButton(root, "WatchVideoButton");
+        if (!button) button = FindButton(root, "ActionButton");
+    }
+    if (button) isVideoStarted = true;
+    if (!button) button = FindButton(root, "ExitButton");
+    if (!button) button = FindAnyButton(root);
+    return button;
 }
 
 ButtonNode* AutoplayBot::FindButton(SceneNode& root, const std::string& name) const {
@@ -305,6 +330,7 @@ void AutoplayBot::PlayBoard(double now) {
         return;
     }
 
+    if (options.isLeaningOnHints && AskForHint(now)) return;
     std::optional<std::pair<BoardTile*, BoardTile*>> pair;
     if (board.GetHintTiles().size() == 2) {
         pair = std::make_pair(board.GetHintTiles()[0], board.GetHintTiles()[1]);
@@ -344,6 +370,24 @@ void AutoplayBot::PlayBoard(double now) {
     TapTile(*pair->first);
     pendingSecond = pair->second;
     Wait(now, options.tapDelaySeconds);
+}
+
+bool AutoplayBot::AskForHint(double now) {
+    GameScreenManager& gsm = *game.gameScreenManager;
+    Board::Board& board = gsm.GetBoard();
+    if (board.GetHintTiles().size() == 2 || hintAsksThisMatch >= MAX_HINT_ASKS_PER_MATCH) return false;
+    // A hint shows a pair only when the board has one; otherwise the bot shuffles as usual.
+    if (!BoardHelper::FindRandomPairTiles(board.GetTileMap(), random)) return false;
+    const Data::DataManager& data = *game.dataManager;
+    if (data.GetHintCount() <= 0) {
+        // Out of hints: the free-hint offer, whenever a video is ready.
+        if (!gsm.IsRewardedAdReady()) return false;
+    }
+    ++hintAsksThisMatch;
+    hintCountBefore = data.GetHintCount();
+    TapWorld(gsm.GetDash().GetButtonPos(Constants::DashButtonType::HINT));
+    Wait(now, options.tapDelaySeconds);
+    return true;
 }
 
 // --- Taps -----------------------------------------------------------------------

@@ -3,12 +3,11 @@
 // each other, then, stuck, with a hint, then over the whole board), taps
 // both tiles with injected touches on their screen positions, shuffles when
 // nothing is joinable, and answers every dialog it meets by tapping its
-// buttons (watching the video when a continue is offered and one is ready).
-// It reports one line per attempt and a summary at the end.
+// buttons (watching the video when a continue or another offer is made and
+// one is ready). Leaning on hints, it asks for a hint before every match and
+// plays the highlighted pair, taking the free-hint offer whenever it is out
+// of hints. It reports one line per attempt and a summary at the end.
 #pragma once
-
-#include "core/random_source.h"
-#include "engine/math.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +16,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/random_source.h"
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class Engine;
@@ -61,11 +63,16 @@ public:
     // cannot go on: it stops and reports it.
     static constexpr double STUCK_SECONDS = 1800;
     static constexpr double MIN_ACTION_GAP = 3.0 / 60.0;
+    // Leaning on hints: how often one match may ask for a hint (a bought or
+    // free hint that shows no pair is not asked for over and over).
+    static constexpr int MAX_HINT_ASKS_PER_MATCH = 3;
 
     struct Options {
         int attempts = 1;
         float tapDelaySeconds = DEFAULT_TAP_DELAY;
         std::uint64_t seed = 1;
+        // --autoplay-hints: a hint before every match.
+        bool isLeaningOnHints = false;
     };
     struct Game {
         Engine::Engine* engine = nullptr;
@@ -101,6 +108,11 @@ private:
     void Finish(bool isSucceeded);
     bool HandleAdOverlay(double now);
     bool HandleDialogs(double now);
+    // The button to tap on an offer or utility dialog (or the shuffle toast):
+    // its video when one is ready and would give something, else its exit.
+    Engine::ButtonNode* ChooseOfferButton(Engine::SceneNode& root);
+    // Leaning on hints: asks for one when no pair is highlighted; true when it did.
+    bool AskForHint(double now);
     void PlayBoard(double now);
     void CheckLastMove(double now);
     std::optional<std::pair<Board::BoardTile*, Board::BoardTile*>> FindNearPair();
@@ -145,6 +157,7 @@ private:
     // (asked once: when it gives nothing, the bot searches on its own).
     bool isHintOfferTried = false;
     bool isShuffleOfferTried = false;
+    int hintAsksThisMatch = 0;
     bool isFinished = false;
     bool isSucceeded = true;
 };
