@@ -112,6 +112,7 @@ bool Game::Init(std::string& error) {
     authDeps.addSessionCallbackParameter = [this](const std::string& key, const std::string& value) {
         attributionManager.AddSessionCallbackParameter(key, value);
     };
+    authDeps.onAuthSuccess = [this] { mainManager.OnAuthSuccess(); };
     authManager.Init(authDeps);
 
     Content::AssetsManager::Dependencies assetDeps;
@@ -136,26 +137,11 @@ bool Game::Init(std::string& error) {
 }
 
 void Game::Start(Engine::Engine& e) {
-    cameraManager.Init(e.GetCamera().GetHalfHeight(), Engine::Camera::ASPECT);
-    canvasUIManager.Init(*this, e.GetScene().GetCanvasRoot());
-    vibrationManager.Init(*deviceServices, [&e] { return e.GetClock().GetRealTime(); });
-    notifManager.Init(*deviceServices);
-    audioManager.Init(e.GetAudio(), e.GetAssets(), *dataManager);
     assetsManager.LoadFonts();
     using FontType = Utils::Constants::FontType;
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
-    cloudServicesManager.InitCloudServices();
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
-    dataManager->InitLocalAndCloudDataAsync([this] { isDataReady = true; });
-    // As the start-up sequence will: attribution before the ads, then the social SDK.
-    attributionManager.InitAttribution();
-    attributionManager.UpdateAdvertisingID();
-    socialSdkManager.InitSocialSdk();
-    // The game screen has replaced the start screen (whose files stay for reference).
-    InitGameScreenManager();
-    InitDialogsScreenManager();
-    gameScreenStartRoutines.SetScheduler(e.GetRoutines());
     if (commandLine.autoplayAttempts > 0) {
         autoplayBot = std::make_unique<GameScreen::AutoplayBot>();
         GameScreen::AutoplayBot::Game botGame;
@@ -163,7 +149,7 @@ void Game::Start(Engine::Engine& e) {
         botGame.gameScreenManager = &gameScreenManager;
         botGame.dialogsScreenManager = &dialogsScreenManager;
         botGame.dataManager = dataManager.get();
-        botGame.isGameScreenStarted = [this] { return isGameScreenStarted; };
+        botGame.isGameScreenStarted = [this] { return IsGameScreenStarted(); };
         GameScreen::AutoplayBot::Options options;
         options.attempts = commandLine.autoplayAttempts;
         options.tapDelaySeconds = static_cast<float>(commandLine.autoplayDelay);
@@ -176,28 +162,14 @@ void Game::Start(Engine::Engine& e) {
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
-    adsStartRoutines.SetScheduler(e.GetRoutines());
-}
-
-Engine::Routine Game::StartAds() {
-    adsManager.InitAdSdk("");
-    co_await Engine::WaitUntil([this] { return adsManager.GetIsAdSdkInitialized(); });
-    // Preload only: showing a cold-start ad is the start-up sequence's decision.
-    adsManager.InitAppOpenAds(false);
-    adsManager.SetHasUserConsent(dataManager->GetIsDataSharingAllowed());
-    co_await Engine::WaitSeconds(3.5f);
-    adsManager.InitAndLoadRewardedAds();
+    // Every manager and screen in the start-up order, then the start-up
+    // sequence behind the splash (the game screen has replaced the start
+    // screen, whose files stay for reference).
+    mainManager.Init(*this);
+    mainManager.Start();
 }
 
 void Game::Update(Engine::Engine& e) {
-    if (isDataReady) {
-        isDataReady = false;
-        audioManager.InitProperties();
-        vibrationManager.InitProperties();
-        cloudServicesManager.InitDynamicLinks();
-        adsStartRoutines.Start(StartAds());
-        if (isDialogsScreenManagerInit) gameScreenStartRoutines.Start(StartGameScreen());
-    }
     cloudServicesManager.Update();
     webReqManager.Update();
     googleSignIn.Update(e.GetClock().GetRealFrameTime());
@@ -209,13 +181,10 @@ void Game::Update(Engine::Engine& e) {
     bool isTouchInputTaken = alertOverlay.HandleTouches(e.GetInput());
     // A full-screen ad takes every touch.
     if (!isTouchInputTaken) isTouchInputTaken = adNetwork.HandleTouches(e.GetInput());
-    if (isDialogsScreenManagerInit) {
-        dialogsScreenManager.Update(e.GetClock().GetFrameTime());
-        if (!isTouchInputTaken) isTouchInputTaken = dialogsScreenManager.HandleTouches(e.GetInput());
-    }
-    if (isGameScreenStarted) gameScreenManager.Update(isTouchInputTaken);
+    // The shell, the dialogs and the game screen.
+    mainManager.Update(isTouchInputTaken);
     if (autoplayBot) autoplayBot->Update();
-    if (isGameScreenStarted && !commandLine.showName.empty() && !isShowDone) {
+    if (IsGameScreenStarted() && !commandLine.showName.empty() && !isShowDone) {
         const double now = e.GetClock().GetGameTime();
         if (gameScreenStartTime < 0) gameScreenStartTime = now;
         if (now - gameScreenStartTime >= GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS) {
@@ -236,7 +205,6 @@ int Game::GetExitCode() const { return autoplayBot && !autoplayBot->IsSucceeded(
 void Game::InitGameScreenManager() {
     if (isGameScreenManagerInit) return;
     isGameScreenManagerInit = true;
-    gameScreenNav = std::make_unique<GameScreen::ScreenStateHolder>(engine.GetCamera());
     GameScreen::GameScreenManager::Dependencies deps;
     deps.engine = &engine;
     deps.dataManager = dataManager.get();
@@ -244,7 +212,7 @@ void Game::InitGameScreenManager() {
     deps.cloudServicesManager = &cloudServicesManager;
     deps.audioManager = &audioManager;
     deps.vibrationManager = &vibrationManager;
-    deps.nav = gameScreenNav.get();
+    deps.nav = &navScreenManager;
     deps.attributionEvents = &attributionEvents;
     deps.socialEvents = &socialEvents;
     deps.isRewardedAdReady = [this] { return adsManager.CheckIfRewardedAdReady(); };
@@ -302,47 +270,6 @@ void Game::InitDialogsScreenManager() {
     showcase.Register("help", [this] { dialogsScreenManager.ShowHelpDialog(); });
 }
 
-Engine::Routine Game::StartGameScreen() {
-    // Each load is awaited through a plain pointer to its result, which the
-    // routine's own shared pointer keeps alive.
-    const Content::LoadResultPtr initial = assetsManager.LoadInitialAssets();
-    const Content::LoadResult* initialResult = initial.get();
-    co_await Engine::WaitUntil([initialResult] { return initialResult->isDone; });
-    bool isReady = initialResult->isOk;  // on failure the assets manager has shown its alert
-    Content::LoadResultPtr icons;
-    if (isReady) {
-        icons = assetsManager.LoadIconSetSprites(dataManager->GetLevelNum());
-        const Content::LoadResult* iconsResult = icons.get();
-        co_await Engine::WaitUntil([iconsResult] { return iconsResult->isDone; });
-        isReady = iconsResult->isOk;
-    }
-    Content::LoadResultPtr picture;
-    if (isReady) {
-        picture = assetsManager.LoadWallpaperSprite(dataManager->GetWallpaperIndex());
-        const Content::LoadResult* pictureResult = picture.get();
-        co_await Engine::WaitUntil([pictureResult] { return pictureResult->isDone; });
-        dialogsScreenManager.InitElements();
-        gameScreenManager.InitElements();
-        isReady = gameScreenManager.IsElementsInit();
-    }
-    if (isReady) {
-        if (picture->isOk)
-            gameScreenManager.SetWallpaper(assetsManager.GetWallpaperSprite(), dataManager->GetWallpaperIndex(),
-                                           DarkModeInfo::IsDarkMode());
-        // The player's language; the Unicode face for every language but the
-        // six that the rounded faces cover.
-        const std::string& code = dataManager->GetLangCode();
-        assetsManager.SetCurrentLanguage(code);
-        const bool isUseUniFont =
-            !(code == "en" || code == "es" || code == "de" || code == "fr" || code == "it" || code == "pt");
-        dialogsScreenManager.OnLanguageChanged(isUseUniFont);
-        gameScreenManager.OnLanguageChanged(isUseUniFont);
-        gameScreenNav->SetScreenState(Utils::Constants::ScreenState::GAME);
-        gameScreenManager.StartLevel();
-        isGameScreenStarted = true;
-    }
-}
-
 bool Game::OpenExternalLink(const std::string& url) {
     const std::size_t colon = url.find(':');
     const std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
@@ -356,13 +283,8 @@ bool Game::OpenExternalLink(const std::string& url) {
         address += c == ' ' ? std::string("%20") : std::string(1, c);
     }
     openedExternalLinks.push_back(address);
-    if (engine.IsHeadless()) return false;
-    // SDL_OpenURL reports success even without a browser.
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        Log::Warning(std::string("the system could not open a link: ") + SDL_GetError());
-        return false;
-    }
-    return true;
+    // The web view stand-in hands it to the system (nothing is opened headless).
+    return webViewManager.OpenExternalLink(address);
 }
 
 void Game::OpenStorePage() {

@@ -10,8 +10,12 @@
 #include "app/canvas_ui_manager.h"
 #include "app/command_line.h"
 #include "app/desktop_device_services.h"
+#include "app/language_screen_manager.h"
+#include "app/main_manager.h"
 #include "app/notif_manager.h"
+#include "app/splash_screen_manager.h"
 #include "app/start_screen.h"
+#include "app/terms_screen_manager.h"
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
@@ -39,9 +43,11 @@
 #include "services/event_log_attribution_events.h"
 #include "services/event_log_social_events.h"
 #include "services/local_in_app_review_client.h"
+#include "menus/nav_screen_manager.h"
 #include "services/simulated_ad_network.h"
 #include "services/social_sdk_manager.h"
 #include "services/store_services_manager.h"
+#include "services/web_view_manager.h"
 
 #include <memory>
 #include <string>
@@ -87,16 +93,25 @@ public:
     SocialSdk::EventLogSocialEvents& GetSocialEvents() { return socialEvents; }
     DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() { return dialogsScreenManager; }
     GameScreen::GameScreenManager& GetGameScreenManager() { return gameScreenManager; }
-    // The screen state and header measurements the game screen reads until
-    // the navigation header holds them.
-    GameScreen::IGameScreenNav& GetGameScreenNav() { return *gameScreenNav; }
+    // The screen state and header measurements the game screen reads: the navigation header.
+    GameScreen::IGameScreenNav& GetGameScreenNav() { return navScreenManager; }
+    WebView::WebViewManager& GetWebViewManager() { return webViewManager; }
+    TermsScreenManager& GetTermsScreenManager() { return termsScreenManager; }
+    NavScreen::NavScreenManager& GetNavScreenManager() { return navScreenManager; }
+    LanguageScreenManager& GetLanguageScreenManager() { return languageScreenManager; }
+    SplashScreenManager& GetSplashScreenManager() { return splashScreenManager; }
+    // The root of the start-up sequence and the screens.
+    MainManager& GetMainManager() { return mainManager; }
     // Builds the dialog host and the game screen (both hidden); the game
-    // screen first, since the host holds its dash bar and board. Called once
-    // in Start; the second call does nothing.
+    // screen first, since the host holds its dash bar and board. Called by
+    // MainManager at the host's place in its initialisation order; the second
+    // call does nothing.
     void InitGameScreenManager();
     void InitDialogsScreenManager();
     // The game screen is laid out and its first level was started.
-    bool IsGameScreenStarted() const { return isGameScreenStarted; }
+    bool IsGameScreenStarted() const { return mainManager.IsConsentCheckDone() && gameScreenManager.IsElementsInit(); }
+    // The game screen and the dialog host were built (their artwork loaded).
+    bool IsGameScreenBuilt() const { return isDialogsScreenManagerInit; }
     // The autoplay bot, when --autoplay was given.
     GameScreen::AutoplayBot* GetAutoplayBot() { return autoplayBot.get(); }
     // What --show NAME opens (each name the command line accepts has an opener here).
@@ -116,13 +131,6 @@ public:
     const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
 
 private:
-    // Starts the ads as the start-up sequence will: the SDK, then (once it is
-    // up) the app-open preload and the consent, and rewarded videos 3.5 s later.
-    Engine::Routine StartAds();
-    // Until the start-up sequence lands: the initial assets, the level's icon
-    // set and the wallpaper, then the dialog host and the game screen open
-    // on the saved level.
-    Engine::Routine StartGameScreen();
 
     CommandLine commandLine;
     std::string dataDir;
@@ -148,21 +156,21 @@ private:
     Attribution::EventLogAttributionEvents attributionEvents{eventLog, settings};
     SocialSdk::EventLogSocialEvents socialEvents{eventLog};
     Ads::AdsManager adsManager;
-    Engine::RoutineOwner adsStartRoutines;
-    std::unique_ptr<GameScreen::IGameScreenNav> gameScreenNav;
+    WebView::WebViewManager webViewManager;
+    TermsScreenManager termsScreenManager;
+    NavScreen::NavScreenManager navScreenManager;
+    LanguageScreenManager languageScreenManager;
+    SplashScreenManager splashScreenManager;
     GameScreen::GameScreenManager gameScreenManager;
     DialogsScreen::DialogsScreenManager dialogsScreenManager;
     std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
     bool isGameScreenManagerInit = false;
     bool isGameScreenManagerOk = false;
     bool isDialogsScreenManagerInit = false;
-    bool isGameScreenStarted = false;
-    Engine::RoutineOwner gameScreenStartRoutines;
     std::unique_ptr<GameScreen::AutoplayBot> autoplayBot;
     GameScreen::ScreenShowcase showcase;
     double gameScreenStartTime = -1;
     bool isShowDone = false;
-    bool isDataReady = false;
 
     // Hands a link to the system's mail client or browser (http, https and
     // mailto only; recorded; nothing is opened headless). The web view
@@ -183,6 +191,8 @@ private:
     DialogsScreen::StoreServicesLink storeServicesLink{storeServicesManager};
     DialogsScreen::UtilityDialogs utilityDialogs;
     std::vector<std::string> openedExternalLinks;
+    // Last: its routines stop before the managers they use go away.
+    MainManager mainManager;
 };
 
 }  // namespace Vandelorp::App

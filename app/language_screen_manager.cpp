@@ -1,0 +1,232 @@
+#include "app/language_screen_manager.h"
+
+#include "app/audio_manager.h"
+#include "app/device_services.h"
+#include "app/main_manager.h"
+#include "app/vibration_manager.h"
+#include "content/assets_manager.h"
+#include "core/constants.h"
+#include "data/data_manager.h"
+#include "engine/button_node.h"
+#include "engine/engine.h"
+#include "engine/shape_node.h"
+#include "engine/text_node.h"
+#include "menus/canvas_button_input.h"
+#include "menus/nav_screen_manager.h"
+#include "menus/shell_art.h"
+
+#include <algorithm>
+
+namespace Vandelorp::App {
+
+using Engine::ButtonNode;
+using Engine::Camera;
+using Engine::Color;
+using Engine::SceneNode;
+using Engine::ShapeNode;
+using Engine::TextNode;
+using Engine::Vec2;
+using Engine::Vec3;
+using Utils::Constants;
+using FontType = Constants::FontType;
+
+namespace {
+constexpr float TITLE_BAR_HEIGHT = 160.0f;  // under the navigation header
+constexpr float RESET_BAR_HEIGHT = 300.0f;
+constexpr float RESET_WIDTH = 640.0f;
+constexpr float RESET_HEIGHT = 140.0f;
+constexpr float KEY_SCROLL_STEP = 180.0f;
+constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
+}  // namespace
+
+bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
+    static const std::string rounded[] = {"de", "en", "es", "fr", "it", "pt"};
+    return std::find(std::begin(rounded), std::end(rounded), code) == std::end(rounded);
+}
+
+void LanguageScreenManager::Init(MainManager& owner) {
+    mainManager = &owner;
+    Engine::Engine& engine = owner.GetEngine();
+    const Camera& camera = engine.GetCamera();
+    const NavScreen::ShellArt& art = owner.GetShellArt();
+
+    root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
+    root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
+    auto* background = root->CreateChild<ShapeNode>("LanguageBackground", Engine::ShapeKind::Rectangle,
+                                                    Vec2{Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    background->SetColor(BACKGROUND);
+    background->SetLocalPosition(Vec3{0, 0, 2});
+    auto* blocker = root->CreateChild<ButtonNode>("LanguageTouchBlocker");
+    blocker->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    blocker->SetColor({0, 0, 0, 0});
+    blocker->SetLocalPosition(Vec3{0, 0, 1.5f});
+
+    const SafeAreaRect device =
+        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
+                        static_cast<float>(camera.GetWindowHeight()));
+    const Engine::Rect safe = camera.GetSafeRectCanvas();
+    safeArea = root->CreateChild<SceneNode>("SafeArea");
+    safeArea->SetLocalPosition(Vec2{safe.x + safe.w / 2, safe.y + safe.h / 2});
+
+    // The list scrolls between the title bar and the reset bar; both bars are
+    // opaque and lie in front of it, so the buttons slide under them.
+    const float headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT;
+    const float listTop = safe.h / 2 - headerHeight - TITLE_BAR_HEIGHT;
+    const float listBottom = -safe.h / 2 + RESET_BAR_HEIGHT;
+    scrollAreaHeight = listTop - listBottom;
+    scrollArea = safeArea->CreateChild<SceneNode>(SCROLL_AREA_NAME);
+    scrollArea->SetLocalPosition(Vec3{0, (listTop + listBottom) / 2, 1});
+    scrollArea->SetHitArea({-safe.w / 2, -scrollAreaHeight / 2, safe.w, scrollAreaHeight});
+    contentTopY = scrollAreaHeight / 2;
+    content = scrollArea->CreateChild<SceneNode>(CONTENT_NAME);
+    content->SetLocalPosition(Vec2{0, contentTopY});
+
+    const float barWidth = Camera::CANVAS_WIDTH;
+    const float topBarHeight = Camera::CANVAS_HEIGHT / 2 - (safe.y + safe.h / 2 + listTop);
+    auto* topBar = root->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, topBarHeight});
+    topBar->SetColor(BACKGROUND);
+    topBar->SetLocalPosition(Vec3{0, Camera::CANVAS_HEIGHT / 2 - topBarHeight / 2, 0});
+    const float bottomBarHeight = (safe.y + safe.h / 2 + listBottom) + Camera::CANVAS_HEIGHT / 2;
+    auto* bottomBar =
+        root->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, bottomBarHeight});
+    bottomBar->SetColor(BACKGROUND);
+    bottomBar->SetLocalPosition(Vec3{0, -Camera::CANVAS_HEIGHT / 2 + bottomBarHeight / 2, 0});
+
+    titleText = safeArea->CreateChild<TextNode>(TITLE_TEXT_NAME);
+    titleText->SetFontSize(80);
+    titleText->SetBoxSize({safe.w - 120, TITLE_BAR_HEIGHT - 20});
+    titleText->SetBestFit(true, 40);
+    titleText->SetColor(Color::FromBytes(44, 56, 72));
+    titleText->SetLocalPosition(Vec3{0, listTop + TITLE_BAR_HEIGHT / 2, -1});
+
+    resetButton = safeArea->CreateChild<ButtonNode>(RESET_BUTTON_NAME);
+    resetButton->SetSize({RESET_WIDTH, RESET_HEIGHT});
+    resetButton->SetCornerRadius(RESET_HEIGHT / 2);
+    resetButton->SetColor(Color::FromBytes(245, 166, 35));
+    resetButton->SetLocalPosition(Vec3{0, -safe.h / 2 + RESET_BAR_HEIGHT / 2, -1});
+    resetButton->SetOnClick([this] { OnResetButtonClicked(); });
+    resetText = resetButton->CreateChild<TextNode>("Text");
+    resetText->SetFontSize(56);
+    resetText->SetBoxSize({RESET_WIDTH - 60, RESET_HEIGHT - 30});
+    resetText->SetBestFit(true, 30);
+    resetText->SetColor(Color::White());
+
+    const auto languageFont = owner.GetAssetsManager().GetLanguageScreenFont();
+    for (int k = 0; k < Constants::LANG_COUNT; ++k) {
+        auto button = std::make_unique<LanguageButton>();
+        button->Init(*this, *content, std::string(Constants::LANG_NAMES_ARRAY[k]),
+                     std::string(Constants::LANG_CODES_ARRAY[k]), 0, FIRST_BUTTON_Y - BUTTON_SPACING * k,
+                     art.Get("lang-button-default"), art.Get("lang-button-selected"));
+        button->GetLabel()->SetFont(languageFont);
+        languageButtonList.push_back(std::move(button));
+    }
+    Select(std::string(Constants::LANG_CODE_DEFAULT));
+
+    NavScreen::CanvasButtonInput& input = owner.GetButtonInput();
+    input.AddRoot(*root);
+    input.AddDragArea(*scrollArea, [this](float deltaUp) { ScrollBy(deltaUp); });
+    root->SetActive(false);
+}
+
+LanguageButton* LanguageScreenManager::FindButton(const std::string& code) const {
+    for (const auto& button : languageButtonList)
+        if (button->GetCode() == code) return button.get();
+    return nullptr;
+}
+
+void LanguageScreenManager::Select(const std::string& code) {
+    for (const auto& button : languageButtonList) button->SetAsSelected(button->GetCode() == code);
+}
+
+void LanguageScreenManager::InitNonDefaultLanguage() {
+    const std::string code = mainManager->GetDataManager().GetLangCode();
+    if (code == Constants::LANG_CODE_DEFAULT) return;
+    if (LanguageButton* button = FindButton(code)) {
+        Select(code);
+        ScrollToButton(*button);
+    }
+    SetLanguage(code);
+}
+
+void LanguageScreenManager::SetLanguage(const std::string& code) {
+    Data::DataManager& data = mainManager->GetDataManager();
+    if (data.GetLangCode() != code) {
+        data.SetLangCode(code);
+        data.SaveLocalData();
+    }
+    mainManager->GetAssetsManager().SetCurrentLanguage(code);
+    mainManager->OnLanguageChanged(IsUseUniFont(code));
+}
+
+void LanguageScreenManager::OnLanguageButtonClicked(LanguageButton& button) {
+    mainManager->GetVibrationManager().Vibrate();
+    Select(button.GetCode());
+    SetLanguage(button.GetCode());
+}
+
+void LanguageScreenManager::OnResetButtonClicked() {
+    mainManager->GetAudioManager().PlayClick();
+    mainManager->GetVibrationManager().Vibrate();
+    const std::string english(Constants::LANG_CODE_DEFAULT);
+    if (mainManager->GetDataManager().GetLangCode() == english) return;
+    Select(english);
+    if (LanguageButton* button = FindButton(english)) ScrollToButton(*button);
+    SetLanguage(english);
+}
+
+void LanguageScreenManager::Show() {
+    root->SetActive(true);
+    mainManager->GetAudioManager().PlayClick();
+}
+
+void LanguageScreenManager::Hide() {
+    mainManager->GetAudioManager().PlayUIHide();
+    root->SetActive(false);
+    mainManager->GetButtonInput().CancelAll();
+}
+
+bool LanguageScreenManager::CheckIfShowing() const { return root && root->IsActive(); }
+
+void LanguageScreenManager::OnLanguageChanged(bool isUseUniFont) {
+    Content::AssetsManager& assets = mainManager->GetAssetsManager();
+    resetText->SetFont(assets.GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE : FontType::MUSEO_SANS_ROUNDED_900));
+    titleText->SetFont(assets.GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE : FontType::MUSEO_SANS_ROUNDED_1000));
+    resetText->SetText(assets.GetLanguageString(RESET_TEXT_KEY));
+    titleText->SetText(assets.GetLanguageString(TITLE_TEXT_KEY));
+}
+
+float LanguageScreenManager::GetMaxScrollOffset() const {
+    const float contentHeight = -FIRST_BUTTON_Y + BUTTON_SPACING * (Constants::LANG_COUNT - 1) +
+                                LanguageButton::HEIGHT / 2 - FIRST_BUTTON_Y / 2;
+    return std::max(0.0f, contentHeight - scrollAreaHeight);
+}
+
+void LanguageScreenManager::ScrollBy(float deltaUp) {
+    scrollOffset = std::clamp(scrollOffset + deltaUp, 0.0f, GetMaxScrollOffset());
+    content->SetLocalPosition(Vec2{0, contentTopY + scrollOffset});
+}
+
+void LanguageScreenManager::ScrollToButton(const LanguageButton& button) {
+    for (std::size_t k = 0; k < languageButtonList.size(); ++k) {
+        if (languageButtonList[k].get() != &button) continue;
+        const float centre = -FIRST_BUTTON_Y + BUTTON_SPACING * static_cast<float>(k);  // below the list's top
+        const float top = centre - LanguageButton::HEIGHT / 2 - 20, bottom = centre + LanguageButton::HEIGHT / 2 + 20;
+        if (top < scrollOffset) ScrollBy(top - scrollOffset);
+        if (bottom > scrollOffset + scrollAreaHeight) ScrollBy(bottom - scrollOffset - scrollAreaHeight);
+        return;
+    }
+}
+
+void LanguageScreenManager::Update() {
+    if (!CheckIfShowing()) return;
+    const Engine::Input& input = mainManager->GetEngine().GetInput();
+    if (input.WasKeyPressed(SDLK_DOWN)) ScrollBy(KEY_SCROLL_STEP);
+    if (input.WasKeyPressed(SDLK_UP)) ScrollBy(-KEY_SCROLL_STEP);
+    if (input.WasKeyPressed(SDLK_PAGEDOWN)) ScrollBy(scrollAreaHeight * 0.8f);
+    if (input.WasKeyPressed(SDLK_PAGEUP)) ScrollBy(-scrollAreaHeight * 0.8f);
+    if (input.WasKeyPressed(SDLK_HOME)) ScrollBy(-scrollOffset);
+    if (input.WasKeyPressed(SDLK_END)) ScrollBy(GetMaxScrollOffset());
+}
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,90 @@
+// The language screen: the fifteen languages as buttons in a scrolling list
+// (each name written as stored, in a face that has every script), one of them
+// selected, a reset-to-English button, and the title. It is opened from the
+// side menu and left with the header's exit button.
+#pragma once
+
+#include "app/language_button.h"
+#include "app/safe_area_fitter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vandelorp::Engine {
+class ButtonNode;
+class SceneNode;
+class TextNode;
+}  // namespace Vandelorp::Engine
+
+namespace Vandelorp::App {
+
+class MainManager;
+
+class LanguageScreenManager {
+public:
+    static constexpr const char* ROOT_NAME = "LanguageScreen";
+    static constexpr const char* SCROLL_AREA_NAME = "ScrollArea";
+    static constexpr const char* CONTENT_NAME = "Content";
+    static constexpr const char* RESET_BUTTON_NAME = "ResetButton";
+    static constexpr const char* TITLE_TEXT_NAME = "TitleText";
+    static constexpr const char* RESET_TEXT_KEY = "kResetDefault";
+    static constexpr const char* TITLE_TEXT_KEY = "kLangSelect";
+    // Container units: the first button's centre below the list's top and the step between buttons.
+    static constexpr float FIRST_BUTTON_Y = -100.0f;
+    static constexpr float BUTTON_SPACING = 180.0f;
+    static constexpr float ROOT_Z = -10.0f;
+
+    // Whether a language's texts are drawn in the Unicode face (all but the
+    // six whose letters the rounded faces have).
+    static bool IsUseUniFont(const std::string& code);
+
+    // Builds the screen on the canvas (hidden): a button per language, "en" selected.
+    void Init(MainManager& mainManager);
+    // When the game screen first opens: a stored language other than English is applied.
+    void InitNonDefaultLanguage();
+    // Stores the language (saving when it changed), makes its texts current and
+    // tells every screen to re-read its texts.
+    void SetLanguage(const std::string& code);
+    void Show();
+    void Hide();
+    bool CheckIfShowing() const;
+    void OnLanguageChanged(bool isUseUniFont);
+    void OnLanguageButtonClicked(LanguageButton& button);
+    void OnResetButtonClicked();
+    // Every frame while showing: the arrow and page keys scroll the list.
+    void Update();
+
+    // Scrolls the list by canvas units (positive: the list moves up), within its ends.
+    void ScrollBy(float deltaUp);
+    float GetScrollOffset() const { return scrollOffset; }
+    float GetMaxScrollOffset() const;
+    // Brings a button fully into the view.
+    void ScrollToButton(const LanguageButton& button);
+
+    LanguageButton* FindButton(const std::string& code) const;
+    const std::vector<std::unique_ptr<LanguageButton>>& GetLanguageButtonList() const { return languageButtonList; }
+    Engine::ButtonNode* GetResetButton() const { return resetButton; }
+    Engine::TextNode* GetResetText() const { return resetText; }
+    Engine::TextNode* GetTitleText() const { return titleText; }
+
+    SafeAreaFitter safeAreaFitter;
+
+private:
+    void Select(const std::string& code);
+
+    MainManager* mainManager = nullptr;
+    Engine::SceneNode* root = nullptr;
+    Engine::SceneNode* safeArea = nullptr;
+    Engine::SceneNode* scrollArea = nullptr;
+    Engine::SceneNode* content = nullptr;
+    Engine::ButtonNode* resetButton = nullptr;
+    Engine::TextNode* resetText = nullptr;
+    Engine::TextNode* titleText = nullptr;
+    std::vector<std::unique_ptr<LanguageButton>> languageButtonList;
+    float scrollAreaHeight = 0;
+    float contentTopY = 0;
+    float scrollOffset = 0;
+};
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,538 @@
+#include "app/main_manager.h"
+
+#include "app/alerts_manager.h"
+#include "app/audio_manager.h"
+#include "app/camera_manager.h"
+#include "app/canvas_ui_manager.h"
+#include "app/dark_mode_info.h"
+#include "app/device_services.h"
+#include "app/game.h"
+#include "app/language_screen_manager.h"
+#include "app/notif_manager.h"
+#include "app/splash_screen_manager.h"
+#include "app/terms_screen_manager.h"
+#include "app/vibration_manager.h"
+#include "content/cloud_services_manager.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "data/data_manager.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/engine.h"
+#include "game_screen/game_screen_manager.h"
+#include "game_screen/screen_showcase.h"
+#include "menus/nav_screen_manager.h"
+#include "services/ads_manager.h"
+#include "data/auth_manager.h"
+#include "services/attribution_manager.h"
+#include "services/social_sdk_manager.h"
+#include "services/web_view_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Vandelorp::App {
+
+using Engine::Routine;
+using Engine::WaitRealSeconds;
+using Engine::WaitSeconds;
+using Engine::WaitUntil;
+using Utils::Constants;
+using Utils::Log;
+
+std::string MainManager::SlowStepMessage(std::string_view label, bool isAboutConnection) {
+    return "Process (" + std::string(label) + ") is taking unusually long. If game never loads, " +
+           (isAboutConnection ? "check your internet connection and try restarting the app." : "try restarting the app.") +
+           " If issue persists, contact support.";
+}
+
+double MainManager::Now() const { return engine->GetClock().GetRealTime(); }
+
+// ---- creation and initialisation ------------------------------------------------------------
+
+void MainManager::Init(Game& owner) {
+    engine = &owner.GetEngine();
+    settings = &owner.GetSettings();
+    deviceServices = &owner.GetDeviceServices();
+    cameraManager = &owner.GetCameraManager();
+    assetsManager = &owner.GetAssetsManager();
+    dataManager = &owner.GetDataManager();
+    cloudServicesManager = &owner.GetCloudServicesManager();
+    attributionManager = &owner.GetAttributionManager();
+    socialSdkManager = &owner.GetSocialSdkManager();
+    authManager = &owner.GetAuthManager();
+    alertsManager = &owner.GetAlertsManager();
+    notifManager = &owner.GetNotifManager();
+    audioManager = &owner.GetAudioManager();
+    vibrationManager = &owner.GetVibrationManager();
+    adsManager = &owner.GetAdsManager();
+    webViewManager = &owner.GetWebViewManager();
+    canvasUIManager = &owner.GetCanvasUIManager();
+    termsScreenManager = &owner.GetTermsScreenManager();
+    dialogsScreenManager = &owner.GetDialogsScreenManager();
+    navScreenManager = &owner.GetNavScreenManager();
+    languageScreenManager = &owner.GetLanguageScreenManager();
+    splashScreenManager = &owner.GetSplashScreenManager();
+    gameScreenManager = &owner.GetGameScreenManager();
+    startUpRoutines.SetScheduler(engine->GetRoutines());
+    sleepRoutines.SetScheduler(engine->GetRoutines());
+    routines.SetScheduler(engine->GetRoutines());
+
+    // 1. The frame rate: the engine's loop paces the frames at 60 per second
+    //    (vsync, or a cap without it; headless frames are 1/60 s each).
+    // 2. The screen stays awake from the start.
+    isDeviceSleepSuppressed = false;
+    SuppressDeviceSleep();
+    // 3. Dark mode is asked once; it is never refreshed while the game runs.
+    isDarkMode = DarkModeInfo::IsDarkMode();
+
+    // 4. Every manager and screen, in this order. The owner has already given
+    //    the assets, data, web requests, cloud services, attribution, social
+    //    SDK, store services, sign-in and ads their settings and services (they
+    //    need them before the engine starts); the others start here in their
+    //    place in the order.
+    const Engine::Camera& camera = engine->GetCamera();
+    cameraManager->Init(camera.GetHalfHeight(), Engine::Camera::ASPECT);
+    // The device's safe area (the desktop's comes from settings) applies to the world and the canvas.
+    const SafeAreaRect safe = deviceServices->GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    engine->GetCamera().SetSafeAreaInsets(
+        {safe.x, static_cast<float>(camera.GetWindowHeight()) - (safe.y + safe.height),
+         static_cast<float>(camera.GetWindowWidth()) - (safe.x + safe.width), safe.y});
+    // The splash writes its status line at once: the faces load synchronously.
+    if (!assetsManager->GetFontAsset(Constants::FontType::MUSEO_SANS_ROUNDED_900)) assetsManager->LoadFonts();
+    std::string artError;
+    if (!shellArt.Load(engine->GetAssets(), &artError)) Log::Warning("the shell's pictures are missing: " + artError);
+    notifManager->Init(*deviceServices);
+    audioManager->Init(engine->GetAudio(), engine->GetAssets(), *dataManager);
+    vibrationManager->Init(*deviceServices, [this] { return Now(); });
+    webViewManager->Init(!engine->IsHeadless());
+    canvasUIManager->Init(owner, engine->GetScene().GetCanvasRoot());
+    termsScreenManager->Init(*this);
+    // The host holds the game screen's board and dash bar: building it builds
+    // the game screen first. Without the game screen's artwork neither is built
+    // (the loader's alert is up) and start-up stops before the game opens.
+    owner.InitDialogsScreenManager();
+    isGameScreenBuilt = owner.IsGameScreenBuilt();
+    navScreenManager->Init(*this);
+    // The wallpaper select screen comes with its own issue.
+    languageScreenManager->Init(*this);
+    splashScreenManager->Init(*this);
+    owner.InitGameScreenManager();
+
+    // --show NAME: the splash and the two terms pages are shown by the start-up
+    // itself (it stops at the splash, or asks for consent whatever the region);
+    // the language screen and the side menu open over the game screen.
+    showName = owner.GetCommandLine().showName;
+    GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
+    for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
+        showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
+    showcase.Register(SHOW_LANGUAGE, [this] { GameToLanguageSelectScreen(); });
+    showcase.Register(SHOW_SIDE_MENU, [this] { navScreenManager->OnMenuButtonClicked(); });
+}
+
+void MainManager::Start() { startUpRoutines.Start(StartUp()); }
+
+// ---- the start-up routine -------------------------------------------------------------------
+// The waits' conditions capture only `this`: what a step waits for lives in the
+// manager, so nothing with a destructor rides inside a suspended co_await.
+
+void MainManager::OnPhase(const char* phase) {
+    lastTaskCompletedTime = Now();
+    lastStartUpPhase = phase;
+    cloudServicesManager->AnalyticsLogCustomEvent(INIT_PROGRESS_EVENT, INIT_PROGRESS_PARAMETER, std::string_view(phase));
+}
+
+Routine MainManager::PollWithSlowAlert(std::function<bool()> isReady, double timeoutSeconds,
+                                       std::function<std::string()> message) {
+    while (!isReady()) {
+        if (Now() - lastTaskCompletedTime > timeoutSeconds) {
+            // One alert; from then on the step is only waited for.
+            alertsManager->ShowAlert(std::nullopt, message(), std::string("OK"));
+            co_await WaitUntil(isReady);
+            co_return;
+        }
+        co_await WaitSeconds(POLL_SECONDS);
+    }
+}
+
+Routine MainManager::StartUp() {
+    // 1. The splash, and the cloud services start.
+    splashScreenManager->Show();
+    splashShowStartTime = lastTaskCompletedTime = Now();
+    cloudServicesManager->InitCloudServices();
+
+    // 2. Cloud services.
+    co_await PollWithSlowAlert([this] { return cloudServicesManager->GetIsCloudServicesReady(); },
+                               CLOUD_SERVICES_TIMEOUT_SECONDS, [this] {
+                                   return SlowStepMessage(cloudServicesManager->GetIsRemoteConfigReady()
+                                                              ? "cloud services messaging initialization"
+                                                              : "cloud services remoteconfig initialization",
+                                                          true);
+                                   });
+
+    // 3. - 4. The player's data: the local record, the earlier edition's values, the cloud copy.
+    OnPhase("cloudservices");
+    isDataInitDone = false;
+    dataManager->InitLocalAndCloudDataAsync([this] { isDataInitDone = true; });
+    co_await PollWithSlowAlert([this] { return isDataInitDone; }, STEP_TIMEOUT_SECONDS,
+                               [] { return SlowStepMessage("retrieve cloud progress", true); });
+
+    // 5. Level configuration, surprise icons, languages, board sizes. A failed
+    //    load has shown the loader's alert; the game then stays on the splash.
+    OnPhase("datamanager");
+    pendingLoad = assetsManager->LoadInitialAssets();
+    co_await WaitUntil([this] { return pendingLoad->isDone; });
+    if (!pendingLoad->isOk) co_return;
+
+    // 6. The icon set of the saved level.
+    OnPhase("loadinitialassets");
+    pendingLoad = assetsManager->LoadIconSetSprites(dataManager->GetLevelNum());
+    co_await WaitUntil([this] { return pendingLoad->isDone; });
+    if (!pendingLoad->isOk) co_return;
+
+    // 7. The stored wallpaper.
+    OnPhase("loadiconsetsprites");
+    pendingLoad = LoadAndSetWallpaper(dataManager->GetWallpaperIndex());
+    co_await WaitUntil([this] { return pendingLoad->isDone; });
+    if (!pendingLoad->isOk) co_return;
+
+    // 8. Attribution, then the ad SDK with the attribution service's device id.
+    OnPhase("setwallpaper");
+    attributionManager->InitAttribution();
+    adsManager->InitAdSdk(attributionManager->GetAdId());
+    co_await PollWithSlowAlert([this] { return adsManager->GetIsAdSdkInitialized(); }, STEP_TIMEOUT_SECONDS,
+                               [] { return SlowStepMessage("ads sdk initialization", false); });
+
+    // 9. The social network's SDK.
+    OnPhase("init_attribution_ads");
+    socialSdkManager->InitSocialSdk();
+    co_await PollWithSlowAlert([this] { return socialSdkManager->GetIsSocialSdkInitialized(); }, STEP_TIMEOUT_SECONDS,
+                               [] { return SlowStepMessage("social sdk initialization", true); });
+
+    // 10. The first session's start time.
+    OnPhase("socialsdk");
+    if (dataManager->GetFirstSessionTime() <= 0) {
+        dataManager->SetFirstSessionTime();
+        dataManager->SaveLocalData();
+    }
+
+    // 11. The cold-start app-open ad, when the pacing rule allows one and there is a network.
+    co_await ColdStartAppOpenAd();
+
+    // 12. The splash stays at least 2.5 s.
+    OnPhase("appopenad");
+    co_await WaitUntil([this] { return Now() - splashShowStartTime > SPLASH_MIN_SECONDS; });
+
+    // 13.
+    if (showName == SHOW_SPLASH) co_return;  // the splash stays for review
+    if (!isGameScreenBuilt) co_return;       // the game screen's artwork is missing: its alert stays
+    splashScreenManager->HideAndDestroy();
+    isSplashDone = true;
+    ContinueFromSplashScreen();
+}
+
+Routine MainManager::ColdStartAppOpenAd() {
+    if (dataManager->CheckIfCanShowAppOpenAd() && deviceServices->IsNetworkReachable()) {
+        splashScreenManager->UpdateStatusText(COLD_AD_STATUS_TEXT);
+        adsManager->InitAppOpenAds(true);
+        // Shown as soon as it has loaded; a failed load ends the step.
+        co_await WaitUntil(
+            [this] { return adsManager->GetIsShowingAppOpenAd() || !adsManager->GetIsLoadingAppOpenAd(); });
+        splashScreenManager->UpdateStatusText("");
+        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+        co_await WaitUntil([this] { return !adsManager->GetIsShowingAppOpenAd(); });
+    } else {
+        adsManager->InitAppOpenAds(false);
+        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+    }
+}
+
+void MainManager::ContinueFromSplashScreen() {
+    OnPhase("continue_from_splash");
+    CheckConsentAndShowAppropriateScreen();
+}
+
+// ---- consent --------------------------------------------------------------------------------
+
+bool MainManager::IsInConsentRegion() const {
+    // settings.json may say so directly ({"consentRegion": true}); otherwise
+    // the device's region decides.
+    const nlohmann::json direct = settings->GetJson(SETTING_CONSENT_REGION);
+    if (direct.is_boolean()) return direct.get<bool>();
+    std::string region = direct.is_string() ? direct.get<std::string>() : deviceServices->GetConsentRegion();
+    std::transform(region.begin(), region.end(), region.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return region == "EEA" || region == "EU" || region == "UK" || region == "GB" || region == "CH";
+}
+
+void MainManager::CheckConsentAndShowAppropriateScreen() {
+    if (showName == SHOW_TERMS || showName == SHOW_AD_CONSENT) {
+        navScreenManager->SetScreenState(ScreenState::TERMS_OR_CONSENT);
+        termsScreenManager->Show(showName == SHOW_TERMS ? Constants::TermsPage::TERMS_AND_CONDITIONS
+                                                        : Constants::TermsPage::AD_CONSENT);
+    } else if (dataManager->GetIsConsentDone()) {
+        SetConsentRelatedClasses(dataManager->GetIsDataSharingAllowed());
+        OnConsentCheckDone();
+    } else if (IsInConsentRegion()) {
+        // The terms screen answers through SetConsentRelatedClasses and OnConsentCheckDone.
+        navScreenManager->SetScreenState(ScreenState::TERMS_OR_CONSENT);
+        termsScreenManager->Show(Constants::TermsPage::TERMS_AND_CONDITIONS);
+    } else {
+        SetConsentRelatedClasses(true);
+        OnConsentCheckDone();
+    }
+}
+
+void MainManager::SetConsentRelatedClasses(bool isDataSharingAllowed) {
+    attributionManager->UpdateAdvertisingID();
+    adsManager->SetHasUserConsent(isDataSharingAllowed);
+    if (!dataManager->GetIsConsentDone() || dataManager->GetIsDataSharingAllowed() != isDataSharingAllowed) {
+        dataManager->SetIsDataSharingAllowed(isDataSharingAllowed);
+        dataManager->SetConsentAsDone();
+        dataManager->SaveLocalData();
+    }
+}
+
+void MainManager::OnConsentCheckDone() {
+    if (isConsentCheckDone) return;  // the game screen opens once
+    isConsentCheckDone = true;
+    OnPhase("OnConsentCheckDone_start");
+
+    // The elements that need the player's data.
+    audioManager->InitProperties();
+    vibrationManager->InitProperties();
+    navScreenManager->InitSideMenuButtons();
+    // (The wallpaper select screen's buttons come with that screen.)
+    dialogsScreenManager->InitElements();
+    gameScreenManager->InitElements();
+    languageScreenManager->InitNonDefaultLanguage();
+    // The screens are built without texts; with English stored nothing above
+    // changed the language, so they take their English texts here once.
+    if (dataManager->GetLangCode() == Constants::LANG_CODE_DEFAULT) OnLanguageChanged(false);
+
+    navScreenManager->Show();
+    navScreenManager->SetScreenState(ScreenState::GAME);
+    gameScreenManager->StartLevel();
+    cloudServicesManager->InitDynamicLinks();
+    if (!ShowCriticalUpdateDialogIfNeeded() && !dataManager->GetIsTutorialDone()) gameScreenManager->ShowTutorialRoom();
+
+    dataManager->IncrementSessionCount();
+    dataManager->SaveLocalData();
+    const std::int64_t sessions = dataManager->GetSessionCount();
+    if (sessions == 1) {
+        TrackEvent(Constants::ATTRIBUTION_EVENT_NEW_PLAYER, "New Player");
+    } else if (dataManager->CheckIfRecentInstall()) {
+        if (sessions == 20) TrackEvent(Constants::ATTRIBUTION_EVENT_20_SESSIONS_IN_7_DAYS, "20 Sessions In 7 Days");
+        if (sessions == 10) TrackEvent(Constants::ATTRIBUTION_EVENT_10_SESSIONS_IN_7_DAYS, "10 Sessions In 7 Days");
+    }
+
+    routines.Start(LoadInitialAds());
+    OnPhase("OnConsentCheckDone_end");
+}
+
+bool MainManager::ShowCriticalUpdateDialogIfNeeded() {
+    if (cloudServicesManager->RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_CRITICAL_UPDATE) != 1) return false;
+    if (dialogsScreenManager->isShowing)
+        dialogsScreenManager->AddToPendingDialogList(Constants::DialogType::CRITICAL_UPDATE, false);
+    else
+        dialogsScreenManager->ShowCriticalUpdateDialog();
+    return true;
+}
+
+Routine MainManager::LoadInitialAds() {
+    co_await WaitSeconds(LOAD_INITIAL_ADS_DELAY_SECONDS);
+    adsManager->InitAndLoadRewardedAds();
+}
+
+void MainManager::TrackEvent(Constants::AttributionEvent event, std::string_view socialEvent,
+                             const nlohmann::ordered_json& params) {
+    attributionManager->TrackEvent(event, params);
+    if (!socialEvent.empty()) socialSdkManager->LogEvent(socialEvent, params);
+}
+
+// ---- screens --------------------------------------------------------------------------------
+
+void MainManager::GameToLanguageSelectScreen() {
+    navScreenManager->SetScreenState(ScreenState::LANGUAGE_SELECT);
+    gameScreenManager->OnChangeScreenState();
+    languageScreenManager->Show();
+}
+
+void MainManager::LanguageToGameScreen() {
+    languageScreenManager->Hide();
+    navScreenManager->SetScreenState(ScreenState::GAME);
+    gameScreenManager->OnChangeScreenState();
+}
+
+void MainManager::GameToWPSelectScreen() {
+    // The wallpaper select screen comes with its own issue; until then the
+    // player stays on the game screen rather than on an empty page.
+    Log::Warning("wallpaper select screen: not available yet");
+}
+
+void MainManager::WPSelectToGameScreen() {
+    navScreenManager->SetScreenState(ScreenState::GAME);
+    gameScreenManager->OnChangeScreenState();
+}
+
+void MainManager::OpenStorePage() {
+    const std::string link = settings->GetString("store.shareLink", settings->GetString("store.iosLink"));
+    if (link.empty()) {
+        Log::Warning("store page: no store link is configured");
+        return;
+    }
+    webViewManager->OpenExternalLink(link);
+}
+
+// ---- wallpaper ------------------------------------------------------------------------------
+
+int MainManager::GetAllowedWallpaperIndex(int index) const {
+    if (index >= Constants::WALLPAPER_BASIC_MIN_INDEX && index <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
+        index > dataManager->GetBasicWallpaperUnlockedIndex())
+        return 0;
+    if (index == Constants::WALLPAPER_SIGN_IN_INDEX && !dataManager->CheckIfAuthPropsSet()) return 0;
+    if (index == Constants::WALLPAPER_EXCLUSIVE_AD_INDEX && !dataManager->GetIsExclusiveAdWallpaperUnlocked()) return 0;
+    return index;
+}
+
+Content::LoadResultPtr MainManager::LoadAndSetWallpaper(int requestedIndex) {
+    const int index = GetAllowedWallpaperIndex(requestedIndex);
+    auto result = std::make_shared<Content::LoadResult>();
+    assetsManager->LoadWallpaperSprite(index, [this, result, index](bool isOk) {
+        if (isOk) {
+            if (dataManager->GetWallpaperIndex() != index) {
+                dataManager->SetWallpaperIndex(index);
+                dataManager->SaveLocalData();
+            }
+            gameScreenManager->SetWallpaper(assetsManager->GetWallpaperSprite(), index, isDarkMode);
+        }
+        result->isOk = isOk;
+        result->isDone = true;
+    });
+    return result;
+}
+
+bool MainManager::CheckIfNeedToUseLightSelectedColorForBoardTiles() const {
+    return isDarkMode && dataManager->GetWallpaperIndex() == 0;
+}
+
+// ---- language and sign-in -------------------------------------------------------------------
+
+void MainManager::OnLanguageChanged(bool isUseUniFont) {
+    navScreenManager->OnLanguageChanged(isUseUniFont);  // the side menu
+    dialogsScreenManager->OnLanguageChanged(isUseUniFont);
+    languageScreenManager->OnLanguageChanged(isUseUniFont);
+    gameScreenManager->OnLanguageChanged(isUseUniFont);
+}
+
+void MainManager::OnAuthSuccess() { routines.Start(RebuildAfterAuthSuccess()); }
+
+Routine MainManager::RebuildAfterAuthSuccess() {
+    auto rebuilt = std::make_shared<Content::LoadResult>();
+    rebuildLoad = rebuilt;
+    gameScreenManager->Rebuild([rebuilt](bool isOk) {
+        rebuilt->isOk = isOk;
+        rebuilt->isDone = true;
+    });
+    co_await WaitUntil([this] { return rebuildLoad->isDone; });
+    if (!rebuildLoad->isOk) co_return;
+    dataManager->AddToNewWallpaperIndexList(Constants::WALLPAPER_SIGN_IN_INDEX);
+    // The cloud copy may hold less wallpaper progress than the local record had.
+    const int stored = dataManager->GetWallpaperIndex();
+    if (stored >= Constants::WALLPAPER_BASIC_MIN_INDEX && stored <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
+        stored > dataManager->GetBasicWallpaperUnlockedIndex()) {
+        rebuildLoad = LoadAndSetWallpaper(0);
+        co_await WaitUntil([this] { return rebuildLoad->isDone; });
+        if (!rebuildLoad->isOk) co_return;
+    }
+    navScreenManager->RebuildSideMenuButtons();
+    dialogsScreenManager->HideSignInDialog(true);
+}
+
+// ---- keeping the screen awake ---------------------------------------------------------------
+
+void MainManager::SuppressDeviceSleep() {
+    lastUserInputTimestamp = Now();
+    if (isDeviceSleepSuppressed) return;
+    isDeviceSleepSuppressed = true;
+    deviceServices->SetScreenSleepSuppressed(true);
+    sleepRoutines.Start(ReleaseDeviceSleep());
+}
+
+Routine MainManager::ReleaseDeviceSleep() {
+    co_await WaitRealSeconds(static_cast<float>(SLEEP_RELEASE_SECONDS));
+    // A touch during the wait only moved the time stamp: wait out the rest.
+    double remaining = SLEEP_RELEASE_SECONDS - (Now() - lastUserInputTimestamp);
+    while (remaining >= 1.0) {
+        co_await WaitRealSeconds(static_cast<float>(remaining));
+        remaining = SLEEP_RELEASE_SECONDS - (Now() - lastUserInputTimestamp);
+    }
+    deviceServices->SetScreenSleepSuppressed(false);
+    isDeviceSleepSuppressed = false;
+}
+
+// ---- the return from the background ---------------------------------------------------------
+
+void MainManager::OnApplicationPause(bool isPaused) {
+    if (isPaused) return;
+    const ScreenState state = navScreenManager->GetScreenState();
+    const bool isOnGameScreen = state == ScreenState::GAME || state == ScreenState::GAME_CHEST_ROOM ||
+                                state == ScreenState::GAME_FREE_GIFT_ROOM;
+    if (isOnGameScreen && dataManager->CheckIfCanShowAppOpenAd() && !adsManager->GetIsShowingRewardedAd() &&
+        !dialogsScreenManager->isShowing && !navScreenManager->CheckIfSideMenuIsShown() &&
+        !gameScreenManager->IsPendingWinGame() && !assetsManager->GetIsLoadingIconSetSprites())
+        adsManager->ShowSoftAppOpenAd(nullptr);
+}
+
+// ---- every frame ----------------------------------------------------------------------------
+
+void MainManager::HandleBackKey() {
+    const Engine::Input& input = engine->GetInput();
+    if (!input.WasKeyPressed(SDLK_ESCAPE) && !input.WasKeyPressed(SDLK_AC_BACK)) return;
+    // The top alert closes as its button would.
+    if (alertsManager->IsShowingAlert()) {
+        alertsManager->CloseTopAlert();
+        return;
+    }
+    if (adsManager->IsShowingFullScreenAd()) return;  // an ad closes with its own button
+    // The side menu closes, or the header's exit button acts; on the game
+    // screen itself the key has already opened the pause dialog.
+    navScreenManager->OnBackKey();
+}
+
+void MainManager::Update(bool isInputTaken) {
+    const Engine::Input& input = engine->GetInput();
+    for (Engine::AppEvent event : input.GetAppEvents())
+        OnApplicationPause(event == Engine::AppEvent::EnteredBackground);
+    if (input.IsEnteredBackground()) buttonInput.CancelAll();
+
+    // Any finger on the screen keeps it awake.
+    for (const Engine::Touch& touch : input.GetTouches()) {
+        if (touch.phase == Engine::TouchPhase::Began || touch.phase == Engine::TouchPhase::Moved ||
+            touch.phase == Engine::TouchPhase::Stationary) {
+            SuppressDeviceSleep();
+            break;
+        }
+    }
+
+    const float deltaSeconds = engine->GetClock().GetFrameTime();
+    splashScreenManager->Update(deltaSeconds);
+    if (!isGameScreenBuilt) {
+        if (!isInputTaken) buttonInput.Update(input, engine->GetScene());
+        HandleBackKey();
+        return;
+    }
+    dialogsScreenManager->Update(deltaSeconds);
+    // A dialog takes every touch; then the shell's screens take theirs; the
+    // game screen gets what is left.
+    bool isTouchTaken = isInputTaken;
+    if (!isTouchTaken) isTouchTaken = dialogsScreenManager->HandleTouches(input);
+    if (!isTouchTaken) isTouchTaken = buttonInput.Update(input, engine->GetScene());
+    navScreenManager->Update();
+    gameScreenManager->Update(isTouchTaken);
+    // The keys after the game screen: a back key that leaves a screen in this
+    // frame must not also pause the game it returns to.
+    HandleBackKey();
+    if (!isInputTaken) languageScreenManager->Update();
+}
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,246 @@
+// The root of the game: holds every manager and screen, initialises them in
+// one fixed order, runs the start-up sequence behind the splash (cloud
+// services, player data, assets, icon set, wallpaper, ads, social network,
+// the cold-start app-open ad), the consent check, and opens the game screen.
+// Afterwards it switches between the game and the language and wallpaper
+// screens, keeps the screen awake while the player touches it, reacts to the
+// app coming back from the background, reloads the wallpaper, forwards
+// language changes and rebuilds the screens after a sign-in.
+#pragma once
+
+#include "content/assets_manager.h"
+#include "core/constants.h"
+#include "dialogs/dialogs_collaborators.h"
+#include "engine/routine.h"
+#include "engine/routine_owner.h"
+#include "menus/canvas_button_input.h"
+#include "menus/shell_art.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Vandelorp::Engine {
+class Engine;
+}
+namespace Vandelorp::Utils {
+class Settings;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::CloudServices {
+class CloudServicesManager;
+}
+namespace Vandelorp::Attribution {
+class AttributionManager;
+}
+namespace Vandelorp::SocialSdk {
+class SocialSdkManager;
+}
+namespace Vandelorp::Data {
+class AuthManager;
+}
+namespace Vandelorp::Ads {
+class AdsManager;
+}
+namespace Vandelorp::WebView {
+class WebViewManager;
+}
+namespace Vandelorp::NavScreen {
+class NavScreenManager;
+}
+namespace Vandelorp::DialogsScreen {
+class DialogsScreenManager;
+}
+namespace Vandelorp::GameScreen {
+class GameScreenManager;
+}
+
+namespace Vandelorp::App {
+
+class Game;
+class AlertsManager;
+class AudioManager;
+class CameraManager;
+class CanvasUIManager;
+class IDeviceServices;
+class LanguageScreenManager;
+class NotifManager;
+class SplashScreenManager;
+class TermsScreenManager;
+class VibrationManager;
+
+class MainManager : public DialogsScreen::IMainManager {
+public:
+    using ScreenState = Utils::Constants::ScreenState;
+
+    // Start-up: the poll interval (game seconds), the time-outs after which a
+    // slow step shows its one alert (real seconds since the previous step
+    // ended), and the shortest time the splash is shown.
+    static constexpr float POLL_SECONDS = 0.066f;
+    static constexpr double CLOUD_SERVICES_TIMEOUT_SECONDS = 60.0;
+    static constexpr double STEP_TIMEOUT_SECONDS = 25.0;
+    static constexpr double SPLASH_MIN_SECONDS = 2.5;
+    static constexpr float LOAD_INITIAL_ADS_DELAY_SECONDS = 3.5f;
+    // The screen is kept awake until this many real seconds after the last touch.
+    static constexpr double SLEEP_RELEASE_SECONDS = 240.0;
+    static constexpr const char* COLD_AD_STATUS_TEXT = "watch an ad while the app loads...";
+    static constexpr const char* INIT_PROGRESS_EVENT = "init_prog";
+    static constexpr const char* INIT_PROGRESS_PARAMETER = "phase";
+    // settings.json: true puts the desktop in a region where the EU consent
+    // rules apply (as does device.consentRegion "EEA", "EU" or "UK").
+    static constexpr const char* SETTING_CONSENT_REGION = "consentRegion";
+    // The shell's --show names.
+    static constexpr const char* SHOW_SPLASH = "splash";
+    static constexpr const char* SHOW_TERMS = "terms";
+    static constexpr const char* SHOW_AD_CONSENT = "adconsent";
+    static constexpr const char* SHOW_LANGUAGE = "language";
+    static constexpr const char* SHOW_SIDE_MENU = "sidemenu";
+
+    // The "taking unusually long" alert of a slow start-up step.
+    static std::string SlowStepMessage(std::string_view label, bool isAboutConnection);
+
+    // When the scene starts: the screen is kept awake, dark mode is read once,
+    // and every manager and screen of the owner is initialised in order.
+    void Init(Game& owner);
+    // Starts the start-up routine (shows the splash at once).
+    void Start();
+    // Every frame: the return from the background, the touch that keeps the
+    // screen awake, the splash's gears, the dialogs and the game screen; and,
+    // unless an alert or a full-screen ad took this frame's input
+    // (isInputTaken), the back key and the touches of the dialogs and the shell's screens.
+    void Update(bool isInputTaken);
+
+    // The last steps of start-up and the consent flow (the terms screen calls the last two).
+    void ContinueFromSplashScreen();
+    void CheckConsentAndShowAppropriateScreen();
+    void SetConsentRelatedClasses(bool isDataSharingAllowed);
+    void OnConsentCheckDone();
+    bool ShowCriticalUpdateDialogIfNeeded();
+    // Whether the EU consent rules apply to this device.
+    bool IsInConsentRegion() const;
+
+    // Screen transitions.
+    void GameToLanguageSelectScreen();
+    void LanguageToGameScreen();
+    void GameToWPSelectScreen() override;
+    void WPSelectToGameScreen();
+    // The game's store page in the system's browser (after the critical update dialog).
+    void OpenStorePage() override;
+
+    // Loads wallpaper `index` (one the player may not use is replaced by 0),
+    // stores it and hands it to the game screen. Done with false when the
+    // picture failed to load (the previous wallpaper and index stay).
+    Content::LoadResultPtr LoadAndSetWallpaper(int index);
+    // The index LoadAndSetWallpaper would load for `index`.
+    int GetAllowedWallpaperIndex(int index) const;
+    bool CheckIfNeedToUseLightSelectedColorForBoardTiles() const;
+
+    void OnLanguageChanged(bool isUseUniFont);
+    // A sign-in succeeded: the screens are rebuilt from the restored data.
+    void OnAuthSuccess();
+
+    void SuppressDeviceSleep();
+    void OnApplicationPause(bool isPaused);
+
+    // Attribution events with their social-network twin (either name may be empty).
+    void TrackEvent(Utils::Constants::AttributionEvent event, std::string_view socialEvent,
+                    const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
+
+    bool isDeviceSleepSuppressed = false;
+    double lastUserInputTimestamp = 0;
+    bool isDarkMode = false;
+
+    // Progress of start-up, for tests and the autoplay bot.
+    const std::string& GetLastStartUpPhase() const { return lastStartUpPhase; }
+    bool IsSplashDone() const { return isSplashDone; }
+    bool IsConsentCheckDone() const { return isConsentCheckDone; }
+    double GetSplashShowStartTime() const { return splashShowStartTime; }
+
+    // The managers (references handed out to the screens in their Init).
+    Engine::Engine& GetEngine() const { return *engine; }
+    const Utils::Settings& GetSettings() const { return *settings; }
+    IDeviceServices& GetDeviceServices() const { return *deviceServices; }
+    CameraManager& GetCameraManager() const { return *cameraManager; }
+    Content::AssetsManager& GetAssetsManager() const { return *assetsManager; }
+    Data::DataManager& GetDataManager() const { return *dataManager; }
+    CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *cloudServicesManager; }
+    Attribution::AttributionManager& GetAttributionManager() const { return *attributionManager; }
+    SocialSdk::SocialSdkManager& GetSocialSdkManager() const { return *socialSdkManager; }
+    Data::AuthManager& GetAuthManager() const { return *authManager; }
+    AlertsManager& GetAlertsManager() const { return *alertsManager; }
+    AudioManager& GetAudioManager() const { return *audioManager; }
+    VibrationManager& GetVibrationManager() const { return *vibrationManager; }
+    Ads::AdsManager& GetAdsManager() const { return *adsManager; }
+    WebView::WebViewManager& GetWebViewManager() const { return *webViewManager; }
+    CanvasUIManager& GetCanvasUIManager() const { return *canvasUIManager; }
+    TermsScreenManager& GetTermsScreenManager() const { return *termsScreenManager; }
+    NavScreen::NavScreenManager& GetNavScreenManager() const { return *navScreenManager; }
+    LanguageScreenManager& GetLanguageScreenManager() const { return *languageScreenManager; }
+    SplashScreenManager& GetSplashScreenManager() const { return *splashScreenManager; }
+    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const { return *dialogsScreenManager; }
+    GameScreen::GameScreenManager& GetGameScreenManager() const { return *gameScreenManager; }
+    const NavScreen::ShellArt& GetShellArt() const { return shellArt; }
+    NavScreen::CanvasButtonInput& GetButtonInput() { return buttonInput; }
+
+private:
+    Engine::Routine StartUp();
+    // Polls `isReady` every POLL_SECONDS; past `timeoutSeconds` since the
+    // previous step shows the alert `message()` once and waits every frame.
+    Engine::Routine PollWithSlowAlert(std::function<bool()> isReady, double timeoutSeconds,
+                                      std::function<std::string()> message);
+    Engine::Routine ColdStartAppOpenAd();
+    Engine::Routine ReleaseDeviceSleep();
+    Engine::Routine LoadInitialAds();
+    Engine::Routine RebuildAfterAuthSuccess();
+    // A start-up phase ended: the time-outs restart and the progress is logged.
+    void OnPhase(const char* phase);
+    double Now() const;
+    void HandleBackKey();
+
+    Engine::Engine* engine = nullptr;
+    const Utils::Settings* settings = nullptr;
+    IDeviceServices* deviceServices = nullptr;
+    CameraManager* cameraManager = nullptr;
+    Content::AssetsManager* assetsManager = nullptr;
+    Data::DataManager* dataManager = nullptr;
+    CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
+    Attribution::AttributionManager* attributionManager = nullptr;
+    SocialSdk::SocialSdkManager* socialSdkManager = nullptr;
+    Data::AuthManager* authManager = nullptr;
+    AlertsManager* alertsManager = nullptr;
+    NotifManager* notifManager = nullptr;
+    AudioManager* audioManager = nullptr;
+    VibrationManager* vibrationManager = nullptr;
+    Ads::AdsManager* adsManager = nullptr;
+    WebView::WebViewManager* webViewManager = nullptr;
+    CanvasUIManager* canvasUIManager = nullptr;
+    TermsScreenManager* termsScreenManager = nullptr;
+    NavScreen::NavScreenManager* navScreenManager = nullptr;
+    LanguageScreenManager* languageScreenManager = nullptr;
+    SplashScreenManager* splashScreenManager = nullptr;
+    DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
+    GameScreen::GameScreenManager* gameScreenManager = nullptr;
+
+    NavScreen::ShellArt shellArt;
+    NavScreen::CanvasButtonInput buttonInput;
+    Engine::RoutineOwner startUpRoutines;
+    Engine::RoutineOwner sleepRoutines;
+    Engine::RoutineOwner routines;
+
+    bool isDataInitDone = false;
+    Content::LoadResultPtr pendingLoad;  // the start-up's current asset load
+    Content::LoadResultPtr rebuildLoad;  // the rebuild's current step
+    double splashShowStartTime = 0;
+    double lastTaskCompletedTime = 0;
+    std::string lastStartUpPhase;
+    std::string showName;  // --show NAME
+    bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork
+    bool isSplashDone = false;
+    bool isConsentCheckDone = false;
+};
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,190 @@
+#include "app/terms_screen_manager.h"
+
+#include "app/alerts_manager.h"
+#include "app/device_services.h"
+#include "app/main_manager.h"
+#include "content/assets_manager.h"
+#include "core/settings.h"
+#include "engine/button_node.h"
+#include "engine/engine.h"
+#include "engine/shape_node.h"
+#include "engine/text_node.h"
+#include "menus/canvas_button_input.h"
+#include "services/web_view_manager.h"
+
+#include <cmath>
+
+namespace Vandelorp::App {
+
+using Engine::ButtonNode;
+using Engine::Camera;
+using Engine::Color;
+using Engine::SceneNode;
+using Engine::ShapeNode;
+using Engine::TextNode;
+using Engine::Vec2;
+using Engine::Vec3;
+using FontType = Utils::Constants::FontType;
+
+namespace {
+
+constexpr Color INK = Color::FromBytes(44, 56, 72);
+constexpr float BUTTON_WIDTH = 440.0f;
+constexpr float BUTTON_HEIGHT = 130.0f;
+constexpr const char* PAGE_OPEN_NOTE = "The full text has opened in your web browser.";
+constexpr const char* PAGE_MISSING_NOTE = "The full text cannot be shown on this device.";
+
+TextNode* MakeText(SceneNode& parent, const char* name, std::shared_ptr<Engine::FontFace> font, float size, Vec2 box) {
+    auto* text = parent.CreateChild<TextNode>(name);
+    text->SetFont(std::move(font));
+    text->SetFontSize(size);
+    text->SetBoxSize(box);
+    text->SetWrapping(true);
+    text->SetBestFit(true, size * 0.6f);
+    text->SetColor(INK);
+    return text;
+}
+
+ButtonNode* MakeButton(SceneNode& parent, const char* name, const char* label, Color color,
+                       std::shared_ptr<Engine::FontFace> font, float x) {
+    auto* button = parent.CreateChild<ButtonNode>(name);
+    button->SetSize({BUTTON_WIDTH, BUTTON_HEIGHT});
+    button->SetCornerRadius(BUTTON_HEIGHT / 2);
+    button->SetColor(color);
+    button->SetLocalPosition(Vec2{x, 0});
+    auto* text = button->CreateChild<TextNode>(std::string(name) + "Text", label);
+    text->SetFont(std::move(font));
+    text->SetFontSize(56);
+    text->SetColor(Color::White());
+    return button;
+}
+
+}  // namespace
+
+void TermsScreenManager::Init(MainManager& owner) {
+    mainManager = &owner;
+    Engine::Engine& engine = owner.GetEngine();
+    const Camera& camera = engine.GetCamera();
+    Content::AssetsManager& assets = owner.GetAssetsManager();
+
+    root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
+    root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
+    auto* background = root->CreateChild<ShapeNode>("TermsBackground", Engine::ShapeKind::Rectangle,
+                                                    Vec2{Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    background->SetColor(Color::White());
+    background->SetLocalPosition(Vec3{0, 0, 1});
+    // Touches on the screen stay on it.
+    auto* blocker = root->CreateChild<ButtonNode>("TermsTouchBlocker");
+    blocker->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    blocker->SetColor({0, 0, 0, 0});
+    blocker->SetLocalPosition(Vec3{0, 0, 0.5f});
+
+    const SafeAreaRect device =
+        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
+                        static_cast<float>(camera.GetWindowHeight()));
+    const Engine::Rect safe = camera.GetSafeRectCanvas();
+    safeArea = root->CreateChild<SceneNode>("SafeArea");
+    safeArea->SetLocalPosition(Vec2{safe.x + safe.w / 2, safe.y + safe.h / 2});
+    const float width = safe.w - 100;
+
+    header = safeArea->CreateChild<SceneNode>("Header");
+    header->SetLocalPosition(Vec2{0, safe.h / 2 - HEADER_HEIGHT / 2});
+    titleText = MakeText(*header, TITLE_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000), 80,
+                         {width, 120});
+    titleText->SetLocalPosition(Vec2{0, HEADER_HEIGHT / 2 - 110});
+    subText = MakeText(*header, SUB_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 38,
+                       {width, 170});
+    subText->SetLocalPosition(Vec2{0, -HEADER_HEIGHT / 2 + 100});
+
+    // Between header and footer the details page is shown; the desktop opens it in the browser.
+    const float pageHeight = safe.h - HEADER_HEIGHT - FOOTER_HEIGHT;
+    auto* page = safeArea->CreateChild<ShapeNode>("PageArea", Engine::ShapeKind::RoundedRectangle,
+                                                  Vec2{safe.w - 2 * PAGE_SIDE_MARGIN * 2, pageHeight - 20});
+    page->SetCornerRadius(30);
+    page->SetColor(Color::FromBytes(239, 243, 247));
+    page->SetLocalPosition(Vec2{0, safe.h / 2 - HEADER_HEIGHT - pageHeight / 2});
+    pageNote = MakeText(*page, PAGE_NOTE_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 40,
+                        {width - 80, pageHeight - 80});
+    pageNote->SetColor(Color::FromBytes(110, 120, 132));
+
+    footer = safeArea->CreateChild<SceneNode>("Footer");
+    footer->SetLocalPosition(Vec2{0, -safe.h / 2 + FOOTER_HEIGHT / 2});
+    footerText = MakeText(*footer, FOOTER_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 38,
+                          {width, FOOTER_HEIGHT - 260});
+    footerText->SetLocalPosition(Vec2{0, 90});
+    const auto buttonFont = assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900);
+    auto* buttons = footer->CreateChild<SceneNode>("Buttons");
+    buttons->SetLocalPosition(Vec2{0, -FOOTER_HEIGHT / 2 + 130});
+    declineButton = MakeButton(*buttons, DECLINE_BUTTON_NAME, "Decline", Color::FromBytes(160, 170, 180), buttonFont,
+                               -BUTTON_WIDTH / 2 - 30);
+    acceptButton = MakeButton(*buttons, ACCEPT_BUTTON_NAME, "Accept", Color::FromBytes(76, 175, 80), buttonFont,
+                              BUTTON_WIDTH / 2 + 30);
+    declineButton->SetOnClick([this] { OnDeclineButtonClicked(); });
+    acceptButton->SetOnClick([this] { OnAcceptButtonClicked(); });
+
+    // The web page's margins in window pixels: below the header (under the
+    // safe area's top inset) and above the footer.
+    const float pixelsPerUnit = camera.GetCanvasPixelsPerUnit();
+    const float topInset = static_cast<float>(camera.GetWindowHeight()) - (device.y + device.height);
+    topMargin = static_cast<int>(std::lround(topInset + HEADER_HEIGHT * pixelsPerUnit));
+    bottomMargin = static_cast<int>(std::lround(FOOTER_HEIGHT * pixelsPerUnit));
+
+    owner.GetButtonInput().AddRoot(*root);
+    root->SetActive(false);
+}
+
+std::string TermsScreenManager::GetPageUrl(TermsPage page) const {
+    std::string site = mainManager->GetSettings().GetString(SETTING_DATA_REQUEST_SITE);
+    if (site.empty()) return "";
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site + (page == TermsPage::TERMS_AND_CONDITIONS ? TERMS_PATH : AD_CONSENT_PATH);
+}
+
+void TermsScreenManager::Show(TermsPage page) {
+    root->SetActive(true);
+    currentTermsPage = page;
+    if (page == TermsPage::TERMS_AND_CONDITIONS) {
+        titleText->SetText(TERMS_TITLE);
+        subText->SetText("");
+        footerText->SetText(TERMS_FOOTER);
+    } else {
+        titleText->SetText(AD_CONSENT_TITLE);
+        subText->SetText(AD_CONSENT_SUB_TEXT);
+        footerText->SetText(AD_CONSENT_FOOTER);
+    }
+    WebView::WebViewManager& webView = mainManager->GetWebViewManager();
+    webView.LoadPage(GetPageUrl(page), PAGE_SIDE_MARGIN, PAGE_SIDE_MARGIN, topMargin, bottomMargin, "");
+    pageNote->SetText(webView.IsShowingPage() ? PAGE_OPEN_NOTE : PAGE_MISSING_NOTE);
+}
+
+void TermsScreenManager::Hide() { root->SetActive(false); }
+
+bool TermsScreenManager::IsShowing() const { return root && root->IsActive(); }
+
+void TermsScreenManager::OnAcceptButtonClicked() {
+    WebView::WebViewManager& webView = mainManager->GetWebViewManager();
+    if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
+        webView.Clear();
+        Show(TermsPage::AD_CONSENT);
+        return;
+    }
+    webView.Clear();
+    mainManager->SetConsentRelatedClasses(true);
+    Hide();
+    mainManager->OnConsentCheckDone();
+}
+
+void TermsScreenManager::OnDeclineButtonClicked() {
+    if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
+        // The terms must be accepted to play: the player stays on the page.
+        mainManager->GetAlertsManager().ShowAlert(std::nullopt, DECLINE_TERMS_MESSAGE, std::string("OK"));
+        return;
+    }
+    mainManager->GetWebViewManager().Clear();
+    mainManager->SetConsentRelatedClasses(false);
+    Hide();
+    mainManager->OnConsentCheckDone();
+}
+
+}  // namespace Vandelorp::App

@@ -1,0 +1,84 @@
+// One entry of the side menu: an icon and a label for its kind (help, more
+// apps, sign in or out, sound, rate, share, language, wallpaper) that tints
+// itself while pressed and tells the side menu when it is tapped.
+#pragma once
+
+#include "core/constants.h"
+#include "engine/math.h"
+#include "engine/sprite.h"
+
+#include <string>
+
+namespace Vandelorp::Engine {
+class ButtonNode;
+class ImageNode;
+class SceneNode;
+class TextNode;
+}  // namespace Vandelorp::Engine
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+
+namespace Vandelorp::NavScreen {
+
+class SideMenuManager;
+
+class SideMenuButton {
+public:
+    using SideMenuButtonType = Utils::Constants::SideMenuButtonType;
+
+    static constexpr const char* NODE_NAME_PREFIX = "SideMenuButton";
+    // The sign-out label is the same in every language.
+    static constexpr const char* SIGN_OUT_LABEL = "Sign Out";
+    static constexpr Engine::Color colorPressed = Engine::Color::FromBytes(200, 200, 200, 255);
+    static constexpr Engine::Color colorUnpressed = Engine::Color::FromBytes(255, 255, 255, 255);
+    // The label's ink on the white panel (the pressed tint darkens it).
+    static constexpr Engine::Color LABEL_INK = Engine::Color::FromBytes(60, 72, 88, 255);
+    // Canvas units: the entry's touch area and the icon's size.
+    static constexpr float WIDTH = 700.0f;
+    static constexpr float HEIGHT = 150.0f;
+    static constexpr float ICON_SIZE = 104.0f;
+
+    // The node name of an entry of that kind ("SideMenuButton_SOUND").
+    static std::string GetNodeName(SideMenuButtonType type);
+    // The language key of its label (empty for sign-out, whose label is fixed).
+    static std::string GetLabelKey(SideMenuButtonType type, bool isSFXOn);
+
+    // Builds the entry under `parent` at pos (its left end, vertically centred),
+    // with the icon and label of its type; a tap calls SideMenuManager::OnButtonClicked.
+    void Init(SideMenuManager& manager, Engine::SceneNode& parent, SideMenuButtonType type, Engine::Vec2 pos);
+    // Removes the entry's nodes (at the end of the frame).
+    void Destroy();
+
+    void OnPointerDown();
+    void OnPointerUp();
+    // The sound entry re-reads the sound setting: its label and icon show what a tap would do.
+    void OnUpdateState();
+    void OnLanguageChanged(bool isUseUniFont);
+    // Follows the button's pressed state (called every frame by the side menu).
+    void Update();
+
+    SideMenuButtonType GetButtonType() const { return buttonType; }
+    Engine::ButtonNode* GetButton() const { return button; }
+    Engine::TextNode* GetLabelText() const { return labelText; }
+    Engine::ImageNode* GetIconImage() const { return iconImage; }
+
+private:
+    void SetIconAndLabel();
+    void ApplyTint(Engine::Color tint);
+
+    SideMenuManager* sideMenuManager = nullptr;
+    Content::AssetsManager* assetsManager = nullptr;
+    Data::DataManager* dataManager = nullptr;
+    SideMenuButtonType buttonType = SideMenuButtonType::HELP;
+    Engine::SceneNode* rectTransform = nullptr;
+    Engine::ButtonNode* button = nullptr;
+    Engine::ImageNode* iconImage = nullptr;
+    Engine::TextNode* labelText = nullptr;
+    bool isPressedShown = false;
+};
+
+}  // namespace Vandelorp::NavScreen

@@ -1,0 +1,249 @@
+#include "menus/side_menu_manager.h"
+
+#include "app/alerts_manager.h"
+#include "app/audio_manager.h"
+#include "app/device_services.h"
+#include "app/main_manager.h"
+#include "app/vibration_manager.h"
+#include "content/assets_manager.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "data/auth_manager.h"
+#include "data/data_manager.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/button_node.h"
+#include "engine/engine.h"
+#include "engine/shape_node.h"
+#include "engine/tween.h"
+#include "menus/nav_screen_manager.h"
+#include "services/web_view_manager.h"
+
+namespace Vandelorp::NavScreen {
+
+using Engine::ButtonNode;
+using Engine::Camera;
+using Engine::Ease;
+using Engine::SceneNode;
+using Engine::ShapeNode;
+using Engine::Tween;
+using Engine::Vec2;
+using Engine::Vec3;
+using Utils::Log;
+
+void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
+    navScreenManager = &nav;
+    mainManager = &nav.GetMainManager();
+    assetsManager = &mainManager->GetAssetsManager();
+    dataManager = &mainManager->GetDataManager();
+    alertsManager = &mainManager->GetAlertsManager();
+    audioManager = &mainManager->GetAudioManager();
+    vibrationManager = &mainManager->GetVibrationManager();
+    webViewManager = &mainManager->GetWebViewManager();
+    dialogsScreenManager = &mainManager->GetDialogsScreenManager();
+    tweens = &mainManager->GetEngine().GetTweens();
+
+    root = parent.CreateChild<SceneNode>(ROOT_NAME);
+    root->SetLocalPosition(Vec3{0, 0, -5});  // in front of the header's buttons
+
+    // The dimmer covers the whole canvas and is a button: a tap on it closes the menu.
+    backgroundImage = root->CreateChild<ButtonNode>(BACKGROUND_NAME);
+    backgroundImage->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    backgroundImage->SetColor({0, 0, 0, 0});
+    backgroundImage->SetTints({Engine::Color::White(), Engine::Color::White(), Engine::Color::White()});
+    backgroundImage->SetLocalPosition(Vec3{0, 0, 1});
+    backgroundImage->SetOnClick([this] { HideMenu(); });
+
+    // The panel hangs from the right edge; shown at (0, 0), hidden one menu width to the right.
+    menuRectTransform = root->CreateChild<SceneNode>(MENU_NAME);
+    auto* panel = menuRectTransform->CreateChild<ShapeNode>("MenuPanel", Engine::ShapeKind::Rectangle,
+                                                            Vec2{MENU_WIDTH, Camera::CANVAS_HEIGHT});
+    panel->SetColor(Engine::Color::White());
+    const float panelLeft = Camera::CANVAS_WIDTH / 2 - MENU_WIDTH;
+    panel->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 1});
+    // A shadow line along the panel's open edge.
+    auto* edge = menuRectTransform->CreateChild<ShapeNode>("MenuEdge", Engine::ShapeKind::Rectangle,
+                                                           Vec2{8, Camera::CANVAS_HEIGHT});
+    edge->SetColor({0, 0, 0, 0.12f});
+    edge->SetLocalPosition(Vec3{panelLeft - 4, 0, 1});
+    // Touches on the panel between the entries stay in the menu (they do not reach the dimmer).
+    auto* blocker = menuRectTransform->CreateChild<ButtonNode>("MenuTouchBlocker");
+    blocker->SetSize({MENU_WIDTH, Camera::CANVAS_HEIGHT});
+    blocker->SetColor({0, 0, 0, 0});
+    blocker->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 0.5f});
+
+    closeButton = menuRectTransform->CreateChild<ButtonNode>(CLOSE_BUTTON_NAME, GetShellArt().Get("btn-close"));
+    closeButton->SetSize({NavScreenManager::BUTTON_SIZE, NavScreenManager::BUTTON_SIZE});
+    closeButton->SetCornerRadius(NavScreenManager::BUTTON_SIZE / 2);
+    closeButton->SetHitArea({-NavScreenManager::HEADER_HEIGHT / 2, -NavScreenManager::HEADER_HEIGHT / 2,
+                             NavScreenManager::HEADER_HEIGHT, NavScreenManager::HEADER_HEIGHT});
+    // The close button sits on the header's centre line.
+    closeButton->SetLocalPosition(Vec2{panelLeft + NavScreenManager::BUTTON_SIDE_OFFSET, nav.headerCenterCanvasY});
+    closeButton->SetOnClick([this] { OnCloseButtonClicked(); });
+
+    menuShownPos = {0, 0};
+    menuHiddenPos = {MENU_WIDTH, 0};
+    menuRectTransform->SetLocalPosition(menuHiddenPos);
+    sideMenuButtonList.clear();
+    soundButton = nullptr;
+    isShown = false;
+    isTransitioning = false;
+    root->SetActive(false);
+}
+
+const ShellArt& SideMenuManager::GetShellArt() const { return mainManager->GetShellArt(); }
+
+void SideMenuManager::InitButtons() {
+    const bool isSignedIn = dataManager->CheckIfAuthPropsSet();
+    const SideMenuButtonType order[] = {SideMenuButtonType::HELP,
+                                        SideMenuButtonType::MORE_APPS,
+                                        isSignedIn ? SideMenuButtonType::SIGN_OUT : SideMenuButtonType::SIGN_IN,
+                                        SideMenuButtonType::SOUND,
+                                        SideMenuButtonType::RATE_APP,
+                                        SideMenuButtonType::SHARE,
+                                        SideMenuButtonType::LANGUAGE_SELECT,
+                                        SideMenuButtonType::CHANGE_WALLPAPER};
+    const Vec2 close = closeButton->GetLocalPosition().XY();
+    Vec2 pos{close.x + FIRST_ENTRY_OFFSET_X, close.y + FIRST_ENTRY_OFFSET_Y};
+    for (SideMenuButtonType type : order) {
+        auto entry = std::make_unique<SideMenuButton>();
+        entry->Init(*this, *menuRectTransform, type, pos);
+        entry->OnLanguageChanged(isUseUniFont);
+        if (type == SideMenuButtonType::SOUND) soundButton = entry.get();
+        sideMenuButtonList.push_back(std::move(entry));
+        pos.y -= ENTRY_SPACING;
+    }
+    isButtonsInitialised = true;
+}
+
+void SideMenuManager::RebuildButtons() {
+    if (!isButtonsInitialised) return;
+    for (auto& entry : sideMenuButtonList) entry->Destroy();
+    sideMenuButtonList.clear();
+    soundButton = nullptr;
+    InitButtons();
+}
+
+SideMenuButton* SideMenuManager::FindButton(SideMenuButtonType type) const {
+    for (const auto& entry : sideMenuButtonList)
+        if (entry->GetButtonType() == type) return entry.get();
+    return nullptr;
+}
+
+void SideMenuManager::ShowMenu() {
+    if (isTransitioning) return;
+    isTransitioning = true;
+    isShown = true;
+    root->SetActive(true);
+    backgroundImage->SetAlpha(0);
+    tweens->Play(Tween::FadeTo(*backgroundImage, DIMMER_ALPHA, DIMMER_SHOW_SECONDS));
+    tweens->Play(Tween::MoveTo(*menuRectTransform, menuShownPos, SLIDE_SECONDS)
+                     .SetEase(Ease::OutQuad)
+                     .LinkTo(*root)
+                     .OnComplete([this] { isTransitioning = false; }));
+    audioManager->PlayUIShow();
+}
+
+void SideMenuManager::HideMenu() {
+    if (isTransitioning) return;
+    isTransitioning = true;
+    navScreenManager->OnSideMenuHide();
+    tweens->Play(Tween::MoveTo(*menuRectTransform, menuHiddenPos, SLIDE_SECONDS).SetEase(Ease::InQuad));
+    tweens->Play(Tween::FadeTo(*backgroundImage, 0, SLIDE_SECONDS).LinkTo(*root).OnComplete([this] {
+        root->SetActive(false);
+        isTransitioning = false;
+        isShown = false;
+    }));
+    audioManager->PlayUIHide();
+}
+
+void SideMenuManager::OnCloseButtonClicked() {
+    vibrationManager->Vibrate();
+    HideMenu();
+}
+
+void SideMenuManager::OnButtonClicked(SideMenuButtonType type) {
+    if (isTransitioning) return;
+    vibrationManager->Vibrate();
+    switch (type) {
+        case SideMenuButtonType::HELP:
+            dialogsScreenManager->ShowHelpDialog();
+            break;
+        case SideMenuButtonType::MORE_APPS:
+            OnMoreAppsButtonClicked();
+            break;
+        case SideMenuButtonType::SIGN_IN:
+            dialogsScreenManager->ShowSignInDialog();
+            break;
+        case SideMenuButtonType::SIGN_OUT:
+            OnSignOutButtonClicked();
+            break;
+        case SideMenuButtonType::SOUND:
+            OnSoundButtonClicked();
+            break;
+        case SideMenuButtonType::RATE_APP:
+            dialogsScreenManager->ShowRateAppDialog();
+            break;
+        case SideMenuButtonType::SHARE:
+            OnShareButtonClicked();
+            break;
+        case SideMenuButtonType::LANGUAGE_SELECT:
+            mainManager->GameToLanguageSelectScreen();
+            break;
+        case SideMenuButtonType::CHANGE_WALLPAPER:
+            mainManager->GameToWPSelectScreen();
+            break;
+    }
+    HideMenu();
+}
+
+std::string SideMenuManager::GetMoreAppsUrl() const {
+    std::string site = mainManager->GetSettings().GetString(SETTING_MAKER_SITE);
+    if (site.empty()) return "";
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site + MORE_APPS_PATH + "?app=" + PACKAGE_IDENTIFIER;
+}
+
+void SideMenuManager::OnMoreAppsButtonClicked() {
+    // Without a network there is nothing to show, and no feedback either.
+    if (!mainManager->GetDeviceServices().IsNetworkReachable()) return;
+    const std::string url = GetMoreAppsUrl();
+    if (url.empty()) {
+        Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE + " is not set)");
+        return;
+    }
+    webViewManager->LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
+}
+
+void SideMenuManager::OnSignOutButtonClicked() {
+    const std::string provider = dataManager->GetAuthP();
+    dataManager->ClearAuthProps();
+    dataManager->SaveLocalData();
+    mainManager->GetAuthManager().LogOut(provider);
+    RebuildButtons();
+    alertsManager->ShowAlert(std::string(SIGNED_OUT_TITLE), SIGNED_OUT_MESSAGE, std::string("OK"));
+}
+
+void SideMenuManager::OnSoundButtonClicked() {
+    audioManager->ToggleIsSFXOn();
+    audioManager->PlayClick();
+    if (soundButton) soundButton->OnUpdateState();
+}
+
+void SideMenuManager::OnShareButtonClicked() {
+    const Utils::Settings& settings = mainManager->GetSettings();
+    std::string link = settings.GetString(SETTING_SHARE_LINK);
+    if (link.empty()) link = settings.GetString("store.iosLink");
+    webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+    mainManager->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
+}
+
+void SideMenuManager::OnLanguageChanged(bool useUniFont) {
+    isUseUniFont = useUniFont;
+    for (auto& entry : sideMenuButtonList) entry->OnLanguageChanged(useUniFont);
+}
+
+void SideMenuManager::Update() {
+    for (auto& entry : sideMenuButtonList) entry->Update();
+}
+
+}  // namespace Vandelorp::NavScreen

@@ -1,0 +1,346 @@
+// Start-up, consent, session events, the wallpaper fall-back, the screen kept
+// awake and the return from the background, through the whole headless game.
+#include "shell_fixture.h"
+
+#include "app/desktop_device_services.h"
+#include "app/splash_screen_manager.h"
+#include "dialogs/dialog.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "engine/button_node.h"
+#include "engine/engine.h"
+#include "engine/text_node.h"
+#include "menus/nav_screen_manager.h"
+#include "services/ads_manager.h"
+#include "services/simulated_ad_network.h"
+#include "services/simulated_ad_overlay.h"
+
+#include <gtest/gtest.h>
+
+namespace Vandelorp::Testing {
+namespace {
+
+using Utils::Constants;
+using ScreenState = Constants::ScreenState;
+
+TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) {
+    Scenario s;
+    App::MainManager& main = Main(s);
+    s.Advance(1.0);
+    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().isShowing);
+    EXPECT_FALSE(main.IsSplashDone());
+    ASSERT_TRUE(RunUntilGameScreen(s));
+
+    std::vector<std::string> phases;
+    for (const nlohmann::json& e : ReadEvents(s.GetDataDir(), "analytics", App::MainManager::INIT_PROGRESS_EVENT))
+        phases.push_back(e["params"].value("phase", ""));
+    EXPECT_EQ(phases, (std::vector<std::string>{"cloudservices", "datamanager", "loadinitialassets",
+                                                "loadiconsetsprites", "setwallpaper", "init_attribution_ads",
+                                                "socialsdk", "appopenad", "continue_from_splash",
+                                                "OnConsentCheckDone_start", "OnConsentCheckDone_end"}));
+
+    // The splash is gone for good; the header shows the game screen's buttons.
+    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().IsDestroyed());
+    s.Frames(1);
+    EXPECT_EQ(s.Find(App::SplashScreenManager::LOGO_NAME), nullptr);
+    NavScreen::NavScreenManager& nav = s.GetGame().GetNavScreenManager();
+    EXPECT_EQ(nav.GetScreenState(), ScreenState::GAME);
+    EXPECT_TRUE(nav.GetRoot()->IsActive());
+    EXPECT_TRUE(nav.GetMenuButton()->IsActive());
+
+    // A first launch: first-session time, one session, the new-player events,
+    // consent given (outside the consent rules), and no cold-start ad.
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    EXPECT_GT(data.GetFirstSessionTime(), 0);
+    EXPECT_EQ(data.GetSessionCount(), 1);
+    EXPECT_TRUE(data.GetIsConsentDone());
+    EXPECT_TRUE(data.GetIsDataSharingAllowed());
+    EXPECT_EQ(ReadEvents(s.GetDataDir(), "attribution", "NEW_PLAYER").size(), 1u);
+    EXPECT_EQ(ReadEvents(s.GetDataDir(), "social", "New Player").size(), 1u);
+    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
+    const nlohmann::json saved = ReadSavedState(s.GetDataDir());
+    EXPECT_EQ(saved["sessionCount"], 1);
+    EXPECT_EQ(saved["isConsentDone"], true);
+}
+
+TEST(StartUpTest, TheSplashStaysTwoAndAHalfSecondsEvenWhenEveryStepIsDone) {
+    // An ad network that starts and answers at once.
+    ScenarioOptions options;
+    options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}};
+    Scenario s(options);
+    App::MainManager& main = Main(s);
+    ASSERT_TRUE(s.RunUntil([&] { return main.GetLastStartUpPhase() == "appopenad" || main.IsSplashDone(); }));
+    ASSERT_EQ(main.GetLastStartUpPhase(), "appopenad") << "every step finished early";
+    ASSERT_TRUE(s.RunUntil([&] { return main.IsSplashDone(); }));
+    const double shown = s.GetEngine().GetClock().GetRealTime() - main.GetSplashShowStartTime();
+    EXPECT_GT(shown, App::MainManager::SPLASH_MIN_SECONDS);
+    EXPECT_LT(shown, App::MainManager::SPLASH_MIN_SECONDS + 0.05) << "and not a frame more than it must";
+}
+
+TEST(StartUpTest, AFailedInitialAssetLoadKeepsTheSplashWithTheLoadersAlert) {
+    // An assets folder without the level configuration.
+    TempDir assets("noassets");
+    ScenarioOptions options;
+    options.assetsDir = assets.Get();
+    Scenario s(options);
+    s.Advance(8);
+    EXPECT_EQ(Main(s).GetLastStartUpPhase(), "datamanager");
+    EXPECT_FALSE(Main(s).IsSplashDone());
+    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().isShowing);
+    ASSERT_FALSE(s.GetShownAlerts().empty());
+    EXPECT_EQ(s.GetShownAlerts().back().message, "Assets (config) failed to load.");
+}
+
+TEST(StartUpTest, SlowStepAlertsHaveTheirExactTexts) {
+    EXPECT_EQ(App::MainManager::SlowStepMessage("retrieve cloud progress", true),
+              "Process (retrieve cloud progress) is taking unusually long. If game never loads, check your internet "
+              "connection and try restarting the app. If issue persists, contact support.");
+    EXPECT_EQ(App::MainManager::SlowStepMessage("ads sdk initialization", false),
+              "Process (ads sdk initialization) is taking unusually long. If game never loads, try restarting the "
+              "app. If issue persists, contact support.");
+}
+
+TEST(StartUpTest, ASlowAdSdkShowsOneAlertAfterTwentyFiveSecondsAndStartUpGoesOn) {
+    ScenarioOptions options;
+    options.settings = {{"ads", {{"initSeconds", 40}}}};
+    Scenario s(options);
+    App::MainManager& main = Main(s);
+    ASSERT_TRUE(s.RunUntil([&] { return main.GetLastStartUpPhase() == "setwallpaper"; }));
+    const double stepStart = s.GetEngine().GetClock().GetRealTime();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.GetShownAlerts().empty(); }, 30));
+    const double alertAt = s.GetEngine().GetClock().GetRealTime() - stepStart;
+    EXPECT_GT(alertAt, App::MainManager::STEP_TIMEOUT_SECONDS);
+    EXPECT_LT(alertAt, App::MainManager::STEP_TIMEOUT_SECONDS + 0.1) << "polled every 0.066 s";
+    EXPECT_EQ(s.GetShownAlerts().back().message, App::MainManager::SlowStepMessage("ads sdk initialization", false));
+    EXPECT_FALSE(s.GetShownAlerts().back().title.has_value());
+    ASSERT_TRUE(RunUntilGameScreen(s, 30));
+    EXPECT_EQ(s.GetShownAlerts().size(), 1u) << "one alert; then the step is only waited for";
+}
+
+// ---- sessions ---------------------------------------------------------------------------------
+
+TEST(SessionEventsTest, TheTenthAndTwentiethSessionWithinAWeekAreReported) {
+    struct Case {
+        std::int64_t sessionsBefore;
+        std::int64_t installAgeSeconds;
+        const char* attribution;  // "" = none of the session events
+        const char* social;
+    };
+    const Case cases[] = {
+        {9, 24 * 3600, "10_SESSIONS_IN_7_DAYS", "10 Sessions In 7 Days"},
+        {19, 6 * 24 * 3600, "20_SESSIONS_IN_7_DAYS", "20 Sessions In 7 Days"},
+        {9, 604800 + 60, "", ""},  // more than seven days after the install
+        {10, 3600, "", ""},
+        {4, 3600, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sessions before " + std::to_string(c.sessionsBefore));
+        TempDir dir("sessions");
+        Data::LocalData data = ReturningPlayer();
+        data.sessionCount = c.sessionsBefore;
+        data.installTime = Utils::Helper::GetUnixTimeSeconds() - c.installAgeSeconds;
+        Scenario s(OptionsWithState(dir.Get(), data));
+        ASSERT_TRUE(RunUntilGameScreen(s));
+        EXPECT_EQ(s.GetGame().GetDataManager().GetSessionCount(), c.sessionsBefore + 1);
+        std::vector<std::string> attribution, social;
+        for (const std::string& name : EventNames(dir.Get(), "attribution"))
+            if (name.find("SESSIONS") != std::string::npos || name == "NEW_PLAYER") attribution.push_back(name);
+        for (const std::string& name : EventNames(dir.Get(), "social"))
+            if (name.find("Sessions") != std::string::npos || name == "New Player") social.push_back(name);
+        EXPECT_EQ(attribution, *c.attribution ? std::vector<std::string>{c.attribution} : std::vector<std::string>{});
+        EXPECT_EQ(social, *c.social ? std::vector<std::string>{c.social} : std::vector<std::string>{});
+    }
+}
+
+// ---- the cold-start app-open ad ---------------------------------------------------------------
+
+// A player the pacing rule allows an app-open ad: more than two sessions, the
+// first more than a day ago, no app-open ad for a day.
+Data::LocalData AdEligiblePlayer() {
+    Data::LocalData data = ReturningPlayer();
+    data.sessionCount = 5;
+    data.firstSessionTime = Utils::Helper::GetUnixTimeSeconds() - 3 * 24 * 3600;
+    data.appOpenAdShownTime = 0;
+    return data;
+}
+
+TEST(ColdStartAdTest, AnAppOpenAdWhoseLoadFailsDoesNotHoldUpStartUp) {
+    TempDir dir("coldfail");
+    Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"ads", {{"fillRate", 0}}}}));
+    App::SplashScreenManager& splash = s.GetGame().GetSplashScreenManager();
+    ASSERT_TRUE(s.RunUntil([&] { return Main(s).GetLastStartUpPhase() == "socialsdk"; }));
+    s.Frames(1);
+    EXPECT_EQ(splash.GetStatusText()->GetText(), App::MainManager::COLD_AD_STATUS_TEXT);
+    ASSERT_TRUE(s.RunUntil([&] { return splash.GetStatusText()->GetText().empty(); }, 5))
+        << "cleared when the load ended without an ad";
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
+    EXPECT_EQ(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+}
+
+TEST(ColdStartAdTest, ALoadedAdIsShownAndStartUpWaitsUntilItIsClosed) {
+    TempDir dir("coldshow");
+    Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer()));
+    Ads::AdsManager& ads = s.GetGame().GetAdsManager();
+    ASSERT_TRUE(s.RunUntil([&] { return ads.GetIsShowingAppOpenAd(); }));
+    s.Advance(5);
+    EXPECT_FALSE(Main(s).IsSplashDone()) << "the splash waits for the ad";
+    EXPECT_GT(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+    ASSERT_TRUE(s.TapNode(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    EXPECT_FALSE(ads.GetIsShowingAppOpenAd());
+}
+
+TEST(ColdStartAdTest, WithoutANetworkTheAdIsOnlyPreloaded) {
+    TempDir dir("coldoffline");
+    Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"device", {{"networkReachable", false}}}}));
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
+    EXPECT_EQ(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+}
+
+// ---- remote switches and the wallpaper ----------------------------------------------------------
+
+TEST(CriticalUpdateTest, TheCriticalUpdateKeepsTheTutorialAwayFromANewPlayer) {
+    for (int criticalUpdate : {0, 1}) {
+        SCOPED_TRACE("critical_update " + std::to_string(criticalUpdate));
+        LogCapture log;
+        ScenarioOptions options;
+        options.settings = {{"remoteConfig", {{"values", {{"critical_update", criticalUpdate}}}}}};
+        Scenario s(options);
+        ASSERT_TRUE(RunUntilGameScreen(s));
+        const bool isTutorialAsked = log.Contains("tutorial room") ||
+                                     s.GetGame().GetNavScreenManager().GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM;
+        EXPECT_EQ(isTutorialAsked, criticalUpdate == 0);
+        s.Advance(0.5);
+        DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+        ASSERT_NE(host.criticalUpdateDialog, nullptr);
+        EXPECT_EQ(host.criticalUpdateDialog->isShowing, criticalUpdate == 1);
+    }
+}
+
+TEST(WallpaperTest, AWallpaperThePlayerMayNotUseFallsBackToTheFirst) {
+    struct Case {
+        int stored;
+        int unlocked;
+        bool isSignedIn;
+        bool isExclusiveUnlocked;
+        int expected;
+    };
+    const Case cases[] = {
+        {30, 5, false, false, 0},  {5, 5, false, false, 5},   {66, 0, false, false, 0}, {66, 0, true, false, 66},
+        {67, 0, false, false, 0},  {67, 0, false, true, 67},  {68, 0, false, false, 68}, {104, 0, false, false, 104},
+    };
+    Scenario s;
+    App::MainManager& main = Main(s);
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wallpaper " + std::to_string(c.stored));
+        data.OverwriteLocalGamePropsWithCloudData({{"backgrounds", c.unlocked}});
+        if (c.isSignedIn)
+            data.SetAuthProps("user-1", "g");
+        else
+            data.ClearAuthProps();
+        data.SetIsExclusiveAdWallpaperUnlocked(c.isExclusiveUnlocked);
+        EXPECT_EQ(main.GetAllowedWallpaperIndex(c.stored), c.expected);
+    }
+}
+
+TEST(WallpaperTest, AStoredWallpaperAboveTheUnlockedProgressIsReplacedAndStoredAsZero) {
+    TempDir dir("wallpaper");
+    Data::LocalData data = ReturningPlayer();
+    data.wallpaperIndex = 30;
+    data.basicWallpaperUnlockedIndex = 5;
+    Scenario s(OptionsWithState(dir.Get(), data));
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    EXPECT_EQ(s.GetGame().GetDataManager().GetWallpaperIndex(), 0);
+    EXPECT_EQ(ReadSavedState(dir.Get())["wallpaperIndex"], 0);
+}
+
+TEST(WallpaperTest, AWallpaperThatFailsToLoadLeavesTheStoredIndex) {
+    Scenario s;
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    Data::DataManager& data = s.GetGame().GetDataManager();
+    // 80 is no wallpaper of the game: it is passed on unchanged and has no picture.
+    const Content::LoadResultPtr result = Main(s).LoadAndSetWallpaper(80);
+    ASSERT_TRUE(s.RunUntil([&] { return result->isDone; }));
+    EXPECT_FALSE(result->isOk);
+    EXPECT_EQ(data.GetWallpaperIndex(), 0);
+    EXPECT_EQ(s.GetShownAlerts().back().message, "Wallpaper asset failed to load.");
+}
+
+// ---- the screen kept awake --------------------------------------------------------------------
+
+TEST(DeviceSleepTest, TheScreenStaysOnUntilFourMinutesAfterTheLastTouch) {
+    Scenario s;
+    App::DesktopDeviceServices& device = s.GetGame().GetDeviceServices();
+    App::MainManager& main = Main(s);
+    EXPECT_TRUE(device.IsScreenSleepSuppressed()) << "from the start";
+    const Engine::Vec2 harmless{270, 4};  // the header's empty top edge
+    // A touch every few minutes keeps it on.
+    for (int k = 0; k < 3; ++k) {
+        s.Advance(200);
+        EXPECT_TRUE(device.IsScreenSleepSuppressed()) << "after " << (k + 1) * 200 << " s";
+        s.TapScreen(harmless);
+    }
+    const double lastTouch = main.lastUserInputTimestamp;
+    s.Advance(lastTouch + 238 - s.GetEngine().GetClock().GetRealTime());
+    EXPECT_TRUE(device.IsScreenSleepSuppressed());
+    s.Advance(3);
+    EXPECT_FALSE(device.IsScreenSleepSuppressed()) << "released 240 s after the last touch";
+    EXPECT_FALSE(main.isDeviceSleepSuppressed);
+    // The next touch keeps it on again.
+    s.TapScreen(harmless);
+    EXPECT_TRUE(device.IsScreenSleepSuppressed());
+}
+
+// ---- the return from the background -----------------------------------------------------------
+
+class ResumeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No network at start: the cold-start ad is only preloaded, so the
+        // pacing rule still allows an ad when the game comes back.
+        s = std::make_unique<Scenario>(
+            OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"device", {{"networkReachable", false}}}}));
+        ASSERT_TRUE(RunUntilGameScreen(*s));
+        Ads::AdsManager& ads = s->GetGame().GetAdsManager();
+        ASSERT_TRUE(s->RunUntil([&] { return !ads.GetIsLoadingAppOpenAd(); }));
+        s->Advance(1);
+    }
+    bool ResumeShowsAnAd() {
+        Engine::Input& input = s->GetEngine().GetInput();
+        input.InjectAppEvent(Engine::AppEvent::EnteredBackground);
+        s->Frames(1);
+        input.InjectAppEvent(Engine::AppEvent::EnteredForeground);
+        s->Frames(1);
+        Ads::AdsManager& ads = s->GetGame().GetAdsManager();
+        return ads.GetIsShowingAppOpenAd() || ads.GetIsLoadingAppOpenAd();
+    }
+
+    TempDir dir{"resume"};
+    std::unique_ptr<Scenario> s;
+};
+
+TEST_F(ResumeTest, OnTheGameScreenAnAppOpenAdIsShown) { EXPECT_TRUE(ResumeShowsAnAd()); }
+
+TEST_F(ResumeTest, WithTheSideMenuOpenNoAdIsShown) {
+    s->TapNode(*s->GetGame().GetNavScreenManager().GetMenuButton());
+    ASSERT_TRUE(s->GetGame().GetNavScreenManager().CheckIfSideMenuIsShown());
+    EXPECT_FALSE(ResumeShowsAnAd());
+}
+
+TEST_F(ResumeTest, WithADialogOpenNoAdIsShown) {
+    s->GetGame().GetDialogsScreenManager().ShowPausedDialog();
+    s->Frames(2);
+    ASSERT_TRUE(s->GetGame().GetDialogsScreenManager().isShowing);
+    EXPECT_FALSE(ResumeShowsAnAd());
+}
+
+TEST_F(ResumeTest, OnTheLanguageScreenNoAdIsShown) {
+    Main(*s).GameToLanguageSelectScreen();
+    s->Frames(1);
+    EXPECT_FALSE(ResumeShowsAnAd());
+}
+
+}  // namespace
+}  // namespace Vandelorp::Testing
