@@ -18,7 +18,7 @@ using Utils::Constants;
 
 namespace {
 constexpr float GIFT_PITCH = 280;
-constexpr float GIFTS_Y = 60;
+constexpr float GIFTS_Y = 30;
 constexpr Vec2 WATCH_VIDEO_SIZE{640, 180};
 }  // namespace
 
@@ -37,7 +37,7 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
 
     subText = DialogStyle::AddText(body, "SubText", 56, {780, 150}, DialogStyle::TEXT_SOFT);
     subText->SetWrapping(true);
-    subText->SetLocalPosition(Vec2{0, 330});
+    subText->SetLocalPosition(Vec2{0, 262});
 
     giftButtonsContainer = body.CreateChild<SceneNode>("DailyRewardGiftButtons");
     giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_Y});
@@ -51,10 +51,10 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     postRewardElements = body.CreateChild<SceneNode>("PostRewardElements");
     doubleYourRewardText = DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, {780, 100},
                                                 DialogStyle::TEXT_DARK);
-    doubleYourRewardText->SetLocalPosition(Vec2{0, -200});
+    doubleYourRewardText->SetLocalPosition(Vec2{0, -218});
     watchVideoButton = DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE,
                                               INTERACTABLE_COLOR);
-    watchVideoButton->SetLocalPosition(Vec2{0, -400});
+    watchVideoButton->SetLocalPosition(Vec2{0, -412});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
     watchVideoButton->SetTints(tints);

@@ -17,8 +17,8 @@ using Utils::Constants;
 
 namespace {
 constexpr Vec2 WATCH_VIDEO_SIZE{660, 190};
-constexpr Vec2 LOSE_SIZE{480, 130};
-constexpr float GIFT_Y = 110;
+constexpr Vec2 LOSE_SIZE{460, 120};
+constexpr float GIFT_Y = 150;
 constexpr float GIFT_SIZE = 360;
 // The gift sways gently while the dialog waits for an answer.
 constexpr float SWAY_DEGREES = 5;
@@ -34,7 +34,7 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
     titleText->SetShadow({0, -7}, Color::FromBytes(110, 20, 90, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - 115});
 
-    glow = DialogStyle::AddIcon(body, "Glow", rewardArt.giftGlow, GIFT_SIZE + 140);
+    glow = DialogStyle::AddIcon(body, "Glow", rewardArt.giftGlow, GIFT_SIZE + 80);
     glow->SetLocalPosition(Vec2{0, GIFT_Y});
     gift = DialogStyle::AddIcon(body, "SurpriseGift", rewardArt.surpriseGift, GIFT_SIZE);
     gift->SetBakeToDrawnSize(false);  // it sways
@@ -42,11 +42,11 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
 
     subText = DialogStyle::AddText(body, "SubText", 56, {780, 140}, DialogStyle::TEXT_SOFT);
     subText->SetWrapping(true);
-    subText->SetLocalPosition(Vec2{0, -170});
+    subText->SetLocalPosition(Vec2{0, -118});
 
     watchVideoButton =
         DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
-    watchVideoButton->SetLocalPosition(Vec2{0, -340});
+    watchVideoButton->SetLocalPosition(Vec2{0, -290});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
     watchVideoButton->SetTints(tints);
@@ -59,7 +59,7 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
     video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
 
     loseRewardsButton = DialogStyle::AddButton(body, "LoseRewardsButton", LOSE_SIZE, Color::FromBytes(150, 158, 178));
-    loseRewardsButton->SetLocalPosition(Vec2{0, -500});
+    loseRewardsButton->SetLocalPosition(Vec2{0, -487});
 }
 
 void SurpriseUnlockDialog::Init(DialogsScreenManager& host) {

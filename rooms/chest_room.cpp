@@ -111,24 +111,31 @@ bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHei
     continueButton = RoomStyle::AddButton(*moreKeysElements, CONTINUE_BUTTON, CONTINUE_SIZE, RoomStyle::ORANGE);
     continueButton->SetLocalPosition(Vec2{0, 0.25f});
 
+    // The backdrop lies behind the header band (the room's depth plus its own).
+    RoomStyle::PlaceAtScreenDepth(*background, *this);
     isInit = true;
     Clear();
     isWatchVideoButtonClickable = true;
     SetWatchVideoButtonIsClickable(true);
     OnLanguageChanged(isUseUniFont);
-    SetActive(false);
+    SetShown(false);
     return true;
 }
 
 void ChestRoom::Show() {
     if (!isInit) return;
     SetWatchVideoButtonIsClickable(context.IsRewardedAdReady());
-    SetActive(true);
+    SetShown(true);
 }
 
 void ChestRoom::Hide() {
     Clear();
-    SetActive(false);
+    SetShown(false);
+}
+
+void ChestRoom::SetShown(bool isShown) {
+    SetActive(isShown);
+    if (background) background->SetActive(isShown);
 }
 
 void ChestRoom::Clear() {

@@ -104,6 +104,7 @@ public:
 
 private:
     RewardType RollReward();
+    void SetShown(bool isShown);
     void SetSubText(const std::string& key);
     void OnMoreKeyReceived();
     Engine::Routine ShowOfferAgainIfNoKey(int visit);

@@ -88,11 +88,14 @@ bool FreeGiftRoom::Init(const RoomContext& context_, float scaleValue, float max
     continueButton->SetLocalPosition(Vec3{0, Y - 6.5f * s, 0});
     continueButton->SetActive(false);
 
+    // Backdrop and sunburst lie behind the header band (the room's depth plus their own).
+    RoomStyle::PlaceAtScreenDepth(*background, *this);
+    RoomStyle::PlaceAtScreenDepth(*sunray, *this);
     isInitialized = true;
     Clear();
     SetOpenChestButtonIsWatchVideoMode(true);
     OnLanguageChanged(isUseUniFont);
-    SetActive(false);
+    SetShown(false);
     return true;
 }
 
@@ -105,12 +108,18 @@ void FreeGiftRoom::Update(float deltaSeconds) {
 void FreeGiftRoom::Show() {
     if (!isInitialized) return;
     SetOpenChestButtonIsWatchVideoMode(context.IsRewardedAdReady());
-    SetActive(true);
+    SetShown(true);
 }
 
 void FreeGiftRoom::Hide() {
     Clear();
-    SetActive(false);
+    SetShown(false);
+}
+
+void FreeGiftRoom::SetShown(bool isShown) {
+    SetActive(isShown);
+    if (background) background->SetActive(isShown);
+    if (sunray) sunray->SetActive(isShown);
 }
 
 void FreeGiftRoom::Clear() {

@@ -90,6 +90,7 @@ public:
 
 private:
     void ShowOpenAndLoseButtons(bool isShown);
+    void SetShown(bool isShown);
     Engine::Routine ShowButtonsAgainIfClosed(int visit);
 
     Utils::RandomSource& rng;

@@ -66,6 +66,16 @@ SpriteNode* RoomStyle::AddBackground(SceneNode& parent, const std::string& name,
     return node;
 }
 
+void RoomStyle::PlaceAtScreenDepth(SceneNode& part, const SceneNode& room) {
+    SceneNode* screen = room.GetParent();
+    if (!screen || part.GetParent() == screen) return;
+    const Vec3 r = room.GetLocalPosition();
+    const Vec3 p = part.GetLocalPosition();
+    part.SetParent(screen);
+    part.SetLocalPosition(Vec3{r.x + p.x, r.y + p.y, r.z + p.z});
+    part.SetName(room.GetName() + part.GetName());
+}
+
 bool RoomStyle::IsInside(const SceneNode* node, const SceneNode& root) {
     for (; node; node = node->GetParent())
         if (node == &root) return true;

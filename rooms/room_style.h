@@ -47,6 +47,13 @@ public:
     // A picture covering the whole camera view (cropped to keep its aspect).
     static Engine::SpriteNode* AddBackground(Engine::SceneNode& parent, const std::string& name,
                                              const Engine::Sprite& sprite, const Engine::Camera& camera);
+    // The game screen orders its parts by depth (z) across rooms and the
+    // screen's own parts: a room's backdrop lies behind the dash and header
+    // band that stand in front of the room's other parts. Scene depth orders
+    // only siblings, so such a part moves from the room to the room's parent,
+    // at the room's depth plus its own (and the room's x, y), and the room
+    // shows and hides it with itself. Nothing happens before the room has a parent.
+    static void PlaceAtScreenDepth(Engine::SceneNode& part, const Engine::SceneNode& room);
     // node is root or lies under it.
     static bool IsInside(const Engine::SceneNode* node, const Engine::SceneNode& root);
     // The nearest of node and its ancestors whose name contains part, or null.

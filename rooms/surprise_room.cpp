@@ -14,6 +14,7 @@
 #include "rooms/room_dash.h"
 #include "rooms/room_host.h"
 #include "rooms/room_prog_indicator.h"
+#include "rooms/room_style.h"
 #include "rooms/surprise_room_board.h"
 
 namespace Vandelorp::GameScreen {
@@ -69,14 +70,16 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
                     context.layout.boardMaxWidth, context.layout.boardMaxHeight,
                     context.assetsManager->GetSurpriseIconSetSpriteList());
     roomBoard->SetLocalPosition(Vec3{context.layout.boardLocalPos.x, context.layout.boardLocalPos.y, 0});
+    // The backdrop lies behind the dash's hint and shuffle buttons (the room's depth plus its own).
+    RoomStyle::PlaceAtScreenDepth(*background, *this);
     isInit = true;
-    SetActive(false);
+    SetShown(false);
     return true;
 }
 
 void SurpriseRoom::Show() {
     if (!isInit) return;
-    SetActive(true);
+    SetShown(true);
     IRoomProgIndicator& bar = *parts.roomProgIndicator;
     for (const auto& reward : REWARDS) bar.AddReward(reward[0], static_cast<float>(reward[1]));
     bar.StartLevel(context.dataManager->GetLevelNum(), MAX_STAR_COUNT);
@@ -91,7 +94,12 @@ void SurpriseRoom::Show() {
 
 void SurpriseRoom::Hide() {
     Clear();
-    SetActive(false);
+    SetShown(false);
+}
+
+void SurpriseRoom::SetShown(bool isShown) {
+    SetActive(isShown);
+    if (background) background->SetActive(isShown);
 }
 
 void SurpriseRoom::Clear() {

@@ -79,6 +79,7 @@ public:
 
 private:
     Engine::Routine ExitAfter(float waitDuration);
+    void SetShown(bool isShown);
 
     RoomContext context;
     Parts parts;

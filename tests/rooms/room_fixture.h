@@ -195,19 +195,15 @@ protected:
     void SetUp() override {
         scenario = std::make_unique<Scenario>();
         Engine::Engine& engine = scenario->GetEngine();
-        // Only the rooms under test stand in the world.
+        // The game starts its own screen and level; the room tests stop that
+        // level and hide it, so only the rooms under test stand in the world
+        // (the pictures show it again behind the room).
+        ASSERT_TRUE(scenario->RunUntil([&] { return GetGame().IsGameScreenStarted(); }, 30));
+        GetGame().GetGameScreenManager().ClearLevel();
         for (const auto& child : engine.GetScene().GetWorldRoot().GetChildren()) child->SetActive(false);
-
         Content::AssetsManager& assets = GetGame().GetAssetsManager();
-        bool isLoaded = false, isOk = false;
-        assets.LoadInitialAssets([&](bool ok) {
-            isLoaded = true;
-            isOk = ok;
-        });
-        ASSERT_TRUE(scenario->RunUntil([&] { return isLoaded; }, 20));
-        ASSERT_TRUE(isOk);
         assets.SetCurrentLanguage("en");
-        ASSERT_TRUE(scenario->RunUntil([&] { return GetData().GetIsInitDone(); }, 20));
+        ASSERT_TRUE(GetData().GetIsInitDone());
 
         std::string error;
         ASSERT_TRUE(GameScreen::RoomArt::Load(engine.GetAssets(), roomArt, error)) << error;

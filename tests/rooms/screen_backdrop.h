@@ -1,19 +1,19 @@
-// The real game screen behind the rooms in the pictures: wallpaper, header
-// band, timer, star bar, board and dash of a started level, with the room
-// star bars made from the game screen's own ProgIndicator.
+// The game's own game screen behind the rooms in the pictures (wallpaper,
+// header, timer, star bar, board and dash of the started level), with room
+// star bars made from the game screen's ProgIndicator the way the game
+// screen makes them.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "board/board.h"
-#include "board/board_collaborators.h"
 #include "engine/engine.h"
 #include "game_screen/dash.h"
 #include "game_screen/game_screen_manager.h"
+#include "game_screen/game_screen_nav.h"
 #include "game_screen/header_layout.h"
 #include "game_screen/prog_indicator.h"
-#include "game_screen/screen_state_holder.h"
 #include "game_screen/time_indicator.h"
 #include "harness/scenario.h"
 #include "rooms/room_context.h"
@@ -21,15 +21,6 @@
 #include "rooms/room_prog_indicator.h"
 
 namespace Vandelorp::Testing {
-
-// No dialog ever shows behind a picture.
-class SilentBoardDialogs : public Board::IBoardDialogs {
-public:
-    bool IsShowing() const override { return false; }
-    void ShowSurpriseUnlockDialog() override {}
-    void ShowDailyRewardDialog() override {}
-    void AddToPendingDialogList(Utils::Constants::DialogType, bool) override {}
-};
 
 // The game screen's star bar as a room's.
 class RoomProgIndicatorAdapter : public GameScreen::IRoomProgIndicator {
@@ -66,32 +57,20 @@ private:
 
 class ScreenBackdrop {
 public:
-    explicit ScreenBackdrop(Scenario& scenario) : scenario(scenario), nav(scenario.GetEngine().GetCamera()) {}
+    explicit ScreenBackdrop(Scenario& scenario)
+        : scenario(scenario),
+          screen(scenario.GetGame().GetGameScreenManager()),
+          nav(scenario.GetGame().GetGameScreenNav()) {}
 
-    // Lays the game screen out and starts the saved level. False with the reason.
+    // Shows the game's screen with a fresh level. False with the reason.
     bool Build(std::string& error) {
-        App::Game& game = scenario.GetGame();
-        GameScreen::GameScreenManager::Dependencies deps;
-        deps.engine = &scenario.GetEngine();
-        deps.dataManager = &game.GetDataManager();
-        deps.assetsManager = &game.GetAssetsManager();
-        deps.cloudServicesManager = &game.GetCloudServicesManager();
-        deps.audioManager = &game.GetAudioManager();
-        deps.vibrationManager = &game.GetVibrationManager();
-        deps.boardDialogs = &dialogs;
-        deps.nav = &nav;
-        if (!screen.Init(deps, error)) return false;
-        bool isLoaded = false;
-        game.GetAssetsManager().LoadIconSetSprites(game.GetDataManager().GetLevelNum(),
-                                                   [&](bool) { isLoaded = true; });
-        if (!scenario.RunUntil([&] { return isLoaded; }, 20)) {
-            error = "the icon set did not load";
+        if (!scenario.GetGame().IsGameScreenStarted()) {
+            error = "the game screen did not start";
             return false;
         }
+        screen.GetRoot().SetActive(true);
         nav.SetScreenState(Utils::Constants::ScreenState::GAME);
-        screen.InitElements();
-        screen.OnLanguageChanged(false);
-        screen.StartLevel();
+        screen.ClearAndStartLevel();
         scenario.Advance(1.0);
         return true;
     }
@@ -143,9 +122,8 @@ public:
 
 private:
     Scenario& scenario;
-    GameScreen::ScreenStateHolder nav;
-    SilentBoardDialogs dialogs;
-    GameScreen::GameScreenManager screen;
+    GameScreen::GameScreenManager& screen;
+    GameScreen::IGameScreenNav& nav;
     std::unique_ptr<RoomDashAdapter> dash;
 };
 
