@@ -5,10 +5,10 @@
 // old icons and leaves the dialog open.
 #pragma once
 
-#include <memory>
-
 #include "dialogs/dialog.h"
 #include "engine/routine.h"
+
+#include <memory>
 
 namespace Vandelorp::Engine {
 class TextNode;

@@ -7,9 +7,9 @@
 // two layouts: a compact one and a larger one with a prize stage.
 #pragma once
 
-#include <memory>
-
 #include "dialogs/dialog.h"
+
+#include <memory>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

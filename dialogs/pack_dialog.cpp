@@ -1,7 +1,5 @@
 #include "dialogs/pack_dialog.h"
 
-#include <string>
-
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
@@ -15,6 +13,8 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/texture.h"
+
+#include <string>
 
 namespace Vandelorp::DialogsScreen {
 

@@ -1,7 +1,5 @@
 #include "dialogs/shuffle_toast.h"
 
-#include <algorithm>
-
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
@@ -17,6 +15,8 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
+
+#include <algorithm>
 
 namespace Vandelorp::DialogsScreen {
 

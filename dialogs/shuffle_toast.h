@@ -4,11 +4,11 @@
 // slides instead of popping in); the dialog host shows and hides it.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/math.h"
 #include "engine/tween_handle.h"
+
+#include <memory>
+#include <string>
 
 namespace Vandelorp::Engine {
 class SceneNode;

@@ -1,8 +1,5 @@
 #include "dialogs/wp_unlock_dialog.h"
 
-#include <array>
-#include <string>
-
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "dialogs/dialog_art.h"
@@ -13,6 +10,9 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
+
+#include <array>
+#include <string>
 
 namespace Vandelorp::DialogsScreen {
 

@@ -1,9 +1,5 @@
 #include "game_screen/autoplay_bot.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
@@ -23,6 +19,10 @@
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
 #include "services/simulated_ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace Vandelorp::GameScreen {
 
@@ -46,9 +46,7 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
-bool IsUp(const DialogsScreen::Dialog* dialog) {
-    return dialog && (dialog->isShowing || dialog->isTransitioning);
-}
+bool IsUp(const DialogsScreen::Dialog* dialog) { return dialog && (dialog->isShowing || dialog->isTransitioning); }
 
 }  // namespace
 

@@ -1,9 +1,5 @@
 #include "menus/wp_select_screen_manager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "app/audio_manager.h"
 #include "app/vibration_manager.h"
 #include "core/log.h"
@@ -17,6 +13,10 @@
 #include "engine/text_node.h"
 #include "engine/texture.h"
 #include "menus/wallpaper_button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace Vandelorp::WPSelectScreen {
 

@@ -7,11 +7,6 @@
 // (and its fling), or the mouse wheel.
 #pragma once
 
-#include <array>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "content/assets_manager.h"
 #include "core/constants.h"
 #include "dialogs/dialogs_collaborators.h"
@@ -19,6 +14,11 @@
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/sprite.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

@@ -3,19 +3,20 @@
 // $VANDELORP_DIALOG_SHOTS, by default /tmp/dialogs), and checks what must be
 // true of every picture: the screen round the dialog is dimmed and the
 // dialog's panel is drawn where it should be.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
+#include "dialogs_fixture.h"
 
 #include "dialogs/customize_dialog.h"
 #include "dialogs/pack_dialog.h"
 #include "dialogs/shuffle_toast.h"
 #include "dialogs/wp_unlock_dialog.h"
-#include "dialogs_fixture.h"
 #include "engine/screenshot.h"
 #include "engine/sprite_node.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace Vandelorp::Testing {
 namespace {
