@@ -82,16 +82,23 @@ void LanguageScreenManager::Init(MainManager& owner) {
     content = scrollArea->CreateChild<SceneNode>(CONTENT_NAME);
     content->SetLocalPosition(Vec2{0, contentTopY});
 
+    // The bars reach the canvas's edges beyond the safe area (safe-area units:
+    // the safe area's centre lies at safeCentre on the canvas).
+    const float safeCentre = safe.y + safe.h / 2;
     const float barWidth = Camera::CANVAS_WIDTH;
-    const float topBarHeight = Camera::CANVAS_HEIGHT / 2 - (safe.y + safe.h / 2 + listTop);
-    auto* topBar = root->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, topBarHeight});
+    const float topBarHeight = Camera::CANVAS_HEIGHT / 2 - (safeCentre + listTop);
+    auto* topBar =
+        safeArea->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, topBarHeight});
     topBar->SetColor(BACKGROUND);
-    topBar->SetLocalPosition(Vec3{0, Camera::CANVAS_HEIGHT / 2 - topBarHeight / 2, 0});
-    const float bottomBarHeight = (safe.y + safe.h / 2 + listBottom) + Camera::CANVAS_HEIGHT / 2;
+    topBar->SetLocalPosition(Vec3{0, listTop + topBarHeight / 2, 0});
+    const float bottomBarHeight = (safeCentre + listBottom) + Camera::CANVAS_HEIGHT / 2;
     auto* bottomBar =
-        root->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, bottomBarHeight});
+        safeArea->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, bottomBarHeight});
     bottomBar->SetColor(BACKGROUND);
-    bottomBar->SetLocalPosition(Vec3{0, -Camera::CANVAS_HEIGHT / 2 + bottomBarHeight / 2, 0});
+    bottomBar->SetLocalPosition(Vec3{0, listBottom - bottomBarHeight / 2, 0});
+    // A finger on a bar never reaches a button scrolled under it.
+    topBar->SetHittable(true);
+    bottomBar->SetHittable(true);
 
     titleText = safeArea->CreateChild<TextNode>(TITLE_TEXT_NAME);
     titleText->SetFontSize(80);
