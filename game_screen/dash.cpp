@@ -143,6 +143,7 @@ void Dash::OnShuffleButtonClicked() {
     if (!board.PerformShuffle(false)) return;
     SetShuffleCountText(data.AddToShuffleCount(-1));
     data.SaveLocalData();
+    data.SaveCloudDataAsync();
     CloudServices::CloudServicesManager& cloud = gameScreenManager->GetCloudServicesManager();
     cloud.AnalyticsLogCustomEvent(
         "shuffle_hint_used",
@@ -170,6 +171,7 @@ void Dash::OnHintButtonClicked() {
     if (!board.PerformHint()) return;
     SetHintCountText(data.AddToHintCount(-1));
     data.SaveLocalData();
+    data.SaveCloudDataAsync();
     CloudServices::CloudServicesManager& cloud = gameScreenManager->GetCloudServicesManager();
     cloud.AnalyticsLogCustomEvent(
         "search_hint_used",

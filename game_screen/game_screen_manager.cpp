@@ -321,6 +321,7 @@ void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
         data.SetSpecialTilesShowLevels(false);
     }
     data.SaveLocalData();
+    data.SaveCloudDataAsync();
 
     deps.cloudServicesManager->AnalyticsLogCustomEvent("puzzle_complete", {{"puzzle_number", std::int64_t{levelNum}},
                                                                            {"icon_set", std::int64_t{playedIconSet}},

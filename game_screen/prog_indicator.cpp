@@ -155,6 +155,7 @@ float ProgIndicator::ClaimRewards(Vec2 shuffleButtonPos, Vec2 hintButtonPos, Dat
     }
     rewardList = std::move(kept);
     dataManager.SaveLocalData();
+    dataManager.SaveCloudDataAsync();
     return endTime;
 }
 
