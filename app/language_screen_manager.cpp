@@ -36,6 +36,7 @@ constexpr float RESET_BAR_HEIGHT = 300.0f;
 constexpr float RESET_WIDTH = 640.0f;
 constexpr float RESET_HEIGHT = 140.0f;
 constexpr float KEY_SCROLL_STEP = 180.0f;
+constexpr float WHEEL_SCROLL_STEP = 120.0f;  // canvas units per notch
 constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 }  // namespace
 
@@ -234,6 +235,8 @@ void LanguageScreenManager::Update() {
     if (input.WasKeyPressed(SDLK_PAGEUP)) ScrollBy(-scrollAreaHeight * 0.8f);
     if (input.WasKeyPressed(SDLK_HOME)) ScrollBy(-scrollOffset);
     if (input.WasKeyPressed(SDLK_END)) ScrollBy(GetMaxScrollOffset());
+    // The mouse wheel turned up (away) brings the list's top back into view.
+    for (const Engine::WheelScroll& wheel : input.GetWheelScrolls()) ScrollBy(-wheel.notchesY * WHEEL_SCROLL_STEP);
 }
 
 }  // namespace Vandelorp::App

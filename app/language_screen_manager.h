@@ -52,7 +52,7 @@ public:
     void OnLanguageChanged(bool isUseUniFont);
     void OnLanguageButtonClicked(LanguageButton& button);
     void OnResetButtonClicked();
-    // Every frame while showing: the arrow and page keys scroll the list.
+    // Every frame while showing: the mouse wheel and the arrow and page keys scroll the list.
     void Update();
 
     // Scrolls the list by canvas units (positive: the list moves up), within its ends.

@@ -64,6 +64,8 @@ std::filesystem::path PlatformInfo::FindAssetsRoot(const AssetsRootCandidates& c
     if (!candidates.executableDir.empty()) {
         tried.push_back((candidates.executableDir / ".." / "assets").lexically_normal());
         tried.push_back((candidates.executableDir / "assets").lexically_normal());
+        // Where `cmake --install` puts them: <prefix>/bin/vandelorp, <prefix>/share/vandelorp/assets.
+        tried.push_back((candidates.executableDir / ".." / "share" / "vandelorp" / "assets").lexically_normal());
     }
     if (!candidates.sourceTreeAssetsDir.empty()) tried.push_back(candidates.sourceTreeAssetsDir);
     std::string list;

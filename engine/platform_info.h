@@ -12,7 +12,7 @@ namespace Vandelorp::Engine {
 struct AssetsRootCandidates {
     std::string explicitPath;                   // e.g. from the command line
     std::string environmentPath;                // VANDELORP_ASSETS_DIR
-    std::filesystem::path executableDir;        // tried as <dir>/../assets, then <dir>/assets
+    std::filesystem::path executableDir;        // tried as <dir>/../assets, <dir>/assets, <dir>/../share/vandelorp/assets
     std::filesystem::path sourceTreeAssetsDir;  // the source tree's assets, in developer builds
 };
 

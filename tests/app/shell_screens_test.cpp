@@ -303,6 +303,10 @@ TEST_F(LanguageTest, TheListScrollsByDragAndADragClicksNoLanguage) {
     EXPECT_FLOAT_EQ(Language().GetScrollOffset(), Language().GetMaxScrollOffset());
     PressKey(*s, SDLK_HOME);
     EXPECT_FLOAT_EQ(Language().GetScrollOffset(), 0);
+    // The wheel turned towards the player moves further down the list.
+    s->GetEngine().GetInput().InjectWheel({270, 480}, -2);
+    s->Frames(1);
+    EXPECT_FLOAT_EQ(Language().GetScrollOffset(), 240);
 }
 
 TEST_F(LanguageTest, ArabicAndThaiAreShownInTheUnicodeFace) {
