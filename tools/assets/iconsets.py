@@ -60,10 +60,10 @@ ICON_SETS = [
     ]),
     ("Weather", [
         ("☀️", "sun"), ("🌙", "crescent moon"), ("⭐", "star"), ("☁️", "cloud"),
-        ("🌊", "water wave"), ("🌀", "cyclone"), ("🧊", "ice"),
+        ("🌊", "water wave"), ("🌀", "cyclone"), ("🌬️", "wind face"),
         ("❄️", "snowflake"), ("⛄", "snowman"), ("🌈", "rainbow"), ("☂️", "umbrella"),
-        ("⚡", "high voltage"), ("🌪️", "tornado"), ("💧", "droplet"), ("🌡️", "thermometer"),
-        ("🔥", "fire"),
+        ("☄️", "comet"), ("🌪️", "tornado"), ("💧", "droplet"), ("🌡️", "thermometer"),
+        ("🪐", "ringed planet"),
     ]),
     ("Music", [
         ("🎸", "guitar"), ("🎹", "piano keys"), ("🥁", "drum"), ("🪩", "mirror ball"),
@@ -76,7 +76,7 @@ ICON_SETS = [
         ("🔨", "hammer"), ("🪛", "screwdriver"), ("🔧", "wrench"), ("🪚", "saw"),
         ("🧱", "bricks"), ("⚙️", "gear"), ("🖌️", "paintbrush"), ("🪜", "ladder"),
         ("🧲", "magnet"), ("🪢", "knot"), ("📏", "ruler"), ("✂️", "scissors"),
-        ("🧰", "toolbox"), ("🪣", "bucket"), ("🧹", "broom"), ("🔑", "key"),
+        ("🧰", "toolbox"), ("🪣", "bucket"), ("🧹", "broom"), ("🔩", "nut and bolt"),
         ("🪝", "hook"), ("🧯", "fire extinguisher"),
     ]),
     ("Clothing and accessories", [
@@ -158,11 +158,11 @@ ICON_SETS = [
     ("Kitchen and home", [
         ("🛋️", "couch"), ("🛏️", "bed"), ("🪑", "chair"), ("🚪", "door"), ("🪟", "window"),
         ("🛁", "bathtub"), ("🧴", "lotion bottle"), ("🧺", "basket"), ("🧻", "toilet paper"),
-        ("🧼", "soap"), ("🖼️", "framed picture"), ("💡", "light bulb"), ("⏰", "alarm clock"),
+        ("🧼", "soap"), ("🖼️", "framed picture"), ("💡", "light bulb"), ("🪥", "toothbrush"),
         ("🍳", "frying pan"), ("🔪", "kitchen knife"), ("🧽", "sponge"),
     ]),
     ("Holidays and party", [
-        ("🎄", "christmas tree"), ("🎃", "jack-o-lantern"), ("🎁", "gift"), ("🎈", "balloon"),
+        ("🎄", "christmas tree"), ("🎃", "jack-o-lantern"), ("🎊", "confetti ball"), ("🎈", "balloon"),
         ("🎉", "party popper"), ("🎆", "fireworks"), ("🎅", "santa claus"), ("🐰", "rabbit"),
         ("🥚", "egg"), ("🎀", "ribbon"), ("🧨", "firecracker"), ("🏮", "red lantern"),
     ]),
@@ -196,11 +196,11 @@ ICON_SETS = [
         ("🖨️", "printer"), ("📷", "camera"), ("📺", "television"), ("☎️", "telephone"),
         ("🔋", "battery"), ("💾", "floppy disk"), ("💿", "optical disc"), ("🕹️", "joystick"),
         ("🔌", "electric plug"), ("🧲", "magnet"), ("🎙️", "studio microphone"),
-        ("🎥", "movie camera"), ("⌚", "watch"), ("🤖", "robot"), ("💡", "light bulb"),
+        ("🎥", "movie camera"), ("🖱️", "computer mouse"), ("🤖", "robot"), ("💡", "light bulb"),
         ("🧮", "abacus"),
     ]),
     ("Outdoors", [
-        ("⛺", "tent"), ("🔥", "campfire"), ("🎒", "backpack"), ("🧭", "compass"),
+        ("⛺", "tent"), ("🦋", "butterfly"), ("🎒", "backpack"), ("🧭", "compass"),
         ("🗺️", "world map"), ("🥾", "hiking boot"), ("🔦", "flashlight"), ("🪓", "axe"),
         ("🛶", "canoe"), ("🌲", "evergreen tree"), ("🍄", "mushroom"), ("🪵", "wood"),
         ("🎣", "fishing pole"), ("🐿️", "chipmunk"), ("⛰️", "mountain"),
