@@ -31,7 +31,7 @@ struct CommandLine {
         std::string_view name;
         std::string_view description;
     };
-    static constexpr std::array<ShowTarget, 12> SHOW_TARGETS{{
+    static constexpr std::array<ShowTarget, 16> SHOW_TARGETS{{
         {"pause", "the pause dialog over a level in play"},
         {"leveljump", "the level-jump (developer) dialog"},
         {"win", "the level win dialog after level 1 won with both rewards reached"},
@@ -39,6 +39,10 @@ struct CommandLine {
         {"lose", "the level lose dialog (level 1 timed out)"},
         {"tooltip-moves", "the out-of-moves tip pointing at the shuffle button"},
         {"tooltip-customize", "the customize tip pointing at the customize button"},
+        {"signin", "the sign-in dialog (its invitation)"},
+        {"rate", "the rate dialog"},
+        {"critical", "the critical update dialog"},
+        {"help", "the help dialog"},
         {"splash", "the splash (start-up stays there)"},
         {"terms", "the terms and conditions page of the consent regions"},
         {"adconsent", "the ad consent page of the consent regions"},

@@ -73,6 +73,7 @@ bool Game::Init(std::string& error) {
         // The link's gift: one more shuffle, kept at once.
         dataManager->AddToShuffleCount(1);
         dataManager->SaveLocalData();
+        dataManager->SaveCloudDataAsync();
     };
     cloudServicesManager.Init(cloudDeps);
 
@@ -254,6 +255,8 @@ void Game::InitDialogsScreenManager() {
     deps.attributionManager = &attributionManager;
     deps.socialSdkManager = &socialSdkManager;
     deps.storeServicesManager = &storeServicesLink;
+    cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
+    deps.cloudSave = cloudSaveLink.get();
     dialogsScreenManager.Init(deps);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;
     utilityDeps.authManager = &authManager;

@@ -28,6 +28,7 @@
 #include "data/local_sign_in_provider.h"
 #include "data/web_req_manager.h"
 #include "dialogs/board_link.h"
+#include "dialogs/cloud_save_link.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/store_services_link.h"
 #include "dialogs/utility_dialogs.h"
@@ -189,6 +190,7 @@ private:
     StoreServices::LocalInAppReviewClient inAppReviewClient{settings};
     StoreServices::StoreServicesManager storeServicesManager;
     DialogsScreen::StoreServicesLink storeServicesLink{storeServicesManager};
+    std::unique_ptr<DialogsScreen::CloudSaveLink> cloudSaveLink;
     DialogsScreen::UtilityDialogs utilityDialogs;
     std::vector<std::string> openedExternalLinks;
     // Last: its routines stop before the managers they use go away.

@@ -35,6 +35,7 @@ void CloudSaveSync::MergeAtStartUp(DataManager& dataManager, std::function<void(
             if (!copy->lastUpdatedTime) return adopt(Outcome::NO_STAMP_ADOPTED);
             const std::int64_t cloudTime = *copy->lastUpdatedTime;
             const std::int64_t localTime = dataManager.GetLocalData().localDataLastSaveTime;
+            dataManager.NoteCloudStamp(cloudTime);
             if (cloudTime > localTime) return adopt(Outcome::CLOUD_NEWER_ADOPTED);
             if (cloudTime == localTime) return done(Outcome::EQUAL_STAMPS);
             sendEverything(Outcome::LOCAL_NEWER_SENT);

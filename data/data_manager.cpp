@@ -139,7 +139,11 @@ void DataManager::CompleteInit(const std::function<void()>& onDone) {
 
 bool DataManager::SaveLocalData() {
     if (!file) Init(deps);
-    localData.localDataLastSaveTime = Now();
+    // A save in the same second as the cloud copy's time stamp must still
+    // count as newer, or the next start would see equal stamps and never
+    // send it: the stamp then moves one second past the cloud's.
+    const std::int64_t now = Now();
+    localData.localDataLastSaveTime = knownCloudStamp > 0 && now <= knownCloudStamp ? knownCloudStamp + 1 : now;
     std::string error;
     if (file->Save(localData, &error)) {
         if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
@@ -445,6 +449,24 @@ void DataManager::SaveCloudDataAsync(std::function<void(bool)> onDone) {
         if (onDone) onDone(false);
         return;
     }
+    // One save on its way at a time: saves that overtook one another on the
+    // network would leave the cloud with the older values. A save asked for
+    // meanwhile goes out when the running one has ended, with everything
+    // pending by then.
+    if (cloudSavesInFlight > 0) {
+        waitingCloudSaveCallbacks.push_back(std::move(onDone));
+        isCloudSaveWaiting = true;
+        return;
+    }
+    SendPendingCloudChanges({std::move(onDone)});
+}
+
+void DataManager::SendPendingCloudChanges(std::vector<std::function<void(bool)>> callbacks) {
+    if (!CheckIfAuthPropsSet() || !webReqManager) {  // signed out while a save was on its way
+        for (auto& callback : callbacks)
+            if (callback) callback(false);
+        return;
+    }
     // The account and the time stamp travel with every save; they are not
     // pending changes themselves, so only the progress values are sent ones.
     const nlohmann::json sent = cloudData;
@@ -453,13 +475,22 @@ void DataManager::SaveCloudDataAsync(std::function<void(bool)> onDone) {
     body[std::string(Constants::DB_KEY_USER_ID)] = localData.userID;
     body[std::string(Constants::DB_KEY_AUTH_P)] = localData.authP;
     body[std::string(Constants::DB_KEY_APP_ID)] = std::string(Constants::DB_VALUE_APP_ID);
+    NoteCloudStamp(localData.localDataLastSaveTime);
     ++cloudSavesInFlight;
-    webReqManager->SaveCloudDataAsync(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                                      [this, sent, onDone = std::move(onDone)](bool isSaved) {
-                                          --cloudSavesInFlight;
-                                          if (isSaved) RemoveSentPendingCloudChanges(sent);
-                                          if (onDone) onDone(isSaved);
-                                      });
+    webReqManager->SaveCloudDataAsync(
+        body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        [this, sent, callbacks = std::move(callbacks)](bool isSaved) {
+            --cloudSavesInFlight;
+            if (isSaved) RemoveSentPendingCloudChanges(sent);
+            for (const auto& callback : callbacks)
+                if (callback) callback(isSaved);
+            if (isCloudSaveWaiting && cloudSavesInFlight == 0) {
+                isCloudSaveWaiting = false;
+                std::vector<std::function<void(bool)>> waiting;
+                waiting.swap(waitingCloudSaveCallbacks);
+                SendPendingCloudChanges(std::move(waiting));
+            }
+        });
 }
 
 void DataManager::SaveCompleteCloudDataAsync(std::function<void(bool)> onDone) {

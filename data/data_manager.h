@@ -12,11 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vandelorp::Utils {
 class RandomSource;
@@ -166,11 +168,17 @@ public:
     // no one is signed in. On success the entries sent leave the pending
     // changes, except those changed while the save was on its way; on failure
     // they all stay for the next save. Callers change the record, save it
-    // locally, then start this without waiting (onDone may be empty).
+    // locally, then start this without waiting (onDone may be empty). One
+    // save is on its way at a time; one asked for meanwhile follows it with
+    // everything pending by then.
     void SaveCloudDataAsync(std::function<void(bool isSaved)> onDone = {});
     // The same after writing all four progress values into the pending changes.
     void SaveCompleteCloudDataAsync(std::function<void(bool isSaved)> onDone = {});
     int GetCloudSavesInFlight() const { return cloudSavesInFlight; }
+    bool IsCloudSaveWaiting() const { return isCloudSaveWaiting; }
+    // The cloud copy carries (or was sent) this time stamp: local saves from
+    // now on are stamped later than it.
+    void NoteCloudStamp(std::int64_t stamp) { knownCloudStamp = std::max(knownCloudStamp, stamp); }
 
     const LocalData& GetLocalData() const { return localData; }
     const LocalPaths& GetLocalPaths() const { return paths; }
@@ -180,6 +188,7 @@ private:
     std::int64_t RemoteLong(std::string_view key) const;
     std::int64_t Now() const;
     void CompleteInit(const std::function<void()>& onDone);
+    void SendPendingCloudChanges(std::vector<std::function<void(bool)>> callbacks);
 
     Dependencies deps;
     LocalPaths paths;
@@ -191,6 +200,9 @@ private:
     std::string lastSaveError;  // the failure last logged; empty after a successful save
     WebReqManager* webReqManager = nullptr;
     int cloudSavesInFlight = 0;
+    std::int64_t knownCloudStamp = 0;
+    bool isCloudSaveWaiting = false;
+    std::vector<std::function<void(bool)>> waitingCloudSaveCallbacks;
 };
 
 }  // namespace Vandelorp::Data

@@ -312,4 +312,43 @@ TEST_F(CloudSaveSyncTest, ALevelWonOfflineReachesTheCloudAtTheNextStart) {
     EXPECT_EQ(record.value("lastUpdatedtime", 0), T0 + 500);
 }
 
+TEST_F(CloudSaveSyncTest, ASaveInTheSameSecondAsTheLastCloudSaveStillReachesTheCloud) {
+    StartServer();
+    Configure(settings);
+    MakeSignedInPlayer(5);
+    Launch();  // everything up with the stamp T0
+    // In the same second, offline: a level is won and saved locally only.
+    isOnline = false;
+    data->IncrementLevelNum();
+    data->SaveLocalData();
+    EXPECT_GT(data->GetLocalData().localDataLastSaveTime, T0);
+    data->SaveCloudDataAsync();
+    isOnline = true;
+    Launch();
+    EXPECT_EQ(sync->GetLastOutcome(), Outcome::LOCAL_NEWER_SENT);
+    EXPECT_EQ(CloudRecord().value("lvl", -1), 5);
+}
+
+TEST_F(CloudSaveSyncTest, SavesStartedTogetherGoOneAfterAnotherSoTheLastValuesWin) {
+    StartServer({"--delay-seconds", "0.3"});
+    Configure(settings);
+    MakeSignedInPlayer(1);
+    DataManager& dm = Launch();
+    const int savesBefore = web->GetSentRequestCount(WebReqManager::ENDPOINT_SAVE_DATA);
+    std::vector<bool> results;
+    for (int i = 0; i < 4; ++i) {
+        dm.IncrementLevelNum();
+        dm.SaveLocalData();
+        dm.SaveCloudDataAsync([&](bool ok) { results.push_back(ok); });
+        EXPECT_EQ(web->GetRequestsInFlight(), 1);
+    }
+    ASSERT_TRUE(Pump(*web, [&] { return results.size() == 4; }));
+    EXPECT_EQ(results, std::vector<bool>(4, true));
+    // The first went at once; the three asked for meanwhile went together after it.
+    EXPECT_EQ(web->GetSentRequestCount(WebReqManager::ENDPOINT_SAVE_DATA) - savesBefore, 2);
+    EXPECT_EQ(CloudRecord().value("lvl", -1), 4);
+    EXPECT_TRUE(dm.GetPendingCloudChanges().empty());
+    EXPECT_FALSE(dm.IsCloudSaveWaiting());
+}
+
 }  // namespace
