@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "data/data_manager.h"
 #include "dialogs/dialogs_screen_manager.h"
+#include "engine/button_node.h"
 #include "engine/engine.h"
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/screen_showcase.h"
@@ -485,6 +486,21 @@ void MainManager::OnApplicationPause(bool isPaused) {
 
 // ---- every frame ----------------------------------------------------------------------------
 
+namespace {
+
+// The first button of that name under root that a finger could press now.
+Engine::ButtonNode* FindActiveButton(Engine::SceneNode* root, const std::string& name) {
+    if (!root || !root->IsActive()) return nullptr;
+    if (auto* button = dynamic_cast<Engine::ButtonNode*>(root);
+        button && root->GetName() == name && button->IsInteractable() && root->IsActiveInHierarchy())
+        return button;
+    for (const auto& child : root->GetChildren())
+        if (Engine::ButtonNode* found = FindActiveButton(child.get(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 void MainManager::HandleBackKey() {
     const Engine::Input& input = engine->GetInput();
     if (!input.WasKeyPressed(SDLK_ESCAPE) && !input.WasKeyPressed(SDLK_AC_BACK)) return;
@@ -494,6 +510,12 @@ void MainManager::HandleBackKey() {
         return;
     }
     if (adsManager->IsShowingFullScreenAd()) return;  // an ad closes with its own button
+    if (dialogsScreenManager->isShowing) {
+        // The shown dialog's exit button, as a tap on it (a dialog without one stays).
+        if (Engine::ButtonNode* exit = FindActiveButton(dialogsScreenManager->GetRootNode(), DIALOG_EXIT_BUTTON_NAME))
+            exit->Click();
+        return;
+    }
     // The side menu closes, or the header's exit button acts; on the game
     // screen itself the key has already opened the pause dialog.
     navScreenManager->OnBackKey();

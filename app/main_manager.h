@@ -99,6 +99,8 @@ public:
     static constexpr const char* SHOW_AD_CONSENT = "adconsent";
     static constexpr const char* SHOW_LANGUAGE = "language";
     static constexpr const char* SHOW_SIDE_MENU = "sidemenu";
+    // The close button every dialog with one has (the back key presses it).
+    static constexpr const char* DIALOG_EXIT_BUTTON_NAME = "ExitButton";
 
     // The "taking unusually long" alert of a slow start-up step.
     static std::string SlowStepMessage(std::string_view label, bool isAboutConnection);

@@ -3,6 +3,7 @@
 #include "../app/shell_fixture.h"
 
 #include "app/language_screen_manager.h"
+#include "dialogs/dialogs_screen_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "game_screen/game_screen_manager.h"
@@ -120,6 +121,17 @@ TEST_F(NavGameTest, TheExitButtonLeavesTheLanguageScreenAndTheBackKeyDoesToo) {
     s->Frames(2);
     EXPECT_FALSE(s->GetGame().GetDialogsScreenManager().isShowing)
         << "the key that left the language screen does not also pause the game";
+}
+
+TEST_F(NavGameTest, TheBackKeyClosesTheShownDialogThroughItsExitButton) {
+    DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
+    host.ShowHelpDialog();
+    s->Advance(0.5);
+    ASSERT_TRUE(host.isShowing);
+    PressKey(*s, SDLK_ESCAPE);
+    EXPECT_TRUE(s->RunUntil([&] { return !host.isShowing; }, 2));
+    s->Frames(2);
+    EXPECT_FALSE(host.isShowing) << "and the key opened nothing else (the pause dialog)";
 }
 
 }  // namespace
