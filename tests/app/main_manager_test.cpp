@@ -9,7 +9,9 @@
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/text_node.h"
+#include "game_screen/game_screen_manager.h"
 #include "menus/nav_screen_manager.h"
+#include "menus/side_menu_manager.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_network.h"
 #include "services/simulated_ad_overlay.h"
@@ -266,6 +268,41 @@ TEST(WallpaperTest, AWallpaperThatFailsToLoadLeavesTheStoredIndex) {
     EXPECT_FALSE(result->isOk);
     EXPECT_EQ(data.GetWallpaperIndex(), 0);
     EXPECT_EQ(s.GetShownAlerts().back().message, "Wallpaper asset failed to load.");
+}
+
+// ---- after the consent step --------------------------------------------------------------------
+
+TEST(AfterConsentTest, RewardedVideosStartLoadingThreeAndAHalfSecondsAfterTheGameScreenOpens) {
+    TempDir dir("initialads");
+    Scenario s(OptionsWithState(dir.Get(), ReturningPlayer(), {{"ads", {{"loadSeconds", 0.5}}}}));
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    Ads::AdsManager& ads = s.GetGame().GetAdsManager();
+    s.Advance(3.4);
+    EXPECT_FALSE(ads.CheckIfRewardedAdReady());
+    s.Advance(0.8);
+    EXPECT_TRUE(ads.CheckIfRewardedAdReady());
+}
+
+TEST(AfterConsentTest, ASignInRebuildsTheScreensFromTheRestoredProgress) {
+    TempDir dir("rebuild");
+    Data::LocalData data = ReturningPlayer();
+    data.basicWallpaperUnlockedIndex = 9;
+    data.wallpaperIndex = 9;
+    Scenario s(OptionsWithState(dir.Get(), data));
+    ASSERT_TRUE(RunUntilGameScreen(s));
+    Data::DataManager& record = s.GetGame().GetDataManager();
+    ASSERT_EQ(record.GetWallpaperIndex(), 9);
+    // What a sign-in leaves behind: the account, and the cloud's smaller wallpaper progress.
+    record.SetAuthProps("user-7", "g");
+    record.OverwriteLocalGamePropsWithCloudData({{"backgrounds", 3}});
+    Main(s).OnAuthSuccess();
+    ASSERT_TRUE(s.RunUntil([&] { return record.GetWallpaperIndex() == 0; }, 5)) << "back to the first wallpaper";
+    s.Frames(2);
+    EXPECT_TRUE(record.CheckIfWallpaperIsNew(Constants::WALLPAPER_SIGN_IN_INDEX));
+    NavScreen::SideMenuManager& menu = s.GetGame().GetNavScreenManager().GetSideMenuManager();
+    EXPECT_NE(menu.FindButton(Constants::SideMenuButtonType::SIGN_OUT), nullptr) << "the entry became sign-out";
+    EXPECT_EQ(menu.FindButton(Constants::SideMenuButtonType::SIGN_IN), nullptr);
+    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsGameActive()) << "the level was started again";
 }
 
 // ---- the screen kept awake --------------------------------------------------------------------
