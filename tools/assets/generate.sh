@@ -2,7 +2,7 @@
 # Regenerates the game's content in assets/ from Debian and npm packages.
 #   tools/assets/generate.sh              everything, then the validation
 #   tools/assets/generate.sh fonts sounds only those parts (icons tiles wallpapers
-#                                         languages fonts sounds levels), then the validation
+#                                         languages fonts sounds levels shell), then the validation
 # Output is deterministic: running it again on the same packages gives the same files.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -33,12 +33,13 @@ if [ ! -d node_modules/@twemoji/svg ] || [ ! -d node_modules/@fontsource-variabl
 fi
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(icons tiles wallpapers languages fonts sounds levels)
+[ ${#parts[@]} -gt 0 ] || parts=(icons tiles wallpapers languages fonts sounds levels shell)
 for part in "${parts[@]}"; do
   echo "generate: $part"
   case "$part" in
     icons) "$py" make_icons.py ;;
     tiles) "$py" make_tiles.py ;;
+    shell) "$py" make_shell_art.py ;;
     wallpapers) "$py" make_wallpapers.py >/dev/null ;;
     languages) "$py" make_languages.py ;;
     fonts) "$py" make_fonts.py 2>/dev/null ;;
