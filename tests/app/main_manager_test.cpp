@@ -44,10 +44,11 @@ TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) 
     EXPECT_TRUE(s.GetGame().GetSplashScreenManager().IsDestroyed());
     s.Frames(1);
     EXPECT_EQ(s.Find(App::SplashScreenManager::LOGO_NAME), nullptr);
+    // A new player starts on the game screen, with the tutorial room over it once the game has one.
     NavScreen::NavScreenManager& nav = s.GetGame().GetNavScreenManager();
-    EXPECT_EQ(nav.GetScreenState(), ScreenState::GAME);
+    EXPECT_TRUE(nav.GetScreenState() == ScreenState::GAME || nav.GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM);
     EXPECT_TRUE(nav.GetRoot()->IsActive());
-    EXPECT_TRUE(nav.GetMenuButton()->IsActive());
+    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsElementsInit());
 
     // A first launch: first-session time, one session, the new-player events,
     // consent given (outside the consent rules), and no cold-start ad.

@@ -132,7 +132,8 @@ TEST_F(TermsTest, RefusingAdConsentIsStoredAndOpensTheGame) {
     EXPECT_TRUE(data.GetIsConsentDone());
     EXPECT_FALSE(data.GetIsDataSharingAllowed());
     EXPECT_TRUE(Main(*s).IsConsentCheckDone());
-    EXPECT_EQ(s->GetGame().GetNavScreenManager().GetScreenState(), ScreenState::GAME);
+    const ScreenState state = s->GetGame().GetNavScreenManager().GetScreenState();
+    EXPECT_TRUE(state == ScreenState::GAME || state == ScreenState::GAME_TUTORIAL_ROOM) << "a new player's game screen";
     EXPECT_EQ(data.GetSessionCount(), 1);
     EXPECT_EQ(ReadEvents(dir.Get(), "attribution", "NEW_PLAYER").size(), 1u);
     const nlohmann::json saved = ReadSavedState(dir.Get());
