@@ -10,6 +10,8 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
+#include "engine/tween.h"
+#include "engine/tween_manager.h"
 
 namespace Vandelorp::DialogsScreen {
 
@@ -19,6 +21,10 @@ using Utils::Constants;
 namespace {
 constexpr float GIFT_PITCH = 280;
 constexpr float GIFTS_Y = 30;
+// Before a gift is chosen the row stands in the middle of the free space;
+// it rises when the doubling offer comes in below it.
+constexpr float GIFTS_ALONE_Y = -150;
+constexpr float GIFTS_RISE_SECONDS = 0.3f;
 constexpr Vec2 WATCH_VIDEO_SIZE{640, 180};
 }  // namespace
 
@@ -40,7 +46,7 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     subText->SetLocalPosition(Vec2{0, 262});
 
     giftButtonsContainer = body.CreateChild<SceneNode>("DailyRewardGiftButtons");
-    giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_Y});
+    giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_ALONE_Y});
     for (int i = 0; i < GIFT_COUNT; ++i) {
         auto* gift = giftButtonsContainer->CreateChild<DailyRewardGiftButton>(
             "DailyRewardGiftButton" + std::to_string(i + 1), art, rewardArt);
@@ -93,7 +99,13 @@ void DailyRewardDialog::Hide() {
 void DailyRewardDialog::Clear() {
     routines.StopAll();
     for (DailyRewardGiftButton* gift : giftButtons) gift->Clear();
+    if (dialogsScreenManager) {
+        dialogsScreenManager->GetTweens().KillTweensOf(*giftButtonsContainer);
+        dialogsScreenManager->GetTweens().KillTweensOf(*postRewardElements);
+    }
     postRewardElements->SetActive(false);
+    postRewardElements->SetAlpha(1);
+    giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_ALONE_Y});
     isBusy = false;
     rewardAmount = 0;
     isHideRequested = false;
@@ -112,6 +124,10 @@ bool DailyRewardDialog::OnRewardSelected(int amount) {
 Routine DailyRewardDialog::ShowPostRewardElements() {
     co_await WaitSeconds(BUSY_SECONDS);
     SetWatchVideoButtonIsInteractable(dialogsScreenManager->IsRewardedAdReady());
+    dialogsScreenManager->GetTweens().Play(
+        Tween::MoveTo(*giftButtonsContainer, Vec2{0, GIFTS_Y}, GIFTS_RISE_SECONDS).SetEase(Ease::OutQuad));
+    postRewardElements->SetAlpha(0);
+    dialogsScreenManager->GetTweens().Play(Tween::FadeTo(*postRewardElements, 1, GIFTS_RISE_SECONDS));
     postRewardElements->SetActive(true);
     isBusy = false;
 }
