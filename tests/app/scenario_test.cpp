@@ -110,6 +110,9 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     App::AudioManager& audio = s.GetGame().GetAudioManager();
     ASSERT_TRUE(s.RunUntil([&] { return audio.IsClipLoaded("win") && audio.IsClipLoaded("clockCountdown"); }));
     s.Frames(1);
+    // This assets folder holds only sounds, so the start-up stays on the splash;
+    // the game screen would apply the stored setting when it first opens.
+    audio.InitProperties();
     ASSERT_TRUE(audio.isSFXOn);
     EXPECT_FLOAT_EQ(audio.GetSfxAudioSource()->GetVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio.GetMusicAudioSource()->GetVolume(), 0.5f);
@@ -135,6 +138,7 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
         Scenario second(again);
         ASSERT_TRUE(second.RunUntil([&] { return second.GetGame().GetDataManager().GetIsInitDone(); }));
         second.Frames(2);
+        second.GetGame().GetAudioManager().InitProperties();
         EXPECT_FALSE(second.GetGame().GetAudioManager().isSFXOn);
     }
     std::filesystem::remove_all(assets);
@@ -146,7 +150,8 @@ TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
     options.links = {"https://play.vandelorp.test/freeshuffle", "https://play.vandelorp.test/unknown"};
     Scenario s(options);
     Data::DataManager& data = s.GetGame().GetDataManager();
-    ASSERT_TRUE(s.RunUntil([&] { return data.GetIsInitDone(); }));
+    // Links are handled once the game screen has opened, after the splash.
+    ASSERT_TRUE(s.RunUntil([&] { return data.GetShuffleCount() != 5; }, 20));
     s.Frames(3);
     EXPECT_EQ(data.GetShuffleCount(), 6) << "a new player's 5 shuffles and the link's one; the unknown link gives nothing";
     std::ifstream in(s.GetDataDir() / "sdata" / "state.json");
