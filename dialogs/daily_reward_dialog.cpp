@@ -55,11 +55,11 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     }
 
     postRewardElements = body.CreateChild<SceneNode>("PostRewardElements");
-    doubleYourRewardText = DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, {780, 100},
-                                                DialogStyle::TEXT_DARK);
+    doubleYourRewardText =
+        DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, {780, 100}, DialogStyle::TEXT_DARK);
     doubleYourRewardText->SetLocalPosition(Vec2{0, -218});
-    watchVideoButton = DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE,
-                                              INTERACTABLE_COLOR);
+    watchVideoButton =
+        DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, -412});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
@@ -73,7 +73,9 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
 }
 
-DailyRewardDialog::~DailyRewardDialog() { routines.StopAll(); }
+DailyRewardDialog::~DailyRewardDialog() {
+    routines.StopAll();
+}
 
 void DailyRewardDialog::Init(DialogsScreenManager& host) {
     Dialog::Init(host);
@@ -186,7 +188,8 @@ void DailyRewardDialog::OnLanguageChanged(bool isUseUniFont) {
         label->SetText(assets->GetLanguageString("kWatchVideo"));
         SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
     }
-    for (DailyRewardGiftButton* gift : giftButtons) SetTextFont(&gift->GetAmountText(), Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
+    for (DailyRewardGiftButton* gift : giftButtons)
+        SetTextFont(&gift->GetAmountText(), Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
 }
 
 }  // namespace Vandelorp::DialogsScreen

@@ -4,12 +4,12 @@
 // credits the shuffles once the dialog has faded out.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "dialogs/dialog.h"
 #include "dialogs/reward_dialog_art.h"
 #include "engine/routine.h"
-
-#include <memory>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

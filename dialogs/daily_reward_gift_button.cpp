@@ -89,7 +89,9 @@ void DailyRewardGiftButton::PlaySelectedAnim(int amount) {
     amountAnim = tweens->Play(Tween::FadeTo(*amountText, 1, REVEAL_DURATION).SetDelay(REVEAL_DELAY));
 }
 
-void DailyRewardGiftButton::DisableClick() { SetInteractable(false); }
+void DailyRewardGiftButton::DisableClick() {
+    SetInteractable(false);
+}
 
 void DailyRewardGiftButton::Clear() {
     giftAnim.Kill();

@@ -1,10 +1,10 @@
 #include "dialogs/reward_dialog_art.h"
 
+#include <map>
+
 #include "core/log.h"
 #include "dialogs/atlas_reader.h"
 #include "dialogs/dialog_art.h"
-
-#include <map>
 
 namespace Vandelorp::DialogsScreen {
 

@@ -4,9 +4,9 @@
 // empty.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

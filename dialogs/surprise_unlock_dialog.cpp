@@ -1,5 +1,7 @@
 #include "dialogs/surprise_unlock_dialog.h"
 
+#include <cmath>
+
 #include "content/assets_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
@@ -7,8 +9,6 @@
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <cmath>
 
 namespace Vandelorp::DialogsScreen {
 
@@ -44,8 +44,7 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
     subText->SetWrapping(true);
     subText->SetLocalPosition(Vec2{0, -118});
 
-    watchVideoButton =
-        DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
+    watchVideoButton = DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, -290});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it

@@ -4,10 +4,10 @@
 // player must choose.
 #pragma once
 
+#include <memory>
+
 #include "dialogs/dialog.h"
 #include "dialogs/reward_dialog_art.h"
-
-#include <memory>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

@@ -37,7 +37,9 @@ ChestRoom::ChestRoom(Utils::RandomSource& rng_) : SceneNode(NODE_NAME), rng(rng_
     SetActive(false);
 }
 
-ChestRoom::~ChestRoom() { routines.StopAll(); }
+ChestRoom::~ChestRoom() {
+    routines.StopAll();
+}
 
 bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHeight) {
     std::string error;

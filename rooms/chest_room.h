@@ -6,16 +6,16 @@
 // and the level goes on. Each reward is saved as its chest opens.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "core/constants.h"
 #include "core/random_source.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
 #include "rooms/room_context.h"
-
-#include <array>
-#include <functional>
-#include <string>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

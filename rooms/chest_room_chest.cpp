@@ -39,10 +39,18 @@ void ChestRoomChest::Clear() {
 void ChestRoomChest::Open(RewardType type) {
     chest->SetSprite(art.chestOpened);
     switch (type) {
-        case RewardType::HINT: item->SetSprite(art.rewardHint); break;
-        case RewardType::SHUFFLE: item->SetSprite(art.rewardShuffle); break;
-        case RewardType::WALLPAPER: item->SetSprite(art.rewardWallpaper); break;
-        case RewardType::NONE: item->SetSprite(art.rewardNone); break;
+        case RewardType::HINT:
+            item->SetSprite(art.rewardHint);
+            break;
+        case RewardType::SHUFFLE:
+            item->SetSprite(art.rewardShuffle);
+            break;
+        case RewardType::WALLPAPER:
+            item->SetSprite(art.rewardWallpaper);
+            break;
+        case RewardType::NONE:
+            item->SetSprite(art.rewardNone);
+            break;
     }
     rewardType = type;
     reward->SetLocalScale(0.0f);

@@ -1,5 +1,8 @@
 #include "rooms/free_gift_room.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/audio_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
@@ -14,9 +17,6 @@
 #include "rooms/room_art.h"
 #include "rooms/room_host.h"
 #include "rooms/room_style.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::GameScreen {
 
@@ -37,7 +37,9 @@ FreeGiftRoom::FreeGiftRoom(Utils::RandomSource& rng_) : SceneNode(NODE_NAME), rn
     SetActive(false);
 }
 
-FreeGiftRoom::~FreeGiftRoom() { routines.StopAll(); }
+FreeGiftRoom::~FreeGiftRoom() {
+    routines.StopAll();
+}
 
 bool FreeGiftRoom::Init(const RoomContext& context_, float scaleValue, float maxWidth, float maxHeight) {
     std::string error;
@@ -199,8 +201,7 @@ void FreeGiftRoom::OnElementClicked(SceneNode* node) {
 
 void FreeGiftRoom::OnOpenChestButtonClicked() {
     // The button is hidden while its video runs: one video per press.
-    if (!isInitialized || chest->IsOpened() || context.IsShowingRewardedAd() ||
-        !openChestButton->IsActiveInHierarchy())
+    if (!isInitialized || chest->IsOpened() || context.IsShowingRewardedAd() || !openChestButton->IsActiveInHierarchy())
         return;
     context.Vibrate();
     ShowOpenAndLoseButtons(false);
@@ -236,10 +237,14 @@ FreeGiftRoom::RewardType FreeGiftRoom::ChooseReward(int c, int w, const std::fun
         case 1:
         case 2:
         case 4:
-        case 6: return isWallpaperLeft ? RewardType::WALLPAPER : RewardType::HINT;
-        case 3: return RewardType::SHUFFLE;
-        case 5: return RewardType::HINT;
-        default: break;
+        case 6:
+            return isWallpaperLeft ? RewardType::WALLPAPER : RewardType::HINT;
+        case 3:
+            return RewardType::SHUFFLE;
+        case 5:
+            return RewardType::HINT;
+        default:
+            break;
     }
     if (c < FIRST_DRAWN_VISIT) return RewardType::HINT;  // 0 and negative counts
     const int r = roll();
@@ -253,9 +258,15 @@ void FreeGiftRoom::EarnReward() {
     Data::DataManager& data = *context.dataManager;
     rewardType = ChooseReward(data.GetFreeGiftShowCount(), data.GetBasicWallpaperUnlockedIndex(), percentRoll);
     switch (rewardType) {
-        case RewardType::WALLPAPER: data.AddToBasicWallpaperUnlockedIndex(1); break;
-        case RewardType::SHUFFLE: data.AddToShuffleCount(1); break;
-        default: data.AddToHintCount(1); break;
+        case RewardType::WALLPAPER:
+            data.AddToBasicWallpaperUnlockedIndex(1);
+            break;
+        case RewardType::SHUFFLE:
+            data.AddToShuffleCount(1);
+            break;
+        default:
+            data.AddToHintCount(1);
+            break;
     }
     if (context.audioManager) context.audioManager->PlayEarn();
     // Saved before the chest opens: leaving during the animation keeps the gift.

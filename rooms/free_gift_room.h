@@ -5,14 +5,14 @@
 // before the chest opens, so leaving at once keeps it.
 #pragma once
 
+#include <functional>
+
 #include "core/constants.h"
 #include "core/random_source.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
 #include "rooms/room_context.h"
-
-#include <functional>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

@@ -34,10 +34,18 @@ void FreeGiftRoomChest::Clear() {
 void FreeGiftRoomChest::Open(RewardType rewardType, std::function<void()> onComplete) {
     chest->SetSprite(art.chestOpened);
     switch (rewardType) {
-        case RewardType::HINT: icon->SetSprite(art.rewardHint); break;
-        case RewardType::SHUFFLE: icon->SetSprite(art.rewardShuffle); break;
-        case RewardType::WALLPAPER: icon->SetSprite(art.rewardWallpaper); break;
-        case RewardType::NONE: icon->SetSprite({}); break;
+        case RewardType::HINT:
+            icon->SetSprite(art.rewardHint);
+            break;
+        case RewardType::SHUFFLE:
+            icon->SetSprite(art.rewardShuffle);
+            break;
+        case RewardType::WALLPAPER:
+            icon->SetSprite(art.rewardWallpaper);
+            break;
+        case RewardType::NONE:
+            icon->SetSprite({});
+            break;
     }
     reward->SetLocalScale(0.0f);
     reward->SetActive(true);

@@ -2,11 +2,11 @@
 // with its gift rising out of it.
 #pragma once
 
+#include <functional>
+
 #include "core/constants.h"
 #include "engine/scene_node.h"
 #include "engine/tween_handle.h"
-
-#include <functional>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

@@ -1,8 +1,8 @@
 #include "rooms/room_art.h"
 
-#include "dialogs/atlas_reader.h"
-
 #include <map>
+
+#include "dialogs/atlas_reader.h"
 
 namespace Vandelorp::GameScreen {
 

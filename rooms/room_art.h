@@ -2,10 +2,10 @@
 // (assets/Rooms/rooms.png and .json, made by tools/assets/make_room_art.py).
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <array>
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

@@ -95,6 +95,8 @@ int RoomBoardViews::CountLiveChildren(const SceneNode& node) {
     return count;
 }
 
-BoardTileView* RoomBoardViews::GetView(const BoardTile* tile) { return tile ? tile->GetView() : nullptr; }
+BoardTileView* RoomBoardViews::GetView(const BoardTile* tile) {
+    return tile ? tile->GetView() : nullptr;
+}
 
 }  // namespace Vandelorp::GameScreen

@@ -25,9 +25,13 @@ bool RoomContext::Check(std::string& error) const {
     return false;
 }
 
-bool RoomContext::IsRewardedAdReady() const { return adsManager && adsManager->CheckIfRewardedAdReady(); }
+bool RoomContext::IsRewardedAdReady() const {
+    return adsManager && adsManager->CheckIfRewardedAdReady();
+}
 
-bool RoomContext::IsShowingRewardedAd() const { return adsManager && adsManager->IsShowingRewardedAd(); }
+bool RoomContext::IsShowingRewardedAd() const {
+    return adsManager && adsManager->IsShowingRewardedAd();
+}
 
 void RoomContext::Vibrate() const {
     if (vibrationManager) vibrationManager->Vibrate();
@@ -37,7 +41,9 @@ void RoomContext::SaveCloudDataAsync() const {
     if (cloudSave) cloudSave->SaveCloudDataAsync();
 }
 
-std::string RoomContext::Text(const std::string& key) const { return assetsManager->GetLanguageString(key); }
+std::string RoomContext::Text(const std::string& key) const {
+    return assetsManager->GetLanguageString(key);
+}
 
 std::shared_ptr<Engine::FontFace> RoomContext::Font(Constants::FontType type, bool isUseUniFont) const {
     return assetsManager->GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE : type);

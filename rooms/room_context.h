@@ -4,11 +4,11 @@
 // lays itself out by.
 #pragma once
 
-#include "core/constants.h"
-#include "engine/math.h"
-
 #include <memory>
 #include <string>
+
+#include "core/constants.h"
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class Engine;

@@ -1,12 +1,12 @@
 #include "rooms/room_style.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_button.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <algorithm>
 
 namespace Vandelorp::GameScreen {
 

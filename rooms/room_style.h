@@ -3,9 +3,9 @@
 // pictures sized by width, and full-screen backgrounds.
 #pragma once
 
-#include "engine/math.h"
-
 #include <string>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class Camera;

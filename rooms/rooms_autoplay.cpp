@@ -25,7 +25,9 @@ using Engine::SceneNode;
 
 namespace {
 
-bool IsShownNow(const SceneNode& node) { return node.IsActiveInHierarchy(); }
+bool IsShownNow(const SceneNode& node) {
+    return node.IsActiveInHierarchy();
+}
 
 // Tiles still growing in from the deal cannot be touched yet.
 bool IsDealing(const Board::TileMap& map) {

@@ -29,9 +29,13 @@ namespace {
 constexpr Vec2 BACKGROUND_DESIGN_SIZE{10.8f, 19.2f};
 }  // namespace
 
-SurpriseRoom::SurpriseRoom() : SceneNode(NODE_NAME) { SetActive(false); }
+SurpriseRoom::SurpriseRoom() : SceneNode(NODE_NAME) {
+    SetActive(false);
+}
 
-SurpriseRoom::~SurpriseRoom() { routines.StopAll(); }
+SurpriseRoom::~SurpriseRoom() {
+    routines.StopAll();
+}
 
 bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float headerElementsScaleValue) {
     std::string error;
@@ -60,8 +64,7 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     SceneNode& indicator = parts.roomProgIndicator->GetNode();
     indicator.SetParent(this);
     indicator.SetName("RoomProgIndicator");
-    indicator.SetLocalPosition(
-        Vec3{-1.7f * headerElementsScaleValue, context.layout.headerCenterYPos, 1});
+    indicator.SetLocalPosition(Vec3{-1.7f * headerElementsScaleValue, context.layout.headerCenterYPos, 1});
     indicator.SetLocalScale(headerElementsScaleValue);
     indicator.SetActive(true);
 
@@ -110,7 +113,9 @@ void SurpriseRoom::Clear() {
     roomBoard->Clear();
 }
 
-bool SurpriseRoom::IsTouchable(const SceneNode& node) const { return isInit && roomBoard->IsTile(node); }
+bool SurpriseRoom::IsTouchable(const SceneNode& node) const {
+    return isInit && roomBoard->IsTile(node);
+}
 
 void SurpriseRoom::OnTilePressed(SceneNode* tileTransform) {
     if (isInit) roomBoard->OnTilePressed(tileTransform);
@@ -124,11 +129,17 @@ void SurpriseRoom::OnTileClicked(SceneNode* tileTransform) {
     if (isInit) roomBoard->OnTileClicked(tileTransform);
 }
 
-bool SurpriseRoom::PerformShuffle() { return isInit && roomBoard->PerformShuffle(false); }
+bool SurpriseRoom::PerformShuffle() {
+    return isInit && roomBoard->PerformShuffle(false);
+}
 
-bool SurpriseRoom::PerformHint() { return isInit && roomBoard->PerformHint(); }
+bool SurpriseRoom::PerformHint() {
+    return isInit && roomBoard->PerformHint();
+}
 
-void SurpriseRoom::OnConnectionFound(int length) { parts.cheers->OnConnectionFound(length); }
+void SurpriseRoom::OnConnectionFound(int length) {
+    parts.cheers->OnConnectionFound(length);
+}
 
 void SurpriseRoom::OnBoardOutOfMoves() {
     context.host->IncrementOutOfMovesCount();
@@ -148,7 +159,9 @@ void SurpriseRoom::OnBoardComplete() {
     ExitRoomWhenReady(d);
 }
 
-void SurpriseRoom::ExitRoomWhenReady(float waitDuration) { routines.Start(ExitAfter(waitDuration)); }
+void SurpriseRoom::ExitRoomWhenReady(float waitDuration) {
+    routines.Start(ExitAfter(waitDuration));
+}
 
 Routine SurpriseRoom::ExitAfter(float waitDuration) {
     co_await WaitSeconds(waitDuration);

@@ -31,8 +31,8 @@ bool Erase(std::vector<BoardTile*>& list, const BoardTile* tile) {
 }
 }  // namespace
 
-SurpriseRoomBoard::SurpriseRoomBoard(Engine::TweenManager& tweens_, Engine::RoutineScheduler& scheduler,
-                                     BoardArt art_, Utils::RandomSource& rng_)
+SurpriseRoomBoard::SurpriseRoomBoard(Engine::TweenManager& tweens_, Engine::RoutineScheduler& scheduler, BoardArt art_,
+                                     Utils::RandomSource& rng_)
     : SceneNode(NODE_NAME), tweens(tweens_), rng(rng_), art(std::move(art_)) {
     tilesContainer = CreateChild<SceneNode>("Tiles");
     line = CreateChild<BoardLine>();
@@ -124,7 +124,9 @@ bool SurpriseRoomBoard::IsTile(const SceneNode& node) const {
            !node.IsDestroyed();
 }
 
-int SurpriseRoomBoard::GetStarCount() const { return RoomBoardViews::CountLiveChildren(*starsContainer); }
+int SurpriseRoomBoard::GetStarCount() const {
+    return RoomBoardViews::CountLiveChildren(*starsContainer);
+}
 
 // --- Selection and matching ----------------------------------------------------
 
@@ -208,13 +210,12 @@ Routine SurpriseRoomBoard::CheckIfSelectedTilesConnected() {
         const Engine::Vec2 target = roomProgIndicator->GetStarPos();
         float lastLanding = 0.0f;
         for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
-            lastLanding = std::max(
-                lastLanding, starList[static_cast<std::size_t>(k)]->AnimToPos(
-                                 target, STAR_DELAY_STEP * static_cast<float>(k), [this] {
-                                     roomProgIndicator->IncrementStarCount();
-                                     if (audioManager) audioManager->PlayCoin();
-                                     if (vibrationManager) vibrationManager->Vibrate();
-                                 }));
+            lastLanding = std::max(lastLanding, starList[static_cast<std::size_t>(k)]->AnimToPos(
+                                                    target, STAR_DELAY_STEP * static_cast<float>(k), [this] {
+                                                        roomProgIndicator->IncrementStarCount();
+                                                        if (audioManager) audioManager->PlayCoin();
+                                                        if (vibrationManager) vibrationManager->Vibrate();
+                                                    }));
         }
         // The completion check waits until the selection is back to one tile,
         // so a pair tapped during the waits is tested first.

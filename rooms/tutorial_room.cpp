@@ -33,7 +33,9 @@ constexpr float BOARD_HALF_EXTENT = 5.7f;
 constexpr float STEP_INDICATOR_MAX_GAP = 5.0f;
 }  // namespace
 
-TutorialRoom::TutorialRoom() : SceneNode(NODE_NAME) { SetActive(false); }
+TutorialRoom::TutorialRoom() : SceneNode(NODE_NAME) {
+    SetActive(false);
+}
 
 TutorialRoom::~TutorialRoom() {
     routines.StopAll();
@@ -72,8 +74,8 @@ bool TutorialRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     bar.SetLocalScale(layout.progIndicatorScale);
     bar.SetActive(true);
 
-    roomBoard = CreateChild<TutorialRoomBoard>(engine.GetTweens(), engine.GetRoutines(), *context.boardArt,
-                                               *context.art);
+    roomBoard =
+        CreateChild<TutorialRoomBoard>(engine.GetTweens(), engine.GetRoutines(), *context.boardArt, *context.art);
     roomBoard->Init(*this, *parts.roomProgIndicator, context.audioManager, context.vibrationManager,
                     layout.boardMaxWidth, layout.boardMaxHeight);
     roomBoard->SetLocalPosition(Vec3{layout.boardLocalPos.x, layout.boardLocalPos.y, 1});
@@ -114,16 +116,15 @@ void TutorialRoom::Show() {
     // 4. The hand's pulse.
     handPulse.Kill();
     hand->SetLocalScale(1.0f);
-    handPulse = context.engine->GetTweens().Play(Tween::ScaleTo(*hand, Vec2{HAND_PULSE_SCALE, HAND_PULSE_SCALE},
-                                                                HAND_PULSE_DURATION)
-                                                     .SetEase(Ease::Linear)
-                                                     .SetLoops(HAND_PULSE_REPEATS, LoopType::Yoyo)
-                                                     .SetGroup(Constants::TWEEN_ID_TUTORIAL_HAND));
+    handPulse = context.engine->GetTweens().Play(
+        Tween::ScaleTo(*hand, Vec2{HAND_PULSE_SCALE, HAND_PULSE_SCALE}, HAND_PULSE_DURATION)
+            .SetEase(Ease::Linear)
+            .SetLoops(HAND_PULSE_REPEATS, LoopType::Yoyo)
+            .SetGroup(Constants::TWEEN_ID_TUTORIAL_HAND));
     // 5. The skip button under the board, at its right.
-    skipButton->SetWorldPosition(
-        Vec2{maxWidth / 2 - 3, boardY - (BOARD_HALF_EXTENT * boardScale + 2)});
-    skipButton->SetLocalPosition(Vec3{skipButton->GetLocalPosition().x, skipButton->GetLocalPosition().y,
-                                      roomBoard->GetLocalPosition().z});
+    skipButton->SetWorldPosition(Vec2{maxWidth / 2 - 3, boardY - (BOARD_HALF_EXTENT * boardScale + 2)});
+    skipButton->SetLocalPosition(
+        Vec3{skipButton->GetLocalPosition().x, skipButton->GetLocalPosition().y, roomBoard->GetLocalPosition().z});
     skipButton->SetActive(false);
     // 6. The script.
     NextStep();
@@ -209,9 +210,13 @@ void TutorialRoom::OnSkipButtonClicked() {
     context.host->HideTutorialRoom();
 }
 
-void TutorialRoom::OnBoardComplete() { context.host->HideTutorialRoom(); }
+void TutorialRoom::OnBoardComplete() {
+    context.host->HideTutorialRoom();
+}
 
-bool TutorialRoom::CheckIfBusy() const { return isInit && roomBoard->CheckIfBusy(); }
+bool TutorialRoom::CheckIfBusy() const {
+    return isInit && roomBoard->CheckIfBusy();
+}
 
 bool TutorialRoom::CheckIfNeedToUseLightSelectedColorForTiles() const {
     return context.host && context.host->CheckIfNeedToUseLightSelectedColorForTiles();
@@ -226,7 +231,9 @@ void TutorialRoom::OnLanguageChanged(bool isUni) {
 
 // --- The script ---------------------------------------------------------------
 
-void TutorialRoom::NextStepAfterDelay(float delay) { routines.Start(NextStepAfter(delay)); }
+void TutorialRoom::NextStepAfterDelay(float delay) {
+    routines.Start(NextStepAfter(delay));
+}
 
 Routine TutorialRoom::NextStepAfter(float delay) {
     co_await WaitSeconds(delay);
@@ -268,35 +275,45 @@ void TutorialRoom::RunStep(int k) {
             MarkPair(2, 2, 3, 2, true);
             steps.SetIconOpacity(1, true);
             break;
-        case 2: targetTileTransform = target(3, 2); break;
+        case 2:
+            targetTileTransform = target(3, 2);
+            break;
         case 3:  // three segments
             MarkPair(2, 3, 3, 1, true);
             steps.SetIconOpacity(1, false);
             steps.SetMarkVisible(1, true);
             steps.SetIconOpacity(2, true);
             break;
-        case 4: targetTileTransform = target(3, 1); break;
+        case 4:
+            targetTileTransform = target(3, 1);
+            break;
         case 5:  // two segments
             MarkPair(1, 2, 2, 1, false);
             steps.SetIconOpacity(2, false);
             steps.SetMarkVisible(2, true);
             steps.SetIconOpacity(3, true);
             break;
-        case 6: targetTileTransform = target(2, 1); break;
+        case 6:
+            targetTileTransform = target(2, 1);
+            break;
         case 7:  // three segments round the outside
             MarkPair(1, 4, 3, 4, false);
             steps.SetIconOpacity(3, false);
             steps.SetMarkVisible(3, true);
             steps.SetIconOpacity(4, true);
             break;
-        case 8: targetTileTransform = target(3, 4); break;
+        case 8:
+            targetTileTransform = target(3, 4);
+            break;
         case 9:  // needs four segments: fails
             MarkPair(1, 1, 4, 4, false);
             steps.SetIconOpacity(4, false);
             steps.SetMarkVisible(4, true);
             steps.SetIconOpacity(5, true);
             break;
-        case 10: targetTileTransform = target(4, 4); break;
+        case 10:
+            targetTileTransform = target(4, 4);
+            break;
         case 11:
             board.SetRedLineVisible(1, true);
             steps.SetMarkVisible(5, true);
@@ -308,7 +325,9 @@ void TutorialRoom::RunStep(int k) {
             steps.SetIconOpacity(5, false);
             steps.SetIconOpacity(6, true);
             break;
-        case 13: targetTileTransform = target(4, 3); break;
+        case 13:
+            targetTileTransform = target(4, 3);
+            break;
         case 14:
             board.SetRedLineVisible(2, true);
             steps.SetMarkVisible(6, true);
@@ -320,11 +339,15 @@ void TutorialRoom::RunStep(int k) {
             steps.SetIconOpacity(6, false);
             steps.SetMarkVisible(6, true);
             break;
-        case 16: targetTileTransform = target(3, 3); break;
+        case 16:
+            targetTileTransform = target(3, 3);
+            break;
         case 17:  // the freed pair
             MarkPair(1, 3, 4, 3, false);
             break;
-        case 18: targetTileTransform = target(4, 3); break;
+        case 18:
+            targetTileTransform = target(4, 3);
+            break;
         case LAST_STEP:
             board.SetAllTilesAsOpaque(true);
             skipButton->SetActive(true);
@@ -332,7 +355,8 @@ void TutorialRoom::RunStep(int k) {
             context.engine->GetTweens().KillGroup(Constants::TWEEN_ID_TUTORIAL_HAND);
             isAllStepsDone = true;
             break;
-        default: break;  // free play: the hand stays hidden
+        default:
+            break;  // free play: the hand stays hidden
     }
 }
 

@@ -162,14 +162,18 @@ bool TutorialRoomBoard::IsRedLineVisible(int lineNum) const {
     return lineNum >= 1 && lineNum <= 2 && redLines[static_cast<std::size_t>(lineNum - 1)]->IsActive();
 }
 
-bool TutorialRoomBoard::CheckIfBusy() const { return isCheckingSelectedTiles || GetStarCount() > 0; }
+bool TutorialRoomBoard::CheckIfBusy() const {
+    return isCheckingSelectedTiles || GetStarCount() > 0;
+}
 
 bool TutorialRoomBoard::IsTile(const SceneNode& node) const {
     return node.GetParent() == tilesContainer && dynamic_cast<const BoardTileView*>(&node) != nullptr &&
            !node.IsDestroyed();
 }
 
-int TutorialRoomBoard::GetStarCount() const { return RoomBoardViews::CountLiveChildren(*starsContainer); }
+int TutorialRoomBoard::GetStarCount() const {
+    return RoomBoardViews::CountLiveChildren(*starsContainer);
+}
 
 // --- Selection and matching ----------------------------------------------------
 

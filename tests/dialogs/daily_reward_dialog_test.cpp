@@ -36,7 +36,9 @@ public:
         Advance(0.3);
     }
     // The host's hide and its fade-out.
-    void WaitForFadeOut() { ASSERT_TRUE(RunUntil([this] { return !host.isShowing; }, 2)); }
+    void WaitForFadeOut() {
+        ASSERT_TRUE(RunUntil([this] { return !host.isShowing; }, 2));
+    }
 
     std::unique_ptr<DailyRewardDialog> owned;
     DailyRewardDialog* dialog = nullptr;

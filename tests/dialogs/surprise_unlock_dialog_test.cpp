@@ -29,7 +29,9 @@ public:
         host.ShowSurpriseUnlockDialog();
         Advance(0.3);
     }
-    void WaitForFadeOut() { ASSERT_TRUE(RunUntil([this] { return !host.isShowing; }, 2)); }
+    void WaitForFadeOut() {
+        ASSERT_TRUE(RunUntil([this] { return !host.isShowing; }, 2));
+    }
 
     std::unique_ptr<SurpriseUnlockDialog> owned;
     SurpriseUnlockDialog* dialog = nullptr;

@@ -21,11 +21,11 @@ TEST(FreeGiftScheduleTest, VisitsAndDraws) {
         int visit, wallpaperIndex, roll;
         RewardType expected;
     } cases[] = {
-        {1, 0, 0, RewardType::WALLPAPER}, {1, 65, 0, RewardType::HINT},      {2, 64, 0, RewardType::WALLPAPER},
-        {2, 65, 0, RewardType::HINT},     {3, 0, 0, RewardType::SHUFFLE},    {4, 30, 0, RewardType::WALLPAPER},
-        {5, 0, 0, RewardType::HINT},      {6, 65, 0, RewardType::HINT},      {0, 0, 0, RewardType::HINT},
-        {-4, 0, 0, RewardType::HINT},     {7, 0, 1, RewardType::WALLPAPER},  {7, 0, 20, RewardType::WALLPAPER},
-        {8, 65, 20, RewardType::HINT},    {9, 0, 21, RewardType::SHUFFLE},   {9, 65, 40, RewardType::SHUFFLE},
+        {1, 0, 0, RewardType::WALLPAPER}, {1, 65, 0, RewardType::HINT},     {2, 64, 0, RewardType::WALLPAPER},
+        {2, 65, 0, RewardType::HINT},     {3, 0, 0, RewardType::SHUFFLE},   {4, 30, 0, RewardType::WALLPAPER},
+        {5, 0, 0, RewardType::HINT},      {6, 65, 0, RewardType::HINT},     {0, 0, 0, RewardType::HINT},
+        {-4, 0, 0, RewardType::HINT},     {7, 0, 1, RewardType::WALLPAPER}, {7, 0, 20, RewardType::WALLPAPER},
+        {8, 65, 20, RewardType::HINT},    {9, 0, 21, RewardType::SHUFFLE},  {9, 65, 40, RewardType::SHUFFLE},
         {40, 0, 41, RewardType::HINT},    {40, 0, 100, RewardType::HINT},
     };
     for (const Case& c : cases) {

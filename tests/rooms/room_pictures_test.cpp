@@ -139,9 +139,7 @@ TEST_F(RoomPicturesTest, TutorialSteps) {
     room->Show();
     auto& board = room->GetRoomBoard();
     const auto click = [&](int row, int col) { room->OnTileClicked(board.GetTileTransform(row, col)); };
-    const auto settle = [&] {
-        ASSERT_TRUE(scenario->RunUntil([&] { return !board.IsCheckingSelectedTiles(); }, 2));
-    };
+    const auto settle = [&] { ASSERT_TRUE(scenario->RunUntil([&] { return !board.IsCheckingSelectedTiles(); }, 2)); };
     scenario->Advance(2.3);
     SaveScreenshot("tutorial_step_01");
     for (const auto& p : {std::array<int, 4>{2, 2, 3, 2}, {2, 3, 3, 1}, {1, 2, 2, 1}, {1, 4, 3, 4}}) {

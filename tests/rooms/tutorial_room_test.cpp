@@ -3,6 +3,8 @@
 // refused while stars fly, and the first completion's record.
 #include "rooms/tutorial_room.h"
 
+#include <fstream>
+
 #include "board/board_line.h"
 #include "board/board_tile_view.h"
 #include "content/cloud_services_manager.h"
@@ -14,8 +16,6 @@
 #include "rooms/tutorial_step_indicator.h"
 #include "services/attribution_events.h"
 #include "services/social_events.h"
-
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
