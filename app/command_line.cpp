@@ -89,11 +89,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             int attempts = 0;
-            if (!ParseNumber(v, attempts) || attempts < 1 || attempts > 1'000'000) {
+            if (!ParseNumber(v, attempts) || attempts < 0 || attempts > 1'000'000) {
                 error = "--autoplay needs a number of level attempts from 1 to 1000000, not '" + v + "'";
                 return std::nullopt;
             }
             cl.autoplayAttempts = attempts;
+            cl.isAutoplayGiven = true;
+        } else if (a == "--autoplay-sign-in") {
+            if (!value(v)) return std::nullopt;
+            if (v != "g" && v != "fb") {
+                error = "--autoplay-sign-in needs a provider, g (Google) or fb (Facebook), not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.autoplaySignIn = v;
         } else if (a == "--autoplay-delay") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
@@ -125,6 +133,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (cl.isAutoplayGiven && cl.autoplayAttempts == 0 && cl.autoplaySignIn.empty()) {
+        error = "--autoplay needs a number of level attempts from 1 to 1000000 (0 only with --autoplay-sign-in)";
+        return std::nullopt;
+    }
+    if (!cl.autoplaySignIn.empty() && !cl.isAutoplayGiven) {
+        error = "--autoplay-sign-in is only meaningful with --autoplay (0: sign in only)";
+        return std::nullopt;
+    }
+    if (!cl.autoplaySignIn.empty() && (!cl.showName.empty() || !cl.screenshotPath.empty())) {
+        error = "--autoplay-sign-in cannot be combined with --show or --screenshot";
+        return std::nullopt;
     }
     if (isAtGiven && cl.screenshotPath.empty()) {
         error = "--at is only meaningful with --screenshot";
@@ -165,6 +185,8 @@ std::string CommandLine::Usage() {
            "  --autoplay N             a bot plays N level attempts through the touch path, prints one line per\n"
            "                           attempt and a summary, then exits (headless: as fast as the CPU allows)\n"
            "  --autoplay-delay SECONDS game seconds between the bot's taps (default 0.4)\n"
+           "  --autoplay-sign-in g|fb  the bot first signs in (Google or Facebook) through the side menu and the\n"
+           "                           sign-in dialog, then plays; --autoplay 0 only signs in and exits\n"
            "  --show NAME              open a screen or dialog once the game screen is up:\n";
     for (const ShowTarget& t : SHOW_TARGETS) {
         std::string line = "                             " + std::string(t.name);

@@ -23,6 +23,11 @@ struct CommandLine {
     std::vector<std::string> links;  // delivered at start, as a platform delivers an app link
     int autoplayAttempts = 0;  // --autoplay N: the bot plays N level attempts, then the game exits (0: off)
     double autoplayDelay = 0.4;  // --autoplay-delay SECONDS: game seconds between the bot's taps
+    // --autoplay-sign-in g|fb: before it plays, the bot signs in with that
+    // provider through the side menu and the sign-in dialog (--autoplay 0:
+    // it only signs in, and the game exits once the screens are rebuilt).
+    std::string autoplaySignIn;
+    bool isAutoplayGiven = false;  // --autoplay was given (0 attempts is a sign-in only)
     std::string showName;        // --show NAME: the screen or dialog opened once the game screen is up
     bool isHelp = false;
 

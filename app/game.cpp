@@ -160,6 +160,23 @@ void Game::Start(Engine::Engine& e) {
             std::fflush(stdout);
         });
     }
+    SignInBot::Provider signInProvider = SignInBot::Provider::GOOGLE;
+    if (SignInBot::ParseProvider(commandLine.autoplaySignIn, signInProvider)) {
+        signInBot = std::make_unique<SignInBot>();
+        SignInBot::Game signInGame;
+        signInGame.engine = &e;
+        signInGame.navScreenManager = &navScreenManager;
+        signInGame.dialogsScreenManager = &dialogsScreenManager;
+        signInGame.getSignInDialog = [this] { return utilityDialogs.GetSignInDialog(); };
+        signInGame.dataManager = dataManager.get();
+        signInGame.alertsManager = &alertsManager;
+        signInGame.isGameScreenStarted = [this] { return IsGameScreenStarted(); };
+        signInBot->Init(signInProvider, std::move(signInGame), static_cast<float>(commandLine.autoplayDelay),
+                        [](const std::string& line) {
+                            std::fputs((line + "\n").c_str(), stdout);
+                            std::fflush(stdout);
+                        });
+    }
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
@@ -184,7 +201,11 @@ void Game::Update(Engine::Engine& e) {
     if (!isTouchInputTaken) isTouchInputTaken = adNetwork.HandleTouches(e.GetInput());
     // The shell, the dialogs and the game screen.
     mainManager.Update(isTouchInputTaken);
-    if (autoplayBot) autoplayBot->Update();
+    // With --autoplay-sign-in the bot plays once it has signed in.
+    if (signInBot && !signInBot->IsFinished())
+        signInBot->Update();
+    else if (autoplayBot && (!signInBot || signInBot->IsSucceeded()))
+        autoplayBot->Update();
     if (IsGameScreenStarted() && !commandLine.showName.empty() && !isShowDone) {
         const double now = e.GetClock().GetGameTime();
         if (gameScreenStartTime < 0) gameScreenStartTime = now;
@@ -199,9 +220,16 @@ void Game::Update(Engine::Engine& e) {
     if (e.IsHeadless()) e.GetAssets().WaitForLoads();
 }
 
-bool Game::IsFinished() const { return autoplayBot && autoplayBot->IsFinished(); }
+bool Game::IsFinished() const {
+    if (signInBot && !signInBot->IsFinished()) return false;
+    if (signInBot && (!signInBot->IsSucceeded() || !autoplayBot)) return true;
+    return autoplayBot && autoplayBot->IsFinished();
+}
 
-int Game::GetExitCode() const { return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0; }
+int Game::GetExitCode() const {
+    if (signInBot && !signInBot->IsSucceeded()) return 1;
+    return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0;
+}
 
 void Game::InitGameScreenManager() {
     if (isGameScreenManagerInit) return;

@@ -13,6 +13,7 @@
 #include "app/language_screen_manager.h"
 #include "app/main_manager.h"
 #include "app/notif_manager.h"
+#include "app/sign_in_bot.h"
 #include "app/splash_screen_manager.h"
 #include "app/start_screen.h"
 #include "app/terms_screen_manager.h"
@@ -115,6 +116,8 @@ public:
     bool IsGameScreenBuilt() const { return isDialogsScreenManagerInit; }
     // The autoplay bot, when --autoplay was given.
     GameScreen::AutoplayBot* GetAutoplayBot() { return autoplayBot.get(); }
+    // The bot's sign-in, when --autoplay-sign-in was given.
+    SignInBot* GetSignInBot() { return signInBot.get(); }
     // What --show NAME opens (each name the command line accepts has an opener here).
     GameScreen::ScreenShowcase& GetShowcase() { return showcase; }
     // Cloud save, sign-in and the outside services' desktop stand-ins.
@@ -169,6 +172,7 @@ private:
     bool isGameScreenManagerOk = false;
     bool isDialogsScreenManagerInit = false;
     std::unique_ptr<GameScreen::AutoplayBot> autoplayBot;
+    std::unique_ptr<SignInBot> signInBot;
     GameScreen::ScreenShowcase showcase;
     double gameScreenStartTime = -1;
     bool isShowDone = false;
