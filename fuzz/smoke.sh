@@ -18,7 +18,8 @@ fi
 build=${VANDELORP_FUZZ_BUILD_DIR:-build/fuzz}
 runs=${FUZZ_RUNS:-2000}
 targets=(fuzz_state_file fuzz_legacy_xml fuzz_remote_config
-         fuzz_board_sizes fuzz_levels_config fuzz_language_table fuzz_wallpaper_webp)
+         fuzz_board_sizes fuzz_levels_config fuzz_language_table fuzz_wallpaper_webp
+         fuzz_cloud_copy)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANDELORP_FUZZ=ON -DVANDELORP_SANITIZE=ON -DVANDELORP_TESTS=OFF -DVANDELORP_BENCH=OFF >/dev/null
