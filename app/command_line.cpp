@@ -112,6 +112,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.autoplayDelay = delay;
             isAutoplayDelayGiven = true;
+        } else if (a == "--autoplay-hints") {
+            cl.isAutoplayHints = true;
         } else if (a == "--show") {
             if (!value(v)) return std::nullopt;
             if (!IsShowTarget(v)) {
@@ -154,6 +156,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--autoplay-delay is only meaningful with --autoplay";
         return std::nullopt;
     }
+    if (cl.isAutoplayHints && cl.autoplayAttempts == 0) {
+        error = "--autoplay-hints is only meaningful with --autoplay";
+        return std::nullopt;
+    }
     if (cl.autoplayAttempts > 0 && !cl.showName.empty()) {
         error = "--autoplay and --show cannot be combined (the bot would answer the shown dialog)";
         return std::nullopt;
@@ -187,6 +193,7 @@ std::string CommandLine::Usage() {
            "  --autoplay-delay SECONDS game seconds between the bot's taps (default 0.4)\n"
            "  --autoplay-sign-in g|fb  the bot first signs in (Google or Facebook) through the side menu and the\n"
            "                           sign-in dialog, then plays; --autoplay 0 only signs in and exits\n"
+           "  --autoplay-hints         the bot asks for a hint before every match (a free-hint video when out)\n"
            "  --show NAME              open a screen or dialog once the game screen is up:\n";
     for (const ShowTarget& t : SHOW_TARGETS) {
         std::string line = "                             " + std::string(t.name);

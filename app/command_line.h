@@ -28,6 +28,7 @@ struct CommandLine {
     // it only signs in, and the game exits once the screens are rebuilt).
     std::string autoplaySignIn;
     bool isAutoplayGiven = false;  // --autoplay was given (0 attempts is a sign-in only)
+    bool isAutoplayHints = false;  // --autoplay-hints: the bot asks for a hint before every match
     std::string showName;        // --show NAME: the screen or dialog opened once the game screen is up
     bool isHelp = false;
 
@@ -36,7 +37,7 @@ struct CommandLine {
         std::string_view name;
         std::string_view description;
     };
-    static constexpr std::array<ShowTarget, 16> SHOW_TARGETS{{
+    static constexpr std::array<ShowTarget, 25> SHOW_TARGETS{{
         {"pause", "the pause dialog over a level in play"},
         {"leveljump", "the level-jump (developer) dialog"},
         {"win", "the level win dialog after level 1 won with both rewards reached"},
@@ -53,6 +54,15 @@ struct CommandLine {
         {"adconsent", "the ad consent page of the consent regions"},
         {"language", "the language screen"},
         {"sidemenu", "the side menu over the game screen"},
+        {"hint", "the free-hint offer (compact layout)"},
+        {"hintmulti", "the free-hint offer in its larger layout (every third request)"},
+        {"shuffle", "the free-shuffle offer (compact layout)"},
+        {"shufflemulti", "the free-shuffle offer in its larger layout (every third request)"},
+        {"pack", "the exclusive-ad wallpaper offer (counts as one of its shows)"},
+        {"toast", "the shuffle toast with the remote message"},
+        {"customize", "the customise dialog, opened from the button bar"},
+        {"wpunlock", "the wallpaper unlock dialog for the newest basic wallpaper"},
+        {"wallpapers", "the wallpaper select screen"},
     }};
     static bool IsShowTarget(std::string_view name);
 

@@ -154,6 +154,7 @@ void Game::Start(Engine::Engine& e) {
         GameScreen::AutoplayBot::Options options;
         options.attempts = commandLine.autoplayAttempts;
         options.tapDelaySeconds = static_cast<float>(commandLine.autoplayDelay);
+        options.isLeaningOnHints = commandLine.isAutoplayHints;
         options.seed = commandLine.seed.value_or(1);
         autoplayBot->Init(options, std::move(botGame), [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
@@ -283,9 +284,13 @@ void Game::InitDialogsScreenManager() {
     deps.attributionManager = &attributionManager;
     deps.socialSdkManager = &socialSdkManager;
     deps.storeServicesManager = &storeServicesLink;
+    deps.adsManager = &adsManagerLink;
+    deps.mainManager = &mainManager;
+    deps.wpSelectScreenManager = &wpSelectScreenManager;
     cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
     dialogsScreenManager.Init(deps);
+    adsManager.SetDialogsScreenManager(&dialogsScreenManager);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;
     utilityDeps.authManager = &authManager;
     utilityDeps.helpLinks.attributionManager = &attributionManager;
@@ -299,6 +304,36 @@ void Game::InitDialogsScreenManager() {
     showcase.Register("rate", [this] { dialogsScreenManager.ShowRateAppDialog(); });
     showcase.Register("critical", [this] { dialogsScreenManager.ShowCriticalUpdateDialog(); });
     showcase.Register("help", [this] { dialogsScreenManager.ShowHelpDialog(); });
+    // The offers, the customise and wallpaper unlock dialogs and the wallpaper screen.
+    // The request counters decide the layout: the 1st request of three is compact, the 3rd the larger one.
+    showcase.Register("hint", [this] {
+        dialogsScreenManager.hintDialogShowCount = 0;
+        dialogsScreenManager.ShowHintDialog();
+    });
+    showcase.Register("hintmulti", [this] {
+        dialogsScreenManager.hintDialogShowCount = 2;
+        dialogsScreenManager.ShowHintDialog();
+    });
+    showcase.Register("shuffle", [this] {
+        dialogsScreenManager.shuffleDialogShowCount = 0;
+        dialogsScreenManager.ShowShuffleDialog();
+    });
+    showcase.Register("shufflemulti", [this] {
+        dialogsScreenManager.shuffleDialogShowCount = 2;
+        dialogsScreenManager.ShowShuffleDialog();
+    });
+    showcase.Register("pack",
+                      [this] { dialogsScreenManager.ShowPackDialog(Utils::Constants::PackDialogType::EXCLUSIVE_AD); });
+    showcase.Register("toast", [this] { dialogsScreenManager.ShowShuffleToast(); });
+    showcase.Register("customize", [this] {
+        // As the button bar's customise button opens it: the board and bar hide first.
+        if (gameScreenManager.OnShowOrHideUI(true)) dialogsScreenManager.ShowCustomizeDialog();
+    });
+    showcase.Register("wpunlock", [this] {
+        dialogsScreenManager.SetWPUnlockDialogIndex(dataManager->GetBasicWallpaperUnlockedIndex());
+        dialogsScreenManager.ShowWPUnlockDialog();
+    });
+    showcase.Register("wallpapers", [this] { mainManager.GameToWPSelectScreen(); });
 }
 
 bool Game::OpenExternalLink(const std::string& url) {

@@ -28,6 +28,7 @@
 #include "data/data_manager.h"
 #include "data/local_sign_in_provider.h"
 #include "data/web_req_manager.h"
+#include "dialogs/ads_manager_link.h"
 #include "dialogs/board_link.h"
 #include "dialogs/cloud_save_link.h"
 #include "dialogs/dialogs_screen_manager.h"
@@ -46,6 +47,7 @@
 #include "services/event_log_social_events.h"
 #include "services/local_in_app_review_client.h"
 #include "menus/nav_screen_manager.h"
+#include "menus/wp_select_screen_manager.h"
 #include "services/simulated_ad_network.h"
 #include "services/social_sdk_manager.h"
 #include "services/store_services_manager.h"
@@ -100,6 +102,7 @@ public:
     WebView::WebViewManager& GetWebViewManager() { return webViewManager; }
     TermsScreenManager& GetTermsScreenManager() { return termsScreenManager; }
     NavScreen::NavScreenManager& GetNavScreenManager() { return navScreenManager; }
+    WPSelectScreen::WPSelectScreenManager& GetWPSelectScreenManager() { return wpSelectScreenManager; }
     LanguageScreenManager& GetLanguageScreenManager() { return languageScreenManager; }
     SplashScreenManager& GetSplashScreenManager() { return splashScreenManager; }
     // The root of the start-up sequence and the screens.
@@ -163,11 +166,14 @@ private:
     WebView::WebViewManager webViewManager;
     TermsScreenManager termsScreenManager;
     NavScreen::NavScreenManager navScreenManager;
+    WPSelectScreen::WPSelectScreenManager wpSelectScreenManager;
     LanguageScreenManager languageScreenManager;
     SplashScreenManager splashScreenManager;
     GameScreen::GameScreenManager gameScreenManager;
     DialogsScreen::DialogsScreenManager dialogsScreenManager;
     std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
+    // The rewarded videos as the dialogs see them.
+    DialogsScreen::AdsManagerLink adsManagerLink{adsManager};
     bool isGameScreenManagerInit = false;
     bool isGameScreenManagerOk = false;
     bool isDialogsScreenManagerInit = false;

@@ -22,6 +22,7 @@
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/screen_showcase.h"
 #include "menus/nav_screen_manager.h"
+#include "menus/wp_select_screen_manager.h"
 #include "services/ads_manager.h"
 #include "data/auth_manager.h"
 #include "services/attribution_manager.h"
@@ -74,6 +75,7 @@ void MainManager::Init(Game& owner) {
     languageScreenManager = &owner.GetLanguageScreenManager();
     splashScreenManager = &owner.GetSplashScreenManager();
     gameScreenManager = &owner.GetGameScreenManager();
+    wpSelectScreenManager = &owner.GetWPSelectScreenManager();
     startUpRoutines.SetScheduler(engine->GetRoutines());
     sleepRoutines.SetScheduler(engine->GetRoutines());
     routines.SetScheduler(engine->GetRoutines());
@@ -114,7 +116,7 @@ void MainManager::Init(Game& owner) {
     owner.InitDialogsScreenManager();
     isGameScreenBuilt = owner.IsGameScreenBuilt();
     navScreenManager->Init(*this);
-    // The wallpaper select screen comes with its own issue.
+    InitWPSelectScreen();
     languageScreenManager->Init(*this);
     splashScreenManager->Init(*this);
     owner.InitGameScreenManager();
@@ -302,7 +304,7 @@ void MainManager::OnConsentCheckDone() {
     audioManager->InitProperties();
     vibrationManager->InitProperties();
     navScreenManager->InitSideMenuButtons();
-    // (The wallpaper select screen's buttons come with that screen.)
+    wpSelectScreenManager->InitButtons();
     dialogsScreenManager->InitElements();
     gameScreenManager->InitElements();
     languageScreenManager->InitNonDefaultLanguage();
@@ -365,14 +367,37 @@ void MainManager::LanguageToGameScreen() {
 }
 
 void MainManager::GameToWPSelectScreen() {
-    // The wallpaper select screen comes with its own issue; until then the
-    // player stays on the game screen rather than on an empty page.
-    Log::Warning("wallpaper select screen: not available yet");
+    navScreenManager->SetScreenState(ScreenState::WALLPAPER_SELECT);
+    gameScreenManager->OnChangeScreenState();
+    wpSelectScreenManager->Show();
 }
 
 void MainManager::WPSelectToGameScreen() {
+    // Opened for a wallpaper won at a level win: leaving it starts the next level.
+    const bool isFromLevelWin = wpSelectScreenManager->isFromLevelWin;
+    wpSelectScreenManager->Hide();
     navScreenManager->SetScreenState(ScreenState::GAME);
     gameScreenManager->OnChangeScreenState();
+    if (isFromLevelWin) gameScreenManager->ClearAndStartLevel();
+}
+
+void MainManager::InitWPSelectScreen() {
+    WPSelectScreen::WPSelectScreenManager::Dependencies deps;
+    deps.scene = &engine->GetScene();
+    deps.routines = &engine->GetRoutines();
+    deps.catalogue = &engine->GetAssets();
+    deps.dataManager = dataManager;
+    deps.assetsManager = assetsManager;
+    deps.audioManager = audioManager;
+    deps.vibrationManager = vibrationManager;
+    deps.loadAndSetWallpaper = [this](int index) { return LoadAndSetWallpaper(index); };
+    deps.isDarkMode = [this] { return isDarkMode; };
+    deps.headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT;
+    wpSelectScreenManager->Init(std::move(deps));
+    // Its thumbnails are the shell's canvas buttons; its grid scrolls by dragging.
+    buttonInput.AddRoot(*wpSelectScreenManager->GetRoot());
+    buttonInput.AddDragArea(*wpSelectScreenManager->GetScrollArea(),
+                            [this](float deltaUp) { wpSelectScreenManager->OnDrag(deltaUp); });
 }
 
 void MainManager::OpenStorePage() {
@@ -420,6 +445,7 @@ bool MainManager::CheckIfNeedToUseLightSelectedColorForBoardTiles() const {
 
 void MainManager::OnLanguageChanged(bool isUseUniFont) {
     navScreenManager->OnLanguageChanged(isUseUniFont);  // the side menu
+    wpSelectScreenManager->OnLanguageChanged(isUseUniFont);
     dialogsScreenManager->OnLanguageChanged(isUseUniFont);
     languageScreenManager->OnLanguageChanged(isUseUniFont);
     gameScreenManager->OnLanguageChanged(isUseUniFont);
@@ -445,6 +471,7 @@ Routine MainManager::RebuildAfterAuthSuccess() {
         co_await WaitUntil([this] { return rebuildLoad->isDone; });
         if (!rebuildLoad->isOk) co_return;
     }
+    wpSelectScreenManager->RebuildButtons();
     navScreenManager->RebuildSideMenuButtons();
     dialogsScreenManager->HideSignInDialog(true);
 }
@@ -550,6 +577,8 @@ void MainManager::Update(bool isInputTaken) {
     if (!isTouchTaken) isTouchTaken = dialogsScreenManager->HandleTouches(input);
     if (!isTouchTaken) isTouchTaken = buttonInput.Update(input, engine->GetScene());
     navScreenManager->Update();
+    // The wallpaper screen's wheel and fling (its taps and drags came through the button input).
+    if (!isInputTaken) wpSelectScreenManager->Update(input, deltaSeconds, buttonInput.IsAnyFingerHeld());
     gameScreenManager->Update(isTouchTaken);
     // The keys after the game screen: a back key that leaves a screen in this
     // frame must not also pause the game it returns to.

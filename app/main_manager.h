@@ -49,6 +49,9 @@ class AdsManager;
 namespace Vandelorp::WebView {
 class WebViewManager;
 }
+namespace Vandelorp::WPSelectScreen {
+class WPSelectScreenManager;
+}
 namespace Vandelorp::NavScreen {
 class NavScreenManager;
 }
@@ -202,6 +205,8 @@ private:
     void OnPhase(const char* phase);
     double Now() const;
     void HandleBackKey();
+    // Builds the wallpaper select screen and hands its taps and drags to the button input.
+    void InitWPSelectScreen();
 
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
@@ -223,6 +228,7 @@ private:
     TermsScreenManager* termsScreenManager = nullptr;
     NavScreen::NavScreenManager* navScreenManager = nullptr;
     LanguageScreenManager* languageScreenManager = nullptr;
+    WPSelectScreen::WPSelectScreenManager* wpSelectScreenManager = nullptr;
     SplashScreenManager* splashScreenManager = nullptr;
     DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
     GameScreen::GameScreenManager* gameScreenManager = nullptr;

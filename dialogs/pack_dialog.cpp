@@ -100,6 +100,9 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
 
     actionButton = DialogStyle::AddButton(body, "ActionButton", {700, 200}, DialogStyle::GREEN, "LabelText");
     actionButton->SetLocalPosition(Vec2{0, -480});
+    ButtonTints tints = actionButton->GetTints();
+    tints.disabled = Color::White();  // the grey face says it
+    actionButton->SetTints(tints);
     actionButtonText = DialogStyle::FindLabel(*actionButton, "LabelText");
     const float faceY = actionButton->GetFaceCenter().y;
     if (actionButtonText) {
@@ -181,6 +184,8 @@ void PackDialog::Update(float deltaSeconds) {
 
 void PackDialog::SetActionButtonIsInteractable(bool isInteractable) {
     actionButton->SetInteractable(isInteractable);
+    // Greyed like every other offer's video button while no video is ready.
+    actionButton->SetFaceColor(isInteractable ? DialogStyle::GREEN : DialogStyle::GREY);
 }
 
 void PackDialog::OnRAAvailabilityChanged(bool isAvailable) {

@@ -66,6 +66,10 @@ TEST(CommandLineTest, AutoplayAndShowOptions) {
     auto defaults = CommandLine::Parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->autoplayAttempts, 0);
+    EXPECT_FALSE(defaults->isAutoplayHints);
+    auto hints = CommandLine::Parse({"--autoplay", "2", "--autoplay-hints"}, error);
+    ASSERT_TRUE(hints) << error;
+    EXPECT_TRUE(hints->isAutoplayHints);
     EXPECT_DOUBLE_EQ(defaults->autoplayDelay, 0.4);
 }
 
@@ -80,6 +84,7 @@ TEST(CommandLineTest, RejectsBadAutoplayAndShowValues) {
         {{"--autoplay", "3", "--autoplay-delay", "-1"}, "--autoplay-delay needs a number of seconds"},
         {{"--autoplay", "3", "--autoplay-delay", "11"}, "--autoplay-delay needs a number of seconds"},
         {{"--autoplay-delay", "0.2"}, "--autoplay-delay is only meaningful with --autoplay"},
+        {{"--autoplay-hints"}, "--autoplay-hints is only meaningful with --autoplay"},
         {{"--show", "credits"}, "--show does not know 'credits' (known: pause leveljump win"},
         {{"--show"}, "--show needs a value"},
         {{"--autoplay", "2", "--show", "pause"}, "--autoplay and --show cannot be combined"},
