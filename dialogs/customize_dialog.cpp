@@ -101,7 +101,7 @@ void CustomizeDialog::SetWatchVideoButtonIsInteractable(bool isInteractable) {
 
 bool CustomizeDialog::IsBlocked() const {
     const IAdsManager* ads = dialogsScreenManager->GetAdsManager();
-    return isTransitioning || isChangingIconSet || (ads && ads->IsShowingRewardedAd());
+    return isTransitioning || isChangingIconSet || rewardGrace.IsWaiting() || (ads && ads->IsShowingRewardedAd());
 }
 
 void CustomizeDialog::OnExitButtonClicked() {
@@ -125,22 +125,30 @@ void CustomizeDialog::OnWatchVideoButtonClicked() {
         Constants::ADS_RWD_PLACEMENT_CHANGE_ICONS,
         [this, alive] {
             if (alive.expired()) return;
+            rewardGrace.End();
             // A second reward, or one that arrives after the dialog closed, changes nothing more.
             if (!isShowing || isChangingIconSet) return;
             routines.Start(ChangeIconSetAndHideWhenReady());
         },
-        nullptr, nullptr);
+        [this, alive] {
+            if (!alive.expired()) rewardGrace.End();
+        },
+        nullptr);
+    rewardGrace.Begin(routines, *ads);
 }
 
 Routine CustomizeDialog::ChangeIconSetAndHideWhenReady() {
     isChangingIconSet = true;
     IGameScreen* gameScreen = dialogsScreenManager->GetGameScreenManager();
+    // The answer outlives this routine if it is stopped first. The wait's
+    // condition holds only a plain pointer: the frame keeps the answer alive.
+    const auto result = std::make_shared<std::optional<bool>>();
+    const std::optional<bool>* answer = result.get();
     bool isOk = false;
     if (gameScreen) {
-        auto result = std::make_shared<std::optional<bool>>();
         gameScreen->ChangeIconSetToRandom([result](bool isLoaded) { *result = isLoaded; });
-        co_await WaitUntil([result] { return result->has_value(); });
-        isOk = **result;
+        co_await WaitUntil([answer] { return answer->has_value(); });
+        isOk = **answer;
     } else {
         Utils::Log::Warning("customize dialog: no game screen to change the icon set on");
     }

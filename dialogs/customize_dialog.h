@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dialogs/dialog.h"
+#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 
 #include <memory>
@@ -49,7 +50,8 @@ public:
     DialogButton& GetWatchVideoButton() const { return *watchVideoButton; }
 
 private:
-    // The guard of every button: animating, loading icons, a video on screen.
+    // The guard of every button: animating, loading icons, a video on screen
+    // or its reward still to come.
     bool IsBlocked() const;
 
     DialogButton* exitButton = nullptr;
@@ -60,6 +62,7 @@ private:
     Engine::TextNode* watchVideoSubText = nullptr;
     DialogButton* watchVideoButton = nullptr;
     Engine::TextNode* watchVideoButtonText = nullptr;
+    RewardGrace rewardGrace;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

@@ -159,7 +159,9 @@ void FreeOfferDialog::SetWatchVideoButtonIsInteractable(bool isInteractable) {
 
 void FreeOfferDialog::OnWatchVideoButtonClicked() {
     IAdsManager* ads = dialogsScreenManager->GetAdsManager();
-    if (isTransitioning || !ads || ads->IsShowingRewardedAd() || !ads->CheckIfRewardedAdReady()) return;
+    if (isTransitioning || rewardGrace.IsWaiting() || !ads || ads->IsShowingRewardedAd() ||
+        !ads->CheckIfRewardedAdReady())
+        return;
     Vibrate();
     // The reward may come after this dialog is gone (the game shuts down with
     // a video open): it then does nothing.
@@ -167,9 +169,15 @@ void FreeOfferDialog::OnWatchVideoButtonClicked() {
     ads->ShowRewardedAd(
         kind == Kind::HINT ? Constants::ADS_RWD_PLACEMENT_FREE_HINT : Constants::ADS_RWD_PLACEMENT_FREE_SHUFFLE,
         [this, alive] {
-            if (!alive.expired()) OnRewardReceived();
+            if (alive.expired()) return;
+            rewardGrace.End();
+            OnRewardReceived();
         },
-        nullptr, nullptr);
+        [this, alive] {
+            if (!alive.expired()) rewardGrace.End();
+        },
+        nullptr);
+    rewardGrace.Begin(routines, *ads);
 }
 
 void FreeOfferDialog::OnRewardReceived() {
@@ -186,7 +194,8 @@ void FreeOfferDialog::OnRewardReceived() {
 }
 
 void FreeOfferDialog::OnExitButtonClicked() {
-    if (!AcceptClick()) return;
+    // While a watched video's reward may still come, the offer stays to receive it.
+    if (rewardGrace.IsWaiting() || !AcceptClick()) return;
     if (kind == Kind::HINT)
         dialogsScreenManager->HideHintDialog(Constants::HintDialogOnHideAction::SEARCH_PACK);
     else

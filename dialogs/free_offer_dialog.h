@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dialogs/dialog.h"
+#include "dialogs/reward_grace.h"
 
 #include <memory>
 
@@ -51,6 +52,8 @@ public:
     Engine::TextNode& GetTitleText() const { return *titleText; }
     // Null in the hint offers, which have no sub-text.
     Engine::TextNode* GetSubText() const { return subText; }
+    // A video of this offer is on screen or its reward may still arrive.
+    bool IsAwaitingReward() const { return rewardGrace.IsWaiting(); }
 
 protected:
     FreeOfferDialog(std::string name, Kind kind, Layout layout, Engine::SceneNode& parent, const DialogArt& art,
@@ -69,6 +72,7 @@ private:
     Engine::TextNode* watchVideoButtonText = nullptr;
     Engine::TextNode* amountText = nullptr;
     Engine::SpriteNode* sunray = nullptr;
+    RewardGrace rewardGrace;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

@@ -71,10 +71,12 @@ ShuffleToast::ShuffleToast(SceneNode& parent, const DialogArt& art) {
 
 ShuffleToast::~ShuffleToast() {
     slideAnim.Kill();
+    routines.StopAll();
 }
 
 void ShuffleToast::Init(DialogsScreenManager& host, float displayDpi) {
     dialogScreenManager = &host;
+    routines.SetScheduler(host.GetRoutineScheduler());
     const Vec2 parentSize = host.GetSafeAreaSize();
     size = DESIGN_SIZE;
     if (parentSize.x > 0 && size.x > parentSize.x * 0.99f) size = size * (parentSize.x * 0.99f / size.x);
@@ -131,8 +133,8 @@ void ShuffleToast::Vibrate() {
 
 void ShuffleToast::OnWatchVideoButtonClicked() {
     IAdsManager* ads = dialogScreenManager->GetAdsManager();
-    if (isTransitioning || rewardAmount <= 0 || messageText->GetText().empty() || !ads || ads->IsShowingRewardedAd() ||
-        !ads->CheckIfRewardedAdReady())
+    if (isTransitioning || rewardGrace.IsWaiting() || rewardAmount <= 0 || messageText->GetText().empty() || !ads ||
+        ads->IsShowingRewardedAd() || !ads->CheckIfRewardedAdReady())
         return;
     Vibrate();
     std::weak_ptr<int> alive = lifetime;
@@ -140,9 +142,15 @@ void ShuffleToast::OnWatchVideoButtonClicked() {
     ads->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_CUSTOM_MESSAGE,
         [this, alive, amount] {
-            if (!alive.expired()) OnRewardReceived(amount);
+            if (alive.expired()) return;
+            rewardGrace.End();
+            OnRewardReceived(amount);
         },
-        nullptr, nullptr);
+        [this, alive] {
+            if (!alive.expired()) rewardGrace.End();
+        },
+        nullptr);
+    rewardGrace.Begin(routines, *ads);
 }
 
 void ShuffleToast::OnRewardReceived(int amount) {
@@ -156,7 +164,8 @@ void ShuffleToast::OnRewardReceived(int amount) {
 }
 
 void ShuffleToast::OnExitButtonClicked() {
-    if (isTransitioning) return;
+    // While a watched video's reward may still come, the toast stays to receive it.
+    if (isTransitioning || rewardGrace.IsWaiting()) return;
     Vibrate();
     dialogScreenManager->HideShuffleToast(0);
 }

@@ -4,7 +4,9 @@
 // slides instead of popping in); the dialog host shows and hides it.
 #pragma once
 
+#include "dialogs/reward_grace.h"
 #include "engine/math.h"
+#include "engine/routine_owner.h"
 #include "engine/tween_handle.h"
 
 #include <memory>
@@ -76,6 +78,8 @@ private:
     Engine::TextNode* watchVideoButtonText = nullptr;
     Engine::TextNode* messageText = nullptr;
     Engine::TweenHandle slideAnim;
+    RewardGrace rewardGrace;
+    Engine::RoutineOwner routines;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

@@ -124,8 +124,9 @@ TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
     FreeOfferDialog& offer = *f.host.hintDialog;
     f.Tap(offer.GetWatchVideoButton());
     f.ads.Close();  // closed before the reward
-    f.Advance(1);
+    f.Advance(DialogsScreen::RewardGrace::GRACE_SECONDS + 0.1);
     EXPECT_TRUE(offer.isShowing);
+    EXPECT_FALSE(offer.IsAwaitingReward());
     EXPECT_EQ(f.data.GetHintCount(), hints);
 
     // No video any more: the button greys at the broadcast and taps do nothing.
@@ -139,10 +140,11 @@ TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
     f.host.OnRAAvailabilityChanged(true);
     EXPECT_EQ(offer.GetWatchVideoButton().GetColor(), FreeOfferDialog::INTERACTABLE_COLOR);
 
-    // A reward that only arrives once the player has closed the offer must
-    // not close the dialog that is up by then, nor grant through it.
+    // A reward that only arrives once the player has closed the offer (past
+    // the grace) must not close the dialog that is up by then, nor grant through it.
     f.Tap(offer.GetWatchVideoButton());
     f.ads.isShowing = false;
+    f.Advance(DialogsScreen::RewardGrace::GRACE_SECONDS + 0.1);
     f.Tap(offer.GetExitButton());
     f.Advance(0.4);
     f.host.ShowPausedDialog();
@@ -151,6 +153,31 @@ TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
     f.Advance(0.4);
     EXPECT_TRUE(f.host.isShowing);
     EXPECT_EQ(f.data.GetHintCount(), hints);
+}
+
+TEST(OffersTest, ARewardThatComesAfterTheVideoClosedStillGrantsWhileTheOfferWaitsForIt) {
+    for (const bool isToast : {false, true}) {
+        FixtureOptions options;
+        options.remoteValues = {{"message_text", "Two shuffles for a video"}, {"message_reward", 2}};
+        DialogsFixture f(options);
+        const int shuffles = f.data.GetShuffleCount();
+        isToast ? f.host.ShowShuffleToast() : f.host.ShowShuffleDialog();
+        f.Advance(0.4);
+        DialogsScreen::DialogButton& watch =
+            isToast ? f.host.shuffleToast->GetWatchVideoButton() : f.host.shuffleDialog->GetWatchVideoButton();
+        DialogsScreen::DialogButton& exit =
+            isToast ? f.host.shuffleToast->GetExitButton() : f.host.shuffleDialog->GetExitButton();
+        f.Tap(watch);
+        f.Advance(5);  // the video plays
+        f.ads.Close();
+        f.Tap(exit);  // the player gives up on it: the offer still waits for the reward
+        f.Advance(0.8);
+        EXPECT_TRUE(f.host.isShowing) << isToast;
+        f.ads.DeliverReward();
+        f.Advance(0.4);
+        EXPECT_FALSE(f.host.isShowing) << isToast;
+        EXPECT_EQ(f.data.GetShuffleCount(), shuffles + (isToast ? 2 : 1)) << isToast;
+    }
 }
 
 TEST(OffersTest, ExclusiveAdOfferMovesToTheNextWallpaperEveryThreeShows) {

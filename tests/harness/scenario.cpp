@@ -47,6 +47,7 @@ Scenario::Scenario(ScenarioOptions options) {
     cl.links = options.links;
     cl.autoplayAttempts = options.autoplayAttempts;
     cl.autoplayDelay = options.autoplayDelay;
+    cl.isAutoplayHints = options.isAutoplayHints;
     cl.showName = options.showName;
     game = std::make_unique<App::Game>(cl);
     std::string error;

@@ -37,6 +37,7 @@ struct ScenarioOptions {
     // As `--autoplay N --autoplay-delay SECONDS` (0: no bot) and `--show NAME`.
     int autoplayAttempts = 0;
     double autoplayDelay = 0.4;
+    bool isAutoplayHints = false;  // `--autoplay-hints`
     std::string showName;
 };
 

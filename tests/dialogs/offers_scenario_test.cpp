@@ -1,0 +1,57 @@
+// The offers inside the whole headless game with the simulated ad network:
+// the autoplay bot leaning on hints (a hint before every match, the free-hint
+// video whenever it is out of them), with the network's late rewards.
+#include "harness/scenario.h"
+
+#include "data/data_manager.h"
+#include "game_screen/autoplay_bot.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace Vandelorp::Testing {
+namespace {
+
+TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesForMore) {
+    ScenarioOptions options;
+    options.seed = 3;
+    options.autoplayAttempts = 2;
+    options.isAutoplayHints = true;
+    // Every watched video's reward comes after the video closed, as networks may send it.
+    options.settings = {{"ads", {{"rewardAfterHidden", 1.0}}}};
+    testing::internal::CaptureStdout();
+    Scenario s(options);
+    const bool isFinished = s.RunUntil([&] { return s.GetGame().IsFinished(); }, 400);
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(isFinished) << output;
+    const GameScreen::AutoplayStats& stats = s.GetGame().GetAutoplayBot()->GetStats();
+    EXPECT_EQ(stats.levels, 2);
+    // "level N: won after S s, M matches, H hints, ...": a hint for every match.
+    const std::regex line(R"(level \d+: (won|lost) after [\d.]+ s, (\d+) matches, (\d+) hints)");
+    int attempts = 0;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+        ++attempts;
+        EXPECT_GT(std::stoi((*it)[2]), 0) << it->str();
+        EXPECT_EQ((*it)[2], (*it)[3]) << it->str();
+    }
+    EXPECT_EQ(attempts, 2) << output;
+    // A new player's hints ran out: the rest came from free-hint videos, each one granted.
+    int freeHintVideos = 0;
+    std::ifstream in(s.GetDataDir() / "events.jsonl");
+    for (std::string text; std::getline(in, text);) {
+        const auto e = nlohmann::json::parse(text, nullptr, false);
+        if (e.is_object() && e.value("name", "") == "video_ad_view" &&
+            e["params"].value("placement", "") == "FREE_SEARCH")
+            ++freeHintVideos;
+    }
+    EXPECT_GT(freeHintVideos, 0);
+    EXPECT_EQ(stats.videos, freeHintVideos);
+    EXPECT_EQ(s.GetGame().GetDataManager().GetHintCount(), 0) << "every hint it got was used";
+}
+
+}  // namespace
+}  // namespace Vandelorp::Testing
