@@ -123,9 +123,10 @@ void WPSelectScreenManager::LoadThumbnails() {
 
 void WPSelectScreenManager::InitButtons() {
     std::vector<int> indices;
-    if (deps.dataManager->CheckIfAuthPropsSet()) indices.push_back(Constants::WALLPAPER_SIGN_IN_INDEX);
-    if (deps.dataManager->GetIsExclusiveAdWallpaperUnlocked())
-        indices.push_back(Constants::WALLPAPER_EXCLUSIVE_AD_INDEX);
+    isBuiltSignedIn = deps.dataManager->CheckIfAuthPropsSet();
+    isBuiltExclusiveAdUnlocked = deps.dataManager->GetIsExclusiveAdWallpaperUnlocked();
+    if (isBuiltSignedIn) indices.push_back(Constants::WALLPAPER_SIGN_IN_INDEX);
+    if (isBuiltExclusiveAdUnlocked) indices.push_back(Constants::WALLPAPER_EXCLUSIVE_AD_INDEX);
     indices.push_back(Constants::WALLPAPER_EXCLUSIVE_BONUS_INDEX);
     for (int i = Constants::WALLPAPER_EXTRA_MIN_INDEX; i <= Constants::WALLPAPER_EXTRA_MAX_INDEX; ++i)
         indices.push_back(i);
@@ -216,6 +217,10 @@ WallpaperButton* WPSelectScreenManager::FindButton(int wallpaperIndex) const {
 }
 
 void WPSelectScreenManager::Show() {
+    // A sign-out rebuilds nothing by itself: the grid catches up when it opens.
+    if (isBuiltSignedIn != deps.dataManager->CheckIfAuthPropsSet() ||
+        isBuiltExclusiveAdUnlocked != deps.dataManager->GetIsExclusiveAdWallpaperUnlocked())
+        RebuildButtons();
     RefreshButtons();
     root->SetActive(true);
     if (deps.audioManager) deps.audioManager->PlayClick();
@@ -247,14 +252,14 @@ Routine WPSelectScreenManager::ApplySelection(int index) {
         data.RemoveFromNewWallpaperIndexList(index);
         data.SaveLocalData();
     }
+    // The wait's condition holds only a plain pointer: the routine's frame keeps the result alive.
+    const Content::LoadResultPtr result = deps.loadAndSetWallpaper ? deps.loadAndSetWallpaper(index) : nullptr;
+    const Content::LoadResult* load = result.get();
     bool isOk = false;
-    if (deps.loadAndSetWallpaper) {
-        Content::LoadResultPtr result = deps.loadAndSetWallpaper(index);
-        if (result) {
-            co_await WaitUntil([result] { return result->isDone; });
-            isOk = result->isOk;
-        }
-    } else {
+    if (load) {
+        co_await WaitUntil([load] { return load->isDone; });
+        isOk = load->isOk;
+    } else if (!deps.loadAndSetWallpaper) {
         Log::Warning("wallpaper screen: nothing applies wallpaper " + std::to_string(index));
     }
     // The frame shows the wallpaper the game shows: after a failed load the

@@ -99,7 +99,8 @@ public:
     // the player has; 68 the bonus; 100..109 the extras; other -> none.
     Engine::Sprite GetWallpaperIconSprite(int wallpaperIndex) const override;
 
-    // Refresh, activate, click sound.
+    // Refresh (rebuilt first when the player signed in or out, or unlocked
+    // the exclusive-ad wallpaper, since the grid was built), activate, click sound.
     void Show();
     // Stops the scroll and goes back to the top, clears isFromLevelWin, hide sound, deactivates.
     void Hide();
@@ -161,6 +162,9 @@ private:
     float viewHeight = 0;  // and its height
 
     std::vector<std::unique_ptr<WallpaperButton>> wallpaperButtonList;
+    // What the grid was built for: a sign-in and an unlocked exclusive-ad wallpaper add thumbnails.
+    bool isBuiltSignedIn = false;
+    bool isBuiltExclusiveAdUnlocked = false;
     float contentHeight = 0;
     float scrollOffset = 0;
     float maxScrollOffset = 0;

@@ -149,9 +149,11 @@ TEST_F(WPSelectTest, TheGridListsSignInExclusiveBonusExtrasThenBasics) {
     EXPECT_EQ(screen.FindButton(68)->GetIcon().GetSprite().GetName(), "Wallpapers/Thumbnails/exclusive-bundle.webp");
     EXPECT_EQ(screen.FindButton(103)->GetIcon().GetSprite().GetName(), "Wallpapers/Thumbnails/103.webp");
 
-    // Signed out again and rebuilt: the sign-in wallpaper is gone.
+    // Signed out again (nothing rebuilds the grid then): when the screen opens
+    // next the sign-in wallpaper is gone.
+    screen.Hide();
     f.data.ClearAuthProps();
-    screen.RebuildButtons();
+    screen.Show();
     EXPECT_EQ(screen.FindButton(66), nullptr);
     EXPECT_EQ(screen.GetButtons().front()->index, 67);
     Frames(1);  // the old thumbnails leave the scene at the end of the frame
