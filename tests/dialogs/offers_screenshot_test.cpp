@@ -134,5 +134,22 @@ TEST_F(OffersScreenshotTest, ShuffleToast) {
     Shoot(f, "toast", {toast.x - 100, toast.y - 100});
 }
 
+TEST_F(OffersScreenshotTest, OffersInTheUnicodeFace) {
+    for (const char* code : {"ar", "ja", "th", "ru"}) {
+        DialogsFixture f;
+        AddWallpaper(f);
+        f.assets.SetCurrentLanguage(code);
+        f.host.OnLanguageChanged(std::string(code) != "ru");
+        f.host.ShowCustomizeDialog();
+        f.Advance(0.6);
+        Shoot(f, std::string("customize_") + code, {-400, 0});
+        f.host.HideCustomizeDialog(Constants::CustomizeDialogOnHideAction::NONE);
+        f.Advance(0.6);
+        f.host.ShowPackDialog(Constants::PackDialogType::EXCLUSIVE_AD);
+        f.Advance(0.8);
+        Shoot(f, std::string("pack_") + code, {-400, -300});
+    }
+}
+
 }  // namespace
 }  // namespace Vandelorp::Testing
