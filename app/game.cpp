@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/random_source.h"
 #include "engine/platform_info.h"
+#include "board/board.h"
 #include "game_screen/dash.h"
 
 #include <SDL.h>
@@ -133,6 +134,9 @@ bool Game::Init(std::string& error) {
     adsDeps.attributionManager = &attributionEvents;
     adsDeps.socialSdkManager = &socialEvents;
     adsDeps.getIconSetNum = [this] { return assetsManager.GetIconSetNum(); };
+    adsDeps.getBoardSize = [this] {
+        return isGameScreenManagerOk ? gameScreenManager.GetBoard().GetBoardSize() : std::string("0x0");
+    };
     adsManager.Init(adsDeps);
     return true;
 }

@@ -4,7 +4,10 @@
 // app-open ad under its pacing rule, and pictures of both overlays.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -142,6 +145,8 @@ TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) 
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0]["params"]["placement"], "TIMES_UP");
     EXPECT_EQ(views[0]["params"]["puzzle_number"], 1);
+    EXPECT_EQ(views[0]["params"]["grid_size"], board.GetBoardSize()) << "the board in play, not a placeholder";
+    EXPECT_NE(views[0]["params"]["grid_size"], "0x0");
     EXPECT_EQ(Events(s, "attribution", "VIDEO_AD_VIEW").size(), 1u);
     EXPECT_EQ(Events(s, "social", "Video Ad View").size(), 1u);
     const auto impressions = Events(s, "analytics", "ad_impression");
@@ -214,33 +219,75 @@ public:
     std::int64_t now = 1'700'000'000;
 };
 
-TEST_F(AdsScenarioTest, ColdAppOpenAdShowsUnderItsPacingRule) {
-    // The start-up sequence now runs its own cold app-open step, which this
-    // scenario was written before; it is to be rewritten against that step.
-    GTEST_SKIP() << "to be rewritten against the start-up's own cold app-open step";
-    FakeUnixTime time;
-    Scenario s;
-    Data::DataManager& data = s.GetGame().GetDataManager();
-    data.SetFirstSessionTime();
-    for (int i = 0; i < 3; ++i) data.IncrementSessionCount();
-    ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsAdSdkInitialized() && !Ads(s).GetIsLoadingAppOpenAd(); }, 5));
-    time.now += 23 * 3600;
-    EXPECT_FALSE(data.CheckIfCanShowAppOpenAd());
-    time.now += 3600;
-    ASSERT_TRUE(data.CheckIfCanShowAppOpenAd());
+// The start-up's cold app-open step on a returning player's record: the ad
+// shows over the splash only from the third session on, a day after the
+// first session and a day after the last app-open ad, and only when one loads.
+struct ColdAdCase {
+    const char* name;
+    int sessionCount;
+    int hoursSinceFirstSession;
+    int hoursSinceLastAd;  // 0: never shown
+    double fillRate;
+    bool isShown;
+};
 
-    // The start-up's cold ad: load, show as soon as loaded, wait for the player.
-    Ads(s).InitAppOpenAds(true);
-    ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsShowingAppOpenAd() || !Ads(s).GetIsLoadingAppOpenAd(); }, 5));
-    EXPECT_TRUE(Ads(s).GetIsShowingAppOpenAd());
-    s.Advance(5);
-    EXPECT_TRUE(Ads(s).GetIsShowingAppOpenAd()) << "an app-open ad stays until closed";
-    ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
-    ASSERT_TRUE(s.RunUntil([&] { return !Ads(s).GetIsShowingAppOpenAd(); }, 1));
-    EXPECT_EQ(data.GetLocalData().appOpenAdShownTime, time.now);
-    EXPECT_FALSE(data.CheckIfCanShowAppOpenAd());
-    EXPECT_EQ(Events(s, "analytics", "ad_impression").at(0)["params"]["ad_format"], "APP_OPEN");
+class ColdAppOpenAdTest : public AdsScenarioTest, public ::testing::WithParamInterface<ColdAdCase> {};
+
+TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
+    const ColdAdCase& c = GetParam();
+    FakeUnixTime time;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vandelorp_cold_ad_" + std::string(c.name) + "_" +
+                                                  std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sdata");
+    nlohmann::json state = {{"levelIndex", 2},
+                            {"isTutorialDone", true},
+                            {"sessionCount", c.sessionCount},
+                            {"firstSessionTime", time.now - c.hoursSinceFirstSession * 3600LL},
+                            {"appOpenAdShownTime", c.hoursSinceLastAd ? time.now - c.hoursSinceLastAd * 3600LL : 0}};
+    std::ofstream(dir / "sdata" / "state.json") << state.dump();
+    ScenarioOptions options = WithAds({{"fillRate", c.fillRate}});
+    options.dataDir = dir;
+    {
+        Scenario s(options);
+        bool isEverShown = false;
+        const bool isStarted = s.RunUntil(
+            [&] {
+                isEverShown = isEverShown || Ads(s).GetIsShowingAppOpenAd();
+                return s.GetGame().IsGameScreenStarted() || Ads(s).GetIsShowingAppOpenAd();
+            },
+            15);
+        ASSERT_TRUE(isStarted);
+        EXPECT_EQ(isEverShown, c.isShown);
+        if (c.isShown) {
+            s.Advance(5);
+            EXPECT_TRUE(Ads(s).GetIsShowingAppOpenAd()) << "an app-open ad stays until closed";
+            EXPECT_FALSE(s.GetGame().IsGameScreenStarted()) << "the splash waits for the player to close it";
+            ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
+            ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 5));
+            Data::DataManager& data = s.GetGame().GetDataManager();
+            EXPECT_EQ(data.GetLocalData().appOpenAdShownTime, time.now);
+            EXPECT_FALSE(data.CheckIfCanShowAppOpenAd()) << "the next one is a day away";
+            EXPECT_EQ(Events(s, "analytics", "ad_impression").at(0)["params"]["ad_format"], "APP_OPEN");
+        } else {
+            s.Advance(3);
+            EXPECT_FALSE(Ads(s).GetIsShowingAppOpenAd());
+            EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pacing, ColdAppOpenAdTest,
+    ::testing::Values(ColdAdCase{"ThirdSessionAfterADay", 3, 25, 0, 1.0, true},
+                      ColdAdCase{"SecondSession", 2, 25, 0, 1.0, false},
+                      ColdAdCase{"FirstSessionUnderADayAgo", 3, 23, 0, 1.0, false},
+                      ColdAdCase{"LastAdUnderADayAgo", 5, 100, 23, 1.0, false},
+                      ColdAdCase{"LastAdOverADayAgo", 5, 100, 25, 1.0, true},
+                      ColdAdCase{"LoadFails", 3, 25, 0, 0.0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsScenarioTest, WithoutFillTheAppOpenAdNeverShowsAndNothingWaitsForIt) {
     Scenario s(WithAds({{"fillRate", 0.0}}));
