@@ -4,6 +4,7 @@
 #include "app/vibration_manager.h"
 #include "board/board_helper.h"
 #include "board/board_tile.h"
+#include "content/asset_parsers.h"
 #include "core/log.h"
 #include "engine/engine.h"
 #include "engine/polyline_node.h"
@@ -79,21 +80,20 @@ void StartScreen::LoadIcons() {
         Utils::Log::Warning("start screen icons missing: " + (json.isOk ? png.error : json.error));
         return;
     }
-    nlohmann::json regions = nlohmann::json::parse(json.value, nullptr, false);
+    const auto regions = Content::AssetParsers::ParseAtlasIndex(json.value, nullptr);
     std::string error;
     std::shared_ptr<Texture> texture = Texture::Adopt(png.value.release(), &error);
-    if (!texture || !regions.is_object()) {
+    if (!texture || !regions) {
         Utils::Log::Warning("start screen icons unreadable: " + error);
         return;
     }
     for (int i = 1;; ++i) {
         const std::string name = "icon-" + std::to_string(ICON_SET) + "-" + std::to_string(i);
-        auto it = regions.find(name);
-        if (it == regions.end()) break;
-        const nlohmann::json& r = *it;
-        if (!r.is_object() || !r.value("w", 0) || !r.value("h", 0)) break;
-        icons.emplace_back(texture, SDL_Rect{r.value("x", 0), r.value("y", 0), r.value("w", 0), r.value("h", 0)},
-                           name);
+        auto it = regions->find(name);
+        // The icons run from 1 to the first one missing or not inside the picture.
+        if (it == regions->end() || !it->second.FitsIn(texture->GetWidth(), texture->GetHeight())) break;
+        const Content::AssetParsers::AtlasRect& r = it->second;
+        icons.emplace_back(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
     }
 }
 

@@ -1,10 +1,11 @@
-// Parsers of the board-size list, the level configuration, the language tables and wallpaper pictures.
+// Parsers of the board-size list, the level configuration, the language tables, atlas indexes and wallpaper pictures.
 #include "content/asset_parsers.h"
 
 #include <webp/decode.h>
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace Vandelorp::Content {
 
@@ -76,6 +77,41 @@ std::string AssetParsers::GetLanguageString(const nlohmann::json& table, const s
     if (!table.is_object()) return "";
     auto it = table.find(key);
     return it != table.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+// ---- atlas indexes ---------------------------------------------------------------------------
+
+bool AssetParsers::AtlasRect::FitsIn(int width, int height) const {
+    // Compared by subtraction: x + w could pass the int range.
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && x < width && y < height && w <= width - x && h <= height - y;
+}
+
+std::optional<std::map<std::string, AssetParsers::AtlasRect>> AssetParsers::ParseAtlasIndex(std::string_view text,
+                                                                                             std::string* error) {
+    std::optional<nlohmann::json> index = ParseJson(text, error);
+    if (!index) return std::nullopt;
+    if (!index->is_object()) {
+        Refuse(error, "not a JSON object");
+        return std::nullopt;
+    }
+    std::map<std::string, AtlasRect> rects;
+    for (auto entry = index->begin(); entry != index->end(); ++entry) {
+        const nlohmann::json& r = entry.value();
+        if (!r.is_object()) continue;
+        const auto field = [&r](const char* key) {
+            const auto it = r.find(key);
+            if (it == r.end() || !it->is_number_integer()) return -1;
+            if (it->is_number_unsigned())
+                return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                           ? static_cast<int>(it->get<std::uint64_t>())
+                           : -1;
+            const std::int64_t v = it->get<std::int64_t>();
+            return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? static_cast<int>(v)
+                                                                                              : -1;
+        };
+        rects[entry.key()] = AtlasRect{field("x"), field("y"), field("w"), field("h")};
+    }
+    return rects;
 }
 
 // ---- wallpaper pictures ---------------------------------------------------------------------

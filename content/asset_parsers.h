@@ -1,10 +1,11 @@
 // The parsers of the outside content AssetsManager reads (board-size list,
-// level configuration, language tables, wallpaper pictures), free of the
+// level configuration, language tables, atlas indexes, wallpaper pictures), free of the
 // engine so the game and the fuzz targets run the very same code.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -37,6 +38,21 @@ public:
     static std::optional<nlohmann::json> ParseLanguageTable(std::string_view text, std::string* error);
     // The table's text for key; empty when the key is missing or its value is not a text.
     static std::string GetLanguageString(const nlohmann::json& table, const std::string& key);
+
+    // A sprite's pixel rectangle in its atlas picture. A field that is missing,
+    // not an integer or beyond the int range reads as -1.
+    struct AtlasRect {
+        int x = -1;
+        int y = -1;
+        int w = -1;
+        int h = -1;
+        // True when the rectangle is non-empty and lies wholly inside a picture of width x height.
+        bool FitsIn(int width, int height) const;
+    };
+    // An atlas index: one JSON object mapping sprite names to {x, y, w, h}.
+    // Entries whose value is not an object are left out. Null, with the reason
+    // in *error, when the text is not a JSON object.
+    static std::optional<std::map<std::string, AtlasRect>> ParseAtlasIndex(std::string_view text, std::string* error);
 
     // Checks a WebP picture and decodes it into the caller's pool: the size is
     // read from the header first and a picture whose width * height * 4 bytes

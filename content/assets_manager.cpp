@@ -40,8 +40,9 @@ static_assert(BoardSizeTableTotal() == AssetsManager::BOARD_SIZE_LIST_LENGTH);
 // The sprites of an atlas: frames maps each name to its pixel rectangle.
 bool SpritesFromAtlas(const std::string& framesText, Engine::SurfacePtr picture, const std::vector<std::string>& names,
                       std::vector<Engine::Sprite>& out, std::string& error) {
-    const nlohmann::json frames = nlohmann::json::parse(framesText, nullptr, false);
-    if (!frames.is_object()) {
+    const std::optional<std::map<std::string, AssetParsers::AtlasRect>> frames =
+        AssetParsers::ParseAtlasIndex(framesText, nullptr);
+    if (!frames) {
         error = "the atlas frames are not a JSON object";
         return false;
     }
@@ -52,23 +53,17 @@ bool SpritesFromAtlas(const std::string& framesText, Engine::SurfacePtr picture,
     out.clear();
     out.reserve(names.size());
     for (const std::string& name : names) {
-        auto it = frames.find(name);
-        if (it == frames.end() || !it->is_object()) {
+        auto it = frames->find(name);
+        if (it == frames->end()) {
             error = "sprite " + name + " is missing";
             return false;
         }
-        const nlohmann::json& r = *it;
-        auto number = [&r](const char* key) {
-            auto f = r.find(key);
-            return f != r.end() && f->is_number_integer() ? f->get<int>() : -1;
-        };
-        const SDL_Rect rect{number("x"), number("y"), number("w"), number("h")};
-        if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x + rect.w > width ||
-            rect.y + rect.h > height) {
+        const AssetParsers::AtlasRect& r = it->second;
+        if (!r.FitsIn(width, height)) {
             error = "sprite " + name + " lies outside its atlas";
             return false;
         }
-        out.emplace_back(texture, rect, name);
+        out.emplace_back(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "content/cloud_services_manager.h"
 
+#include "content/app_link.h"
+
 #include "core/constants.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -267,19 +269,7 @@ void CloudServicesManager::OnDynamicLinkReceived(const std::string& link) {
 void CloudServicesManager::OnDeepLinkActivated(const std::string& link) { HandleDynamicLink(link); }
 
 bool CloudServicesManager::HandleDynamicLink(const std::string& link) {
-    // Every occurrence of the prefix is removed in one left-to-right pass.
-    std::string remainder;
-    if (appLinkPrefix.empty()) {
-        remainder = link;
-    } else {
-        std::size_t start = 0;
-        for (auto pos = link.find(appLinkPrefix); pos != std::string::npos; pos = link.find(appLinkPrefix, start)) {
-            remainder.append(link, start, pos - start);
-            start = pos + appLinkPrefix.size();
-        }
-        remainder.append(link, start, std::string::npos);
-    }
-    if (remainder != "freeshuffle") {
+    if (!AppLink::IsFreeShuffle(link, appLinkPrefix)) {
         Log::Info("dynamic link ignored: not a link this game knows");
         return false;
     }

@@ -22,9 +22,13 @@ std::string Settings::LoadFile(const std::string& path) {
     if (!in) return "";
     std::stringstream buffer;
     buffer << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (parsed.is_discarded()) return "settings file " + path + " is not valid JSON; using defaults";
-    if (!parsed.is_object()) return "settings file " + path + " does not hold a JSON object; using defaults";
+    return LoadText(buffer.str(), path);
+}
+
+std::string Settings::LoadText(std::string_view text, const std::string& origin) {
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) return "settings file " + origin + " is not valid JSON; using defaults";
+    if (!parsed.is_object()) return "settings file " + origin + " does not hold a JSON object; using defaults";
     root = std::move(parsed);
     return "";
 }

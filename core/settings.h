@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vandelorp::Utils {
 
@@ -20,6 +21,8 @@ public:
     // A malformed file is reported once through the returned message and ignored.
     // Returns the problem, or an empty string when the file was fine or absent.
     std::string LoadFile(const std::string& path);
+    // The same for settings text already read; `origin` names it in the message.
+    std::string LoadText(std::string_view text, const std::string& origin);
     // Takes environment overrides: the key "ads.fillRate" is overridden by
     // VANDELORP_ADS_FILLRATE (dots become underscores, letters upper case).
     void ApplyEnvironment(char** environ);

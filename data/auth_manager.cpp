@@ -8,6 +8,7 @@
 #include "core/helper.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "data/web_answer.h"
 #include "data/web_req_manager.h"
 
 namespace Vandelorp::Data {
@@ -160,14 +161,12 @@ void AuthManager::SetEmailIdentityLink(const std::string& email, std::function<v
         return;
     }
     deps.webReqManager->RegisterEmailIdentityLink(email, [this, onDone](const std::string& text) {
-        const nlohmann::json answer = text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
-        auto hashed = answer.is_object() ? answer.find("hashedEmail") : answer.end();
-        if (!answer.is_object() || hashed == answer.end()) {
+        const std::optional<std::string> hashed = WebAnswer::HashedEmail(text);
+        if (!hashed) {
             onDone(false);
             return;
         }
-        const std::string value = hashed->is_string() ? hashed->get<std::string>() : hashed->dump();
-        if (deps.addSessionCallbackParameter) deps.addSessionCallbackParameter(SESSION_PARAMETER_HASHED_EMAIL, value);
+        if (deps.addSessionCallbackParameter) deps.addSessionCallbackParameter(SESSION_PARAMETER_HASHED_EMAIL, *hashed);
         onDone(true);
     });
 }

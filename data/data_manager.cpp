@@ -9,6 +9,7 @@
 #include "data/cloud_sync.h"
 #include "data/legacy_data_reader.h"
 #include "data/system_local_time_zone.h"
+#include "data/web_answer.h"
 #include "data/web_req_manager.h"
 
 #include <algorithm>
@@ -28,30 +29,6 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
-}
-
-// A cloud value read as a 32-bit integer: a JSON integer, or a string holding one.
-std::optional<std::int32_t> ReadCloudInteger(const nlohmann::json& value) {
-    std::int64_t v = 0;
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            return std::nullopt;
-        v = static_cast<std::int64_t>(value.get<std::uint64_t>());
-    } else if (value.is_number_integer()) {
-        v = value.get<std::int64_t>();
-    } else if (value.is_string()) {
-        try {
-            return Utils::Helper::ParseIntAndClamp(value.get<std::string>(), std::numeric_limits<std::int32_t>::min(),
-                                                   std::numeric_limits<std::int32_t>::max());
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    } else {
-        return std::nullopt;
-    }
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(v);
 }
 
 const std::string KEY_LEVEL(Constants::DB_KEY_LEVEL_INDEX);
@@ -424,7 +401,7 @@ bool DataManager::OverwriteLocalGamePropsWithCloudData(const nlohmann::json& pro
     auto take = [&](const std::string& key, std::int32_t& field) {
         auto it = props.find(key);
         if (it == props.end()) return false;
-        if (auto value = ReadCloudInteger(*it)) {
+        if (auto value = WebAnswer::CloudInteger(*it)) {
             field = *value;
             return true;
         }

@@ -1,9 +1,8 @@
 #include "dialogs/atlas_reader.h"
 
+#include "content/asset_parsers.h"
 #include "engine/asset_catalogue.h"
 #include "engine/texture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Vandelorp::DialogsScreen {
 
@@ -21,8 +20,9 @@ bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::strin
         error = png.error;
         return false;
     }
-    const nlohmann::json regions = nlohmann::json::parse(json.value, nullptr, false);
-    if (!regions.is_object()) {
+    const std::optional<std::map<std::string, Content::AssetParsers::AtlasRect>> regions =
+        Content::AssetParsers::ParseAtlasIndex(json.value, nullptr);
+    if (!regions) {
         error = path + ".json is not a JSON object";
         return false;
     }
@@ -33,18 +33,12 @@ bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::strin
         return false;
     }
     std::map<std::string, Sprite> read;
-    for (const auto& [name, r] : regions.items()) {
-        if (!r.is_object()) continue;
-        const auto field = [&r](const char* key, int fallback) {
-            const auto it = r.find(key);
-            return it != r.end() && it->is_number_integer() ? it->get<int>() : fallback;
-        };
-        const int x = field("x", -1), y = field("y", -1), w = field("w", 0), h = field("h", 0);
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > texture->GetWidth() - x || h > texture->GetHeight() - y) {
+    for (const auto& [name, r] : *regions) {
+        if (!r.FitsIn(texture->GetWidth(), texture->GetHeight())) {
             error = path + ".json: the rectangle of " + name + " lies outside the picture";
             return false;
         }
-        read[name] = Sprite(texture, SDL_Rect{x, y, w, h}, name);
+        read[name] = Sprite(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
     }
     sprites.merge(read);
     return true;

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_art.h"
 
+#include "content/asset_parsers.h"
 #include "core/log.h"
 #include "engine/asset_catalogue.h"
 #include "engine/render_context.h"
@@ -153,9 +154,8 @@ Sprite LoadAtlasSprite(const AssetCatalogue& catalogue, const std::string& name)
         Utils::Log::Warning("dialog art: the tile atlas is missing: " + (json.isOk ? png.error : json.error));
         return {};
     }
-    const nlohmann::json regions = nlohmann::json::parse(json.value, nullptr, false);
-    auto it = regions.is_object() ? regions.find(name) : regions.end();
-    if (it == regions.end() || !it->is_object()) {
+    const auto regions = Content::AssetParsers::ParseAtlasIndex(json.value, nullptr);
+    if (!regions || !regions->contains(name)) {
         Utils::Log::Warning("dialog art: the tile atlas has no sprite " + name);
         return {};
     }
@@ -165,8 +165,12 @@ Sprite LoadAtlasSprite(const AssetCatalogue& catalogue, const std::string& name)
         Utils::Log::Warning("dialog art: the tile atlas cannot be read: " + error);
         return {};
     }
-    const SDL_Rect region{it->value("x", 0), it->value("y", 0), it->value("w", 0), it->value("h", 0)};
-    return Sprite(texture, region, name);
+    const Content::AssetParsers::AtlasRect& r = regions->at(name);
+    if (!r.FitsIn(texture->GetWidth(), texture->GetHeight())) {
+        Utils::Log::Warning("dialog art: the sprite " + name + " lies outside the tile atlas");
+        return {};
+    }
+    return Sprite(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "menus/shell_art.h"
 
+#include "content/asset_parsers.h"
 #include "engine/asset_catalogue.h"
 #include "engine/texture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Vandelorp::NavScreen {
 
@@ -17,21 +16,15 @@ bool ShellArt::Load(const Engine::AssetCatalogue& catalogue, std::string* error)
     if (!frames.isOk) return fail(frames.error);
     Engine::ImageAsset picture = catalogue.LoadImage(std::string(ATLAS_PATH) + ".png");
     if (!picture.isOk) return fail(picture.error);
-    const nlohmann::json table = nlohmann::json::parse(frames.value, nullptr, false);
-    if (!table.is_object()) return fail(std::string(ATLAS_PATH) + ".json is not a JSON object");
+    const auto table = Content::AssetParsers::ParseAtlasIndex(frames.value, nullptr);
+    if (!table) return fail(std::string(ATLAS_PATH) + ".json is not a JSON object");
     std::string textureError;
     std::shared_ptr<Engine::Texture> texture = Engine::Texture::Adopt(picture.value.release(), &textureError);
     if (!texture) return fail(textureError);
-    for (const auto& [name, frame] : table.items()) {
-        if (!frame.is_object()) continue;
-        const auto read = [&frame](const char* key) {
-            return frame.contains(key) && frame[key].is_number_integer() ? frame[key].get<int>() : -1;
-        };
-        const SDL_Rect region{read("x"), read("y"), read("w"), read("h")};
-        if (region.x < 0 || region.y < 0 || region.w <= 0 || region.h <= 0 ||
-            region.x + region.w > texture->GetWidth() || region.y + region.h > texture->GetHeight())
-            continue;  // a frame outside the picture is left out rather than clipped
-        sprites.emplace(name, Engine::Sprite(texture, region, name));
+    for (const auto& [name, frame] : *table) {
+        // A frame outside the picture is left out rather than clipped.
+        if (!frame.FitsIn(texture->GetWidth(), texture->GetHeight())) continue;
+        sprites.emplace(name, Engine::Sprite(texture, SDL_Rect{frame.x, frame.y, frame.w, frame.h}, name));
     }
     if (sprites.empty()) return fail(std::string(ATLAS_PATH) + ".json names no frame inside the picture");
     return true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,35 @@ TEST(AssetParsersTest, LanguageTableIsAnObjectAndAMissingTextIsEmpty) {
     EXPECT_EQ(AssetParsers::GetLanguageString(*table, "kSkip"), "");  // not a text
     EXPECT_EQ(AssetParsers::GetLanguageString(*table, "kNoSuchKey"), "");
     EXPECT_EQ(AssetParsers::GetLanguageString(nlohmann::json(), "kOpen"), "");
+}
+
+TEST(AssetParsersTest, AtlasIndexRectanglesFitOnlyWhollyInsideThePicture) {
+    // Far corners past the int range once added up must not wrap round into the picture.
+    const std::string text = R"({"ok": {"x": 0, "y": 0, "w": 64, "h": 32},
+        "edge": {"x": 63, "y": 31, "w": 1, "h": 1},
+        "wide": {"x": 1, "y": 0, "w": 64, "h": 1},
+        "wraps": {"x": 2147483647, "y": 2147483647, "w": 2147483647, "h": 2147483647},
+        "huge": {"x": 4294967296, "y": 0, "w": 1, "h": 1},
+        "negative": {"x": -1, "y": 0, "w": 2, "h": 2},
+        "texts": {"x": "0", "y": "0", "w": "4", "h": "4"},
+        "empty": {"x": 0, "y": 0, "w": 0, "h": 4},
+        "not a frame": [0, 0, 4, 4]})";
+    std::string error;
+    const auto index = AssetParsers::ParseAtlasIndex(text, &error);
+    ASSERT_TRUE(index) << error;
+    EXPECT_FALSE(index->contains("not a frame")) << "entries that are not objects are left out";
+    const std::map<std::string, bool> fits = {{"ok", true},     {"edge", true},      {"wide", false},
+                                              {"wraps", false}, {"huge", false},     {"negative", false},
+                                              {"texts", false}, {"empty", false}};
+    ASSERT_EQ(index->size(), fits.size());
+    for (const auto& [name, isInside] : fits) EXPECT_EQ(index->at(name).FitsIn(64, 32), isInside) << name;
+    EXPECT_EQ(index->at("huge").x, -1) << "a number beyond the int range reads as missing";
+
+    for (const char* bad : {"[]", "{\"a\":", "", "null"}) {
+        error.clear();
+        EXPECT_FALSE(AssetParsers::ParseAtlasIndex(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 TEST(AssetParsersTest, AWallpaperDecodesIntoThePoolAsARGBWords) {
