@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 namespace Vandelorp::App {
@@ -253,7 +254,14 @@ void Game::InitGameScreenManager() {
     deps.isFullScreenAdShowing = [this] { return adsManager.IsShowingFullScreenAd(); };
     deps.isDarkMode = DarkModeInfo::IsDarkMode();
     std::string error;
-    isGameScreenManagerOk = gameScreenManager.Init(deps, error);
+    try {
+        isGameScreenManagerOk = gameScreenManager.Init(deps, error);
+    } catch (const std::exception& e) {
+        // Damaged artwork whose reader throws (a picture index of the wrong
+        // shape) is artwork that failed to load, not a reason to end the game.
+        isGameScreenManagerOk = false;
+        error = e.what();
+    }
     if (!isGameScreenManagerOk) {
         // Without its artwork the game screen cannot be shown: the game stays
         // on the alert instead of opening a broken screen.

@@ -429,7 +429,9 @@ Content::LoadResultPtr MainManager::LoadAndSetWallpaper(int requestedIndex) {
                 dataManager->SetWallpaperIndex(index);
                 dataManager->SaveLocalData();
             }
-            gameScreenManager->SetWallpaper(assetsManager->GetWallpaperSprite(), index, isDarkMode);
+            // Without its artwork the game screen was never built (its alert is up): nothing to show it on.
+            if (isGameScreenBuilt)
+                gameScreenManager->SetWallpaper(assetsManager->GetWallpaperSprite(), index, isDarkMode);
         }
         result->isOk = isOk;
         result->isDone = true;

@@ -437,7 +437,10 @@ std::string AssetsManager::GetLanguageString(const std::string& key) const {
 bool AssetsManager::LoadFonts() {
     auto fail = [this](const std::string& detail) {
         Log::Error("fonts failed to load (" + detail + ")");
-        if (deps.showAlert) deps.showAlert(ERROR_TITLE, "Assets (fonts) failed to load.", OK_BUTTON);
+        // Start-up asks again when the first load failed; the player is told once.
+        if (deps.showAlert && !isFontsAlertShown)
+            deps.showAlert(ERROR_TITLE, "Assets (fonts) failed to load.", OK_BUTTON);
+        isFontsAlertShown = true;
         return false;
     };
     Engine::TextAsset manifestText = deps.catalogue->LoadText(FONTS_MANIFEST_PATH);

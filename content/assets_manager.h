@@ -159,6 +159,7 @@ private:
     int iconSetNum = 0;
     int prevIconSetNum = 0;
     bool isLoadingIconSetSprites = false;
+    bool isFontsAlertShown = false;  // a second try after a failure logs, but alerts no more
     std::uint64_t iconSetLoadGeneration = 0;
     LoadStatePtr iconSetLoadState;  // the icon-set load still running, if any
 
