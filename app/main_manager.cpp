@@ -515,6 +515,21 @@ void MainManager::OnApplicationPause(bool isPaused) {
 
 // ---- every frame ----------------------------------------------------------------------------
 
+void MainManager::RetryFailedSave(float deltaSeconds, bool isEnteringBackground) {
+    // The record changed since the last save that worked: the data folder was
+    // full or read-only. It is written again every few seconds, and at once
+    // when the app goes to the background (where it may be ended), so what was
+    // played meanwhile is on disk as soon as the folder takes writes again.
+    if (!dataManager->IsSaveOutstanding()) {
+        saveRetrySeconds = 0;
+        return;
+    }
+    saveRetrySeconds += deltaSeconds;
+    if (saveRetrySeconds < SAVE_RETRY_SECONDS && !isEnteringBackground) return;
+    saveRetrySeconds = 0;
+    dataManager->SaveLocalData();
+}
+
 namespace {
 
 // The first button of that name under root that a finger could press now.
@@ -566,6 +581,7 @@ void MainManager::Update(bool isInputTaken) {
     }
 
     const float deltaSeconds = engine->GetClock().GetFrameTime();
+    RetryFailedSave(deltaSeconds, input.IsEnteredBackground());
     splashScreenManager->Update(deltaSeconds);
     if (!isGameScreenBuilt) {
         if (!isInputTaken) buttonInput.Update(input, engine->GetScene());

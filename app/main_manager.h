@@ -90,6 +90,8 @@ public:
     static constexpr float LOAD_INITIAL_ADS_DELAY_SECONDS = 3.5f;
     // The screen is kept awake until this many real seconds after the last touch.
     static constexpr double SLEEP_RELEASE_SECONDS = 240.0;
+    // A save that failed (a full or read-only data folder) is tried again this often until one works.
+    static constexpr double SAVE_RETRY_SECONDS = 10.0;
     static constexpr const char* COLD_AD_STATUS_TEXT = "watch an ad while the app loads...";
     static constexpr const char* INIT_PROGRESS_EVENT = "init_prog";
     static constexpr const char* INIT_PROGRESS_PARAMETER = "phase";
@@ -156,6 +158,7 @@ public:
                     const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
 
     bool isDeviceSleepSuppressed = false;
+    double saveRetrySeconds = 0;  // since the last try of a failed save
     double lastUserInputTimestamp = 0;
     bool isDarkMode = false;
 
@@ -204,6 +207,7 @@ private:
     // A start-up phase ended: the time-outs restart and the progress is logged.
     void OnPhase(const char* phase);
     double Now() const;
+    void RetryFailedSave(float deltaSeconds, bool isEnteringBackground);
     void HandleBackKey();
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();

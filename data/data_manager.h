@@ -63,6 +63,9 @@ public:
     // per run of identical failures) when it could not be written; the file on
     // disk then is as it was and the next save tries again.
     bool SaveLocalData();
+    // True after a save that failed, until one works: the record in memory holds
+    // changes the file on disk lacks.
+    bool IsSaveOutstanding() const { return !lastSaveError.empty(); }
 
     // The earlier edition's values, from the preferences file named by the
     // setting "legacyPrefsPath"; none without the setting, without the file,

@@ -1,6 +1,6 @@
 // A data folder that stops taking writes during play (a full disk, a folder
-// made read-only): the game goes on, says so once, and the first save that
-// works again writes everything, so a restart loses nothing.
+// made read-only): the game goes on, says so once, and the record is written
+// again as soon as the folder takes writes, so a restart loses nothing.
 #include "app/game.h"
 #include "core/log.h"
 #include "data/data_manager.h"
@@ -95,7 +95,7 @@ Progress OnDisk(const std::filesystem::path& dataDir) {
 
 }  // namespace
 
-TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheNextGoodSaveKeepsEverything) {
+TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheRecordIsWrittenWhenTheFolderTakesWritesAgain) {
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("vandelorp-faults-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -105,7 +105,7 @@ TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheNextGoodSaveKeep
         ScenarioOptions options;
         options.seed = 11;
         options.dataDir = dataDir;
-        options.autoplayAttempts = 3;
+        options.autoplayAttempts = 2;
         options.isAutoplayHints = true;  // hints and shuffles change the record too
         Scenario s(options);
         App::Game& game = s.GetGame();
@@ -113,26 +113,24 @@ TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheNextGoodSaveKeep
         const Progress atStart = InMemory(game);
         ASSERT_EQ(OnDisk(dataDir), atStart) << "start-up saved while the folder still took writes";
 
-        // Two attempts with a folder that takes no writes.
+        // Both attempts are played on a folder that takes no writes.
         FileWritesFail failing;
         ASSERT_TRUE(failing.IsActive());
-        const GameScreen::AutoplayBot& bot = *game.GetAutoplayBot();
-        ASSERT_TRUE(s.RunUntil([&] { return bot.GetStats().levels >= 2; }, 300));
-        const Progress duringFailure = InMemory(game);
-        EXPECT_NE(duringFailure, atStart) << "the attempts changed the record";
+        ASSERT_TRUE(s.RunUntil([&] { return game.IsFinished(); }, 300));
+        EXPECT_EQ(game.GetAutoplayBot()->GetStats().levels, 2) << "the game went on through the failure";
+        EXPECT_TRUE(game.GetAutoplayBot()->IsSucceeded());
+        s.Advance(30);  // retries keep failing: still said once
+        played = InMemory(game);
+        EXPECT_NE(played, atStart) << "the attempts changed the record";
         EXPECT_EQ(OnDisk(dataDir), atStart) << "the file on disk stays as the last good save left it";
         EXPECT_EQ(logs.Count("SaveLocalData failed"), 1) << "every failed save fails alike: said once";
         EXPECT_TRUE(s.GetShownAlerts().empty()) << "a failed save stops no one playing";
 
-        // The folder takes writes again: the bot plays on and the next save writes the whole record.
+        // The folder takes writes again: with nothing more played, the record is written within seconds.
         failing.Stop();
-        ASSERT_TRUE(s.RunUntil([&] { return game.IsFinished(); }, 300));
-        EXPECT_EQ(bot.GetStats().levels, 3) << "the game went on through the failure";
-        EXPECT_TRUE(bot.IsSucceeded());
+        ASSERT_TRUE(s.RunUntil([&] { return OnDisk(dataDir) == played; }, 15));
         EXPECT_EQ(logs.Count("SaveLocalData succeeded again"), 1);
         EXPECT_EQ(logs.Count("SaveLocalData failed"), 1);
-        played = InMemory(game);
-        EXPECT_EQ(OnDisk(dataDir), played);
     }
     {
         // A restart reads what was played; its own session is the only change.
