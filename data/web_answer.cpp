@@ -1,9 +1,9 @@
 #include "data/web_answer.h"
 
-#include "core/helper.h"
-
 #include <limits>
 #include <stdexcept>
+
+#include "core/helper.h"
 
 namespace Vandelorp::Data {
 

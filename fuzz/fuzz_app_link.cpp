@@ -2,16 +2,16 @@
 // app-link prefix, every further line one link the platform delivers (half
 // before the game screen opens, half after). Only a link that is nothing but
 // the prefix(es) and "freeshuffle" may grant a shuffle, exactly once each.
-#include "content/app_link.h"
-#include "content/cloud_services_manager.h"
-#include "core/log.h"
-#include "core/settings.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/app_link.h"
+#include "content/cloud_services_manager.h"
+#include "core/log.h"
+#include "core/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::CloudServices::AppLink;

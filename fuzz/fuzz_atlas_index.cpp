@@ -2,12 +2,12 @@
 // the picture's size, the rest is the index. It must give rectangles or
 // nothing with a reason, and a rectangle said to fit must lie wholly inside
 // the picture.
-#include "content/asset_parsers.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "content/asset_parsers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Content::AssetParsers;

@@ -3,23 +3,34 @@
 // Reading must never fail the game: a malformed file is refused with a reason,
 // typed reads give a value of their kind or the fallback, and the deployment
 // and web-service values built from the settings stay in their ranges.
-#include "core/deployment_config.h"
-#include "core/log.h"
-#include "core/settings.h"
-#include "data/web_req_config.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/deployment_config.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "data/web_req_config.h"
+
 namespace {
 // Keys the game reads, and shapes a key may take.
-const char* const KEYS[] = {"cloud.timeoutSeconds", "cloud.saveHost", "cloud.caFile", "device.darkMode",
-                            "device.safeArea.top", "device.networkReachable", "ads.fillRate", "ads.units.appOpenAndroid",
-                            "attribution.tokens.newPlayer", "store.iosLink", "dynamicLinks.appLinkPrefix",
-                            "", ".", "a..b", "assetsDir"};
+const char* const KEYS[] = {"cloud.timeoutSeconds",
+                            "cloud.saveHost",
+                            "cloud.caFile",
+                            "device.darkMode",
+                            "device.safeArea.top",
+                            "device.networkReachable",
+                            "ads.fillRate",
+                            "ads.units.appOpenAndroid",
+                            "attribution.tokens.newPlayer",
+                            "store.iosLink",
+                            "dynamicLinks.appLinkPrefix",
+                            "",
+                            ".",
+                            "a..b",
+                            "assetsDir"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

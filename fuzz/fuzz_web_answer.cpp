@@ -2,12 +2,12 @@
 // e-mail registration's answer must give its "hashedEmail" or nothing, and
 // every value of a sign-in cloud copy read as a counter must give a 32-bit
 // integer equal to the number it holds, or nothing.
-#include "data/web_answer.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "data/web_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Data::WebAnswer;
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<std::int32_t> number = WebAnswer::CloudInteger(value);
         if (!number) {
             if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
-                value.get<std::int64_t>() <= INT32_MAX && !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX))
+                value.get<std::int64_t>() <= INT32_MAX &&
+                !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX))
                 __builtin_trap();  // an integer in range is always taken
             continue;
         }

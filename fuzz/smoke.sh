@@ -2,8 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each one
 # for a fixed time on its seed corpus in fuzz/corpus/<target>/: any crash, hang
 # or sanitizer report fails. The committed corpus is only read; new inputs go
-# to a scratch dir. FUZZ_SECONDS (default 6) is each target's time; two targets
-# run at once, so the whole smoke stays near a minute and a half on two cores.
+# to a scratch dir. FUZZ_SECONDS (default 5) is each target's time; two targets
+# run at once, so build and runs together stay near two minutes on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,7 @@ if ! grep -Eq '^[^#]*add_subdirectory\(fuzz\)' CMakeLists.txt; then
 fi
 
 build=${VANDELORP_FUZZ_BUILD_DIR:-build/fuzz}
-seconds=${FUZZ_SECONDS:-6}
+seconds=${FUZZ_SECONDS:-5}
 parallel=${FUZZ_PARALLEL:-2}
 targets=(fuzz_state_file fuzz_legacy_xml fuzz_remote_config
          fuzz_board_sizes fuzz_levels_config fuzz_language_table fuzz_wallpaper_webp

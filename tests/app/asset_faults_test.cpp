@@ -2,10 +2,6 @@
 // garbles one file or folder of a copy of the game's assets and starts the
 // whole game on it. The game must show that asset's alert and neither crash
 // nor hang: start-up stops on the alert and the frames keep running.
-#include "app/alerts_manager.h"
-#include "app/game.h"
-#include "harness/scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +10,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/alerts_manager.h"
+#include "app/game.h"
+#include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -24,10 +24,14 @@ namespace {
 
 const fs::path SOURCE_ASSETS = fs::path(VANDELORP_SOURCE_DIR) / "assets";
 
-void Remove(const fs::path& p) { fs::remove_all(p); }
+void Remove(const fs::path& p) {
+    fs::remove_all(p);
+}
 
 // Keeps the first half of the file's bytes, as an interrupted copy leaves it.
-void Truncate(const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }
+void Truncate(const fs::path& p) {
+    fs::resize_file(p, fs::file_size(p) / 2);
+}
 
 void Overwrite(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -52,9 +56,12 @@ struct Case {
 
 TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHangs) {
     const Case cases[] = {
-        {"fonts manifest missing", [](const fs::path& a) { Remove(a / "Fonts/fonts.json"); }, "Assets (fonts) failed to load.", false},
-        {"fonts folder missing", [](const fs::path& a) { Remove(a / "Fonts"); }, "Assets (fonts) failed to load.", false},
-        {"font file garbled", [](const fs::path& a) { Garble(a / "Fonts/Nunito-Black.ttf"); }, "Assets (fonts) failed to load.", false},
+        {"fonts manifest missing", [](const fs::path& a) { Remove(a / "Fonts/fonts.json"); },
+         "Assets (fonts) failed to load.", false},
+        {"fonts folder missing", [](const fs::path& a) { Remove(a / "Fonts"); }, "Assets (fonts) failed to load.",
+         false},
+        {"font file garbled", [](const fs::path& a) { Garble(a / "Fonts/Nunito-Black.ttf"); },
+         "Assets (fonts) failed to load.", false},
         {"level configuration missing", [](const fs::path& a) { Remove(a / "LevelsConfig/first-levels.json"); },
          "Assets (config) failed to load."},
         {"level configuration cut short", [](const fs::path& a) { Truncate(a / "LevelsConfig/first-levels.json"); },
@@ -65,7 +72,8 @@ TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHa
          "Assets (surprise) failed to load."},
         {"a language table cut short", [](const fs::path& a) { Truncate(a / "Languages/de.json"); },
          "Assets (languages) failed to load."},
-        {"languages folder missing", [](const fs::path& a) { Remove(a / "Languages"); }, "Assets (languages) failed to load."},
+        {"languages folder missing", [](const fs::path& a) { Remove(a / "Languages"); },
+         "Assets (languages) failed to load."},
         {"first icon set picture cut short", [](const fs::path& a) { Truncate(a / "IconSetAtlases/iconset-1.png"); },
          "Assets (icon set) failed to load."},
         {"first icon set index with text coordinates",
@@ -94,7 +102,9 @@ TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHa
         {"effects picture cut short", [](const fs::path& a) { Truncate(a / "Tiles/effects.png"); },
          "Assets (game screen) failed to load."},
         {"tile atlas index with text coordinates",
-         [](const fs::path& a) { Overwrite(a / "Tiles/tiles.json", R"({"tile-bg": {"x": "0", "y": 0, "w": 8, "h": 8}})"); },
+         [](const fs::path& a) {
+             Overwrite(a / "Tiles/tiles.json", R"({"tile-bg": {"x": "0", "y": 0, "w": 8, "h": 8}})");
+         },
          "Assets (game screen) failed to load."},
         {"game screen index garbled", [](const fs::path& a) { Garble(a / "GameScreen/game-screen.json"); },
          "Assets (game screen) failed to load."},

@@ -1,19 +1,18 @@
 // A data folder that stops taking writes during play (a full disk, a folder
 // made read-only): the game goes on, says so once, and the record is written
 // again as soon as the folder takes writes, so a restart loses nothing.
-#include "app/game.h"
-#include "core/log.h"
-#include "data/data_manager.h"
-#include "game_screen/autoplay_bot.h"
-#include "harness/scenario.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
 #include <fstream>
 #include <mutex>
+
+#include "app/game.h"
+#include "core/log.h"
+#include "data/data_manager.h"
+#include "game_screen/autoplay_bot.h"
+#include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
