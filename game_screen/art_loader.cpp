@@ -1,9 +1,7 @@
 #include "game_screen/art_loader.h"
 
+#include "dialogs/atlas_reader.h"
 #include "engine/asset_catalogue.h"
-#include "engine/texture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Vandelorp::GameScreen {
 
@@ -41,37 +39,9 @@ private:
 
 bool ArtLoader::LoadAtlas(const Engine::AssetCatalogue& catalogue, const std::string& path,
                           std::map<std::string, Sprite>& sprites, std::string& error) {
-    Engine::TextAsset json = catalogue.LoadText(path + ".json");
-    if (!json.isOk) {
-        error = json.error;
-        return false;
-    }
-    Engine::ImageAsset png = catalogue.LoadImage(path + ".png");
-    if (!png.isOk) {
-        error = png.error;
-        return false;
-    }
-    const nlohmann::json regions = nlohmann::json::parse(json.value, nullptr, false);
-    if (!regions.is_object()) {
-        error = path + ".json is not a JSON object";
-        return false;
-    }
-    std::string textureError;
-    std::shared_ptr<Engine::Texture> texture = Engine::Texture::Adopt(png.value.release(), &textureError);
-    if (!texture) {
-        error = path + ".png: " + textureError;
-        return false;
-    }
-    for (const auto& [name, r] : regions.items()) {
-        if (!r.is_object()) continue;
-        const int x = r.value("x", -1), y = r.value("y", -1), w = r.value("w", 0), h = r.value("h", 0);
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->GetWidth() || y + h > texture->GetHeight()) {
-            error = path + ".json: the rectangle of " + name + " lies outside the picture";
-            return false;
-        }
-        sprites[name] = Sprite(texture, SDL_Rect{x, y, w, h}, name);
-    }
-    return true;
+    // One reader for every atlas of the game, so each index is checked alike
+    // (text coordinates refused, rectangles inside the picture without overflow).
+    return DialogsScreen::AtlasReader::Read(catalogue, path, sprites, error);
 }
 
 bool ArtLoader::LoadBoardArt(const Engine::AssetCatalogue& catalogue, Board::BoardArt& art, std::string& error) {
