@@ -224,6 +224,12 @@ TEST(GameScenarioTest, ShowOpensEachNamedDialogOrTip) {
         {"lose", [](Host& h, auto&) { return h.levelLoseDialog->isShowing; }},
         {"tooltip-moves", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
         {"tooltip-customize", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
+        {"chest", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_CHEST_ROOM; }},
+        {"freegift", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_FREE_GIFT_ROOM; }},
+        {"surprise", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_SURPRISE_ROOM; }},
+        {"tutorial", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_TUTORIAL_ROOM; }},
+        {"surpriseunlock", [](Host& h, auto&) { return h.surpriseUnlockDialog->isShowing; }},
+        {"daily", [](Host& h, auto&) { return h.dailyRewardDialog->isShowing; }},
     };
     for (const Case& c : cases) {
         ScenarioOptions options = Vandelorp::Testing::TutorialDone();
