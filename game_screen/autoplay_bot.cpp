@@ -194,6 +194,7 @@ bool AutoplayBot::HandleAdOverlay(double now) {
     const bool isWatched = !isVideo || (status && status->GetText().find("earned") != std::string::npos);
     if (close && close->IsActiveInHierarchy() && isWatched) {
         TapCanvasNode(*close);
+        if (isVideo) videoClosedTime = now;
         if (isVideo && isVideoStarted) {
             ++stats.videos;
             isVideoStarted = false;
@@ -241,6 +242,9 @@ bool AutoplayBot::HandleDialogs(double now) {
 
 bool AutoplayBot::HandleRoomDialogs(double now) {
     DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
+    // A video's reward may come after it closed: the dialog that asked for it
+    // is not answered again before then.
+    const bool isRewardPending = now - videoClosedTime < LATE_REWARD_SECONDS;
     auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.dailyRewardDialog);
     const bool isDailyUp = IsUp(daily);
     if (!isDailyUp) isDailyRewardSeen = false;
@@ -249,7 +253,7 @@ bool AutoplayBot::HandleRoomDialogs(double now) {
             isDailyRewardSeen = true;
             ++stats.dailyRewards;
         }
-        if (now < nextActionTime) return true;
+        if (now < nextActionTime || isRewardPending) return true;
         Wait(now, options.tapDelaySeconds);
         const bool isVideoReady = host.IsRewardedAdReady();
         if (ButtonNode* button = RoomsAutoplay::NextDailyRewardTap(*daily, isVideoReady, random)) {
@@ -260,7 +264,7 @@ bool AutoplayBot::HandleRoomDialogs(double now) {
     }
     auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(host.surpriseUnlockDialog);
     if (!IsUp(unlock)) return false;
-    if (now < nextActionTime || !unlock->isShowing || unlock->isTransitioning) return true;
+    if (now < nextActionTime || isRewardPending || !unlock->isShowing || unlock->isTransitioning) return true;
     Wait(now, options.tapDelaySeconds);
     const bool isVideoReady = host.IsRewardedAdReady();
     if (ButtonNode* button = RoomsAutoplay::NextSurpriseUnlockTap(*unlock, isVideoReady)) {

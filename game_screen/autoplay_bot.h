@@ -74,6 +74,8 @@ public:
     // Leaning on hints: how often one match may ask for a hint (a bought or
     // free hint that shows no pair is not asked for over and over).
     static constexpr int MAX_HINT_ASKS_PER_MATCH = 3;
+    // How long after a video closed its reward may still arrive.
+    static constexpr double LATE_REWARD_SECONDS = 2.0;
 
     struct Options {
         int attempts = 1;
@@ -175,6 +177,9 @@ private:
     // The room being played (the screen state of it), to count each visit once.
     int roomState = 0;
     bool isDailyRewardSeen = false;
+    // When the bot last closed a video: a reward may still come a moment
+    // later, and the dialog that asked for it is left alone until then.
+    double videoClosedTime = -1e9;
 };
 
 }  // namespace Vandelorp::GameScreen
