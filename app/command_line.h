@@ -37,7 +37,7 @@ struct CommandLine {
         std::string_view name;
         std::string_view description;
     };
-    static constexpr std::array<ShowTarget, 25> SHOW_TARGETS{{
+    static constexpr std::array<ShowTarget, 31> SHOW_TARGETS{{
         {"pause", "the pause dialog over a level in play"},
         {"leveljump", "the level-jump (developer) dialog"},
         {"win", "the level win dialog after level 1 won with both rewards reached"},
@@ -63,6 +63,12 @@ struct CommandLine {
         {"customize", "the customise dialog, opened from the button bar"},
         {"wpunlock", "the wallpaper unlock dialog for the newest basic wallpaper"},
         {"wallpapers", "the wallpaper select screen"},
+        {"chest", "the chest room, as three keys open it"},
+        {"freegift", "the free gift room"},
+        {"surprise", "the surprise room (its video watched)"},
+        {"surpriseunlock", "the surprise unlock dialog"},
+        {"tutorial", "the tutorial room at its first step"},
+        {"daily", "the daily reward dialog (uses up the day's offer)"},
     }};
     static bool IsShowTarget(std::string_view name);
 

@@ -253,6 +253,10 @@ void Game::InitGameScreenManager() {
     deps.isRewardedAdReady = [this] { return adsManager.CheckIfRewardedAdReady(); };
     deps.isFullScreenAdShowing = [this] { return adsManager.IsShowingFullScreenAd(); };
     deps.isDarkMode = DarkModeInfo::IsDarkMode();
+    // The bonus rooms' videos and cloud copy (the dialog host shares them).
+    deps.adsManager = &adsManagerLink;
+    if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
+    deps.cloudSave = cloudSaveLink.get();
     std::string error;
     try {
         isGameScreenManagerOk = gameScreenManager.Init(deps, error);
@@ -299,7 +303,7 @@ void Game::InitDialogsScreenManager() {
     deps.adsManager = &adsManagerLink;
     deps.mainManager = &mainManager;
     deps.wpSelectScreenManager = &wpSelectScreenManager;
-    cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
+    if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "data/data_manager.h"
 #include "dialogs/customize_dialog.h"
+#include "dialogs/daily_reward_dialog.h"
 #include "dialogs/dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/hint_multi_dialog.h"
@@ -18,6 +19,7 @@
 #include "dialogs/shuffle_dialog.h"
 #include "dialogs/shuffle_multi_dialog.h"
 #include "dialogs/shuffle_toast.h"
+#include "dialogs/surprise_unlock_dialog.h"
 #include "dialogs/times_up_continue_dialog.h"
 #include "dialogs/wp_unlock_dialog.h"
 #include "engine/camera.h"
@@ -117,6 +119,8 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     shuffleDialog = own(std::make_unique<ShuffleDialog>(*safeArea, art, offerArt));
     shuffleMultiDialog = own(std::make_unique<ShuffleMultiDialog>(*safeArea, art, offerArt));
     wpUnlockDialog = own(std::make_unique<WPUnlockDialog>(*safeArea, art, offerArt));
+    dailyRewardDialog = own(std::make_unique<DailyRewardDialog>(*safeArea, art, deps.catalogue));
+    surpriseUnlockDialog = own(std::make_unique<SurpriseUnlockDialog>(*safeArea, art, deps.catalogue));
     ownedShuffleToast = std::make_unique<ShuffleToast>(*safeArea, art);
     shuffleToast = ownedShuffleToast.get();
     confetti.Build(*safeArea, safeAreaSize, art);
@@ -388,7 +392,7 @@ void DialogsScreenManager::HideDailyRewardDialog(int rewardAmount) {
             SaveLocalAndCloud();
             deps.audioManager->PlayEarn();
         }
-        // (The daily reward dialog's Clear() goes here once the dialog exists.)
+        if (auto* daily = dynamic_cast<DailyRewardDialog*>(dailyRewardDialog)) daily->Clear();
         if (deps.board)
             deps.board->OnHideDailyRewardDialog();
         else

@@ -5,8 +5,8 @@
 // shows the next queued dialog or toast. Its isShowing flag is the game's one
 // signal that a dialog is up.
 //
-// Dialogs that later issues bring (critical update, daily reward, help, rate,
-// sign-in, surprise unlock) have their show and hide operations here already,
+// Dialogs that later issues bring (critical update, help, rate, sign-in)
+// have their show and hide operations here already,
 // with their queueing and their continuations; until a dialog exists its slot
 // is empty, and showing it logs that the dialog is missing and closes it at
 // once with its neutral answer, so no flow waits for a dialog that is not there.

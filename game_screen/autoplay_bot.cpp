@@ -4,6 +4,7 @@
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
 #include "data/data_manager.h"
+#include "dialogs/daily_reward_dialog.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/level_lose_dialog.h"
@@ -11,6 +12,7 @@
 #include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
 #include "dialogs/shuffle_toast.h"
+#include "dialogs/surprise_unlock_dialog.h"
 #include "dialogs/times_up_continue_dialog.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
@@ -18,6 +20,11 @@
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
+#include "rooms/chest_room.h"
+#include "rooms/free_gift_room.h"
+#include "rooms/rooms_autoplay.h"
+#include "rooms/surprise_room.h"
+#include "rooms/tutorial_room.h"
 #include "services/simulated_ad_overlay.h"
 
 #include <algorithm>
@@ -64,7 +71,10 @@ std::string AutoplayBot::GetSummaryLine() const {
            " videos=" + std::to_string(stats.videos) + " special_pairs=" + std::to_string(stats.specialPairs) +
            " game_seconds=" + Format("%.1f", stats.gameSeconds) + " frames=" + std::to_string(stats.frames) +
            " update_p50_us=" + Format("%.0f", stats.updateP50Micros) +
-           " update_p99_us=" + Format("%.0f", stats.updateP99Micros);
+           " update_p99_us=" + Format("%.0f", stats.updateP99Micros) + " tutorials=" + std::to_string(stats.tutorials) +
+           " chest_rooms=" + std::to_string(stats.chestRooms) + " free_gifts=" + std::to_string(stats.freeGifts) +
+           " surprise_rooms=" + std::to_string(stats.surpriseRooms) +
+           " daily_rewards=" + std::to_string(stats.dailyRewards);
 }
 
 void AutoplayBot::Finish(bool isOk) {
@@ -95,6 +105,7 @@ void AutoplayBot::Update() {
     }
     if (HandleAdOverlay(now)) return;
     if (HandleDialogs(now)) return;
+    if (PlayRoom(now)) return;
     PlayBoard(now);
 }
 
@@ -183,6 +194,7 @@ bool AutoplayBot::HandleAdOverlay(double now) {
     const bool isWatched = !isVideo || (status && status->GetText().find("earned") != std::string::npos);
     if (close && close->IsActiveInHierarchy() && isWatched) {
         TapCanvasNode(*close);
+        if (isVideo) videoClosedTime = now;
         if (isVideo && isVideoStarted) {
             ++stats.videos;
             isVideoStarted = false;
@@ -199,6 +211,7 @@ bool AutoplayBot::HandleDialogs(double now) {
         return false;
     }
     if (dialogShownSince < 0) dialogShownSince = now;
+    if (HandleRoomDialogs(now)) return true;
     if (now < nextActionTime) return true;
     Wait(now, options.tapDelaySeconds);
     auto tapIfReady = [this](ButtonNode& button) {
@@ -223,6 +236,102 @@ bool AutoplayBot::HandleDialogs(double now) {
         // exit, else the first button it has.
         if (SceneNode* root = host.GetRootNode())
             if (ButtonNode* button = ChooseOfferButton(*root)) TapCanvasNode(*button);
+    }
+    return true;
+}
+
+bool AutoplayBot::HandleRoomDialogs(double now) {
+    DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
+    // A video's reward may come after it closed: the dialog that asked for it
+    // is not answered again before then.
+    const bool isRewardPending = now - videoClosedTime < LATE_REWARD_SECONDS;
+    auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.dailyRewardDialog);
+    const bool isDailyUp = IsUp(daily);
+    if (!isDailyUp) isDailyRewardSeen = false;
+    if (isDailyUp) {
+        if (!isDailyRewardSeen && daily->isShowing) {
+            isDailyRewardSeen = true;
+            ++stats.dailyRewards;
+        }
+        if (now < nextActionTime || isRewardPending) return true;
+        Wait(now, options.tapDelaySeconds);
+        const bool isVideoReady = host.IsRewardedAdReady();
+        if (ButtonNode* button = RoomsAutoplay::NextDailyRewardTap(*daily, isVideoReady, random)) {
+            if (button == &daily->GetWatchVideoButton()) isVideoStarted = true;
+            TapCanvasNode(*button);
+        }
+        return true;
+    }
+    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(host.surpriseUnlockDialog);
+    if (!IsUp(unlock)) return false;
+    if (now < nextActionTime || isRewardPending || !unlock->isShowing || unlock->isTransitioning) return true;
+    Wait(now, options.tapDelaySeconds);
+    const bool isVideoReady = host.IsRewardedAdReady();
+    if (ButtonNode* button = RoomsAutoplay::NextSurpriseUnlockTap(*unlock, isVideoReady)) {
+        if (isVideoReady) isVideoStarted = true;
+        TapCanvasNode(*button);
+    }
+    return true;
+}
+
+bool AutoplayBot::PlayRoom(double now) {
+    GameScreenManager& gsm = *game.gameScreenManager;
+    const Constants::ScreenState state = gsm.GetScreenState();
+    const bool isRoom = state == Constants::ScreenState::GAME_CHEST_ROOM ||
+                        state == Constants::ScreenState::GAME_FREE_GIFT_ROOM ||
+                        state == Constants::ScreenState::GAME_SURPRISE_ROOM ||
+                        state == Constants::ScreenState::GAME_TUTORIAL_ROOM;
+    if (!isRoom) {
+        roomState = 0;
+        return false;
+    }
+    if (roomState != static_cast<int>(state)) {
+        roomState = static_cast<int>(state);
+        pendingSecond = nullptr;
+        lastMove.reset();
+        switch (state) {
+            case Constants::ScreenState::GAME_CHEST_ROOM: ++stats.chestRooms; break;
+            case Constants::ScreenState::GAME_FREE_GIFT_ROOM: ++stats.freeGifts; break;
+            case Constants::ScreenState::GAME_SURPRISE_ROOM: ++stats.surpriseRooms; break;
+            default: ++stats.tutorials; break;
+        }
+        Wait(now, 1.0);  // the room's own entrance
+        return true;
+    }
+    if (!gsm.IsPlayable() || now < nextActionTime) return true;
+    Wait(now, options.tapDelaySeconds);
+    const bool isVideoReady = gsm.IsRewardedAdReady();
+    switch (state) {
+        case Constants::ScreenState::GAME_CHEST_ROOM: {
+            ChestRoom& room = gsm.GetChestRoom();
+            if (SceneNode* node = RoomsAutoplay::NextChestRoomTap(room, isVideoReady, random)) {
+                if (node == &room.GetWatchVideoButton()) isVideoStarted = true;
+                TapWorld(node->GetWorldPosition());
+            }
+            break;
+        }
+        case Constants::ScreenState::GAME_FREE_GIFT_ROOM: {
+            FreeGiftRoom& room = gsm.GetFreeGiftRoom();
+            if (SceneNode* node = RoomsAutoplay::NextFreeGiftRoomTap(room)) {
+                if (node == &room.GetOpenChestButton() && room.IsOpenChestButtonWatchVideoMode()) isVideoStarted = true;
+                TapWorld(node->GetWorldPosition());
+            }
+            break;
+        }
+        case Constants::ScreenState::GAME_SURPRISE_ROOM: {
+            const RoomsAutoplay::SurpriseMove move = RoomsAutoplay::NextSurpriseRoomMove(gsm.GetSurpriseRoom());
+            if (move.tile) {
+                TapWorld(move.tile->GetWorldPosition());
+            } else if (move.isShuffleNeeded) {
+                TapWorld(gsm.GetDash().GetButtonPos(Constants::DashButtonType::SHUFFLE));
+                Wait(now, 1.0);
+            }
+            break;
+        }
+        default:
+            if (SceneNode* node = RoomsAutoplay::NextTutorialRoomTap(gsm.GetTutorialRoom()))
+                TapWorld(node->GetWorldPosition());
+            break;
     }
     return true;
 }

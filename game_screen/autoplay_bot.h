@@ -6,7 +6,9 @@
 // buttons (watching the video when a continue or another offer is made and
 // one is ready). Leaning on hints, it asks for a hint before every match and
 // plays the highlighted pair, taking the free-hint offer whenever it is out
-// of hints. It reports one line per attempt and a summary at the end.
+// of hints. It plays every bonus room it is brought to (the tutorial, the
+// chests, the free gift, the surprise board) and takes the daily reward.
+// It reports one line per attempt and a summary at the end.
 #pragma once
 
 #include <algorithm>
@@ -47,6 +49,12 @@ struct AutoplayStats {
     int continues = 0;
     int videos = 0;
     int specialPairs = 0;
+    // Bonus rooms and the daily reward gone through.
+    int tutorials = 0;
+    int chestRooms = 0;
+    int freeGifts = 0;
+    int surpriseRooms = 0;
+    int dailyRewards = 0;
     double gameSeconds = 0;
     std::int64_t frames = 0;
     double updateP50Micros = 0;
@@ -66,6 +74,8 @@ public:
     // Leaning on hints: how often one match may ask for a hint (a bought or
     // free hint that shows no pair is not asked for over and over).
     static constexpr int MAX_HINT_ASKS_PER_MATCH = 3;
+    // How long after a video closed its reward may still arrive.
+    static constexpr double LATE_REWARD_SECONDS = 2.0;
 
     struct Options {
         int attempts = 1;
@@ -108,6 +118,10 @@ private:
     void Finish(bool isSucceeded);
     bool HandleAdOverlay(double now);
     bool HandleDialogs(double now);
+    // The daily reward and the surprise unlock; true when one of them is up.
+    bool HandleRoomDialogs(double now);
+    // Plays the bonus room the game is in; false when it is in none.
+    bool PlayRoom(double now);
     // The button to tap on an offer or utility dialog (or the shuffle toast):
     // its video when one is ready and would give something, else its exit.
     Engine::ButtonNode* ChooseOfferButton(Engine::SceneNode& root);
@@ -160,6 +174,12 @@ private:
     int hintAsksThisMatch = 0;
     bool isFinished = false;
     bool isSucceeded = true;
+    // The room being played (the screen state of it), to count each visit once.
+    int roomState = 0;
+    bool isDailyRewardSeen = false;
+    // When the bot last closed a video: a reward may still come a moment
+    // later, and the dialog that asked for it is left alone until then.
+    double videoClosedTime = -1e9;
 };
 
 }  // namespace Vandelorp::GameScreen

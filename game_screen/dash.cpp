@@ -140,7 +140,7 @@ void Dash::OnShuffleButtonClicked() {
     if (now - lastShuffleTimestamp <= SHUFFLE_GUARD_SECONDS) return;
     lastShuffleTimestamp = now;
     Board::Board& board = gameScreenManager->GetBoard();
-    if (!board.PerformShuffle(false)) return;
+    if (!gameScreenManager->PerformShuffle()) return;
     SetShuffleCountText(data.AddToShuffleCount(-1));
     data.SaveLocalData();
     data.SaveCloudDataAsync();
@@ -168,7 +168,7 @@ void Dash::OnHintButtonClicked() {
         return;
     }
     Board::Board& board = gameScreenManager->GetBoard();
-    if (!board.PerformHint()) return;
+    if (!gameScreenManager->PerformHint()) return;
     SetHintCountText(data.AddToHintCount(-1));
     data.SaveLocalData();
     data.SaveCloudDataAsync();

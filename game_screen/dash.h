@@ -8,6 +8,7 @@
 #include "dialogs/dialogs_collaborators.h"
 #include "core/constants.h"
 #include "engine/scene_node.h"
+#include "rooms/room_dash.h"
 
 #include <array>
 #include <memory>
@@ -23,7 +24,10 @@ class DashButton;
 class GameScreenManager;
 struct GameScreenArt;
 
-class Dash : public Engine::SceneNode, public Board::IBoardDash, public DialogsScreen::IDash {
+class Dash : public Engine::SceneNode,
+             public Board::IBoardDash,
+             public DialogsScreen::IDash,
+             public IRoomDash {
 public:
     using DashButtonType = Utils::Constants::DashButtonType;
     using TooltipType = Utils::Constants::TooltipType;
@@ -62,7 +66,7 @@ public:
     // IDash: the count on the button, "FREE" at 0 or less.
     void SetShuffleCountText(int count) override;
     void SetHintCountText(int count) override;
-    Engine::Vec2 GetButtonPos(DashButtonType buttonType) const;
+    Engine::Vec2 GetButtonPos(DashButtonType buttonType) const override;
     // Brings the button the tip points at to the front and returns where the
     // tip's tail goes (just above the button).
     Engine::Vec2 OnShowTooltip(TooltipType tooltipType);

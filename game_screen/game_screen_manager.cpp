@@ -20,9 +20,15 @@
 #include "dialogs/dialogs_screen_manager.h"
 #include "game_screen/header_cover.h"
 #include "game_screen/prog_indicator.h"
+#include "game_screen/room_prog_indicator_link.h"
 #include "game_screen/time_indicator.h"
 #include "game_screen/tooltips.h"
 #include "game_screen/wallpaper.h"
+#include "rooms/chest_room.h"
+#include "rooms/free_gift_room.h"
+#include "rooms/surprise_room.h"
+#include "rooms/surprise_room_board.h"
+#include "rooms/tutorial_room.h"
 #include "services/attribution_events.h"
 #include "services/social_events.h"
 
@@ -86,6 +92,7 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     Engine::Engine& engine = *deps.engine;
     if (!ArtLoader::LoadGameScreenArt(engine.GetAssets(), art, error)) return false;
     if (!ArtLoader::LoadBoardArt(engine.GetAssets(), boardArt, error)) return false;
+    if (!RoomArt::Load(engine.GetAssets(), roomArt, error)) return false;
     routines.SetScheduler(engine.GetRoutines());
 
     root = engine.GetScene().GetWorldRoot().CreateChild<SceneNode>(NODE_NAME);
@@ -98,6 +105,13 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     cheers = root->CreateChild<Cheers>();
     dash = root->CreateChild<Dash>(engine.GetTweens());
     tooltips = root->CreateChild<Tooltips>();
+    // The bonus rooms, laid out with the rest in InitElements.
+    chestRoom = root->CreateChild<ChestRoom>();
+    freeGiftRoom = root->CreateChild<FreeGiftRoom>();
+    surpriseRoom = root->CreateChild<SurpriseRoom>();
+    tutorialRoom = root->CreateChild<TutorialRoom>();
+    for (SceneNode* room : std::initializer_list<SceneNode*>{chestRoom, freeGiftRoom, surpriseRoom, tutorialRoom})
+        room->SetActive(false);
 
     boardData = std::make_unique<BoardDataAdapter>(*deps.dataManager);
     if (deps.audioManager) boardAudio = std::make_unique<BoardAudioLink>(*deps.audioManager);
@@ -169,10 +183,67 @@ void GameScreenManager::InitElements() {
     dash->SetLocalScale(e);
     tooltips->SetLocalPosition(Vec3{0, 0, -1});
     tooltips->Init(*this, e);
+    // 7. The bonus rooms.
+    InitRooms(W, H, e, s);
 
     ApplyFonts(isUseUniFont);
     root->SetActive(true);
     isElementsInit = true;
+}
+
+void GameScreenManager::InitRooms(float W, float H, float e, float s) {
+    Engine::Engine& engine = *deps.engine;
+    const HeaderLayout header = deps.nav->GetHeaderLayout();
+    roomContext = RoomContext{};
+    roomContext.engine = &engine;
+    roomContext.dataManager = deps.dataManager;
+    roomContext.assetsManager = deps.assetsManager;
+    roomContext.host = this;
+    roomContext.art = &roomArt;
+    roomContext.boardArt = &boardArt;
+    roomContext.audioManager = deps.audioManager;
+    roomContext.vibrationManager = deps.vibrationManager;
+    roomContext.adsManager = deps.adsManager;
+    roomContext.cloudSave = deps.cloudSave;
+    RoomLayout& layout = roomContext.layout;
+    layout.headerCenterYPos = header.headerCenterYPos;
+    layout.headerEndYPos = header.headerEndYPos;
+    layout.boardMaxWidth = board->GetMaxWidth();
+    layout.boardMaxHeight = board->GetMaxHeight();
+    const Vec3 boardPos = board->GetLocalPosition();
+    layout.boardLocalPos = {boardPos.x, boardPos.y};
+    layout.timeIndicatorLocalPos = timeIndicator->GetLocalPosition();
+    layout.timeIndicatorScale = timeIndicator->GetLocalScale().x;
+    layout.progIndicatorLocalPos = progIndicator->GetLocalPosition();
+    layout.progIndicatorScale = progIndicator->GetLocalScale().x;
+
+    // The rooms' own star bars and the tutorial's timer; each room takes
+    // its parts under itself and places them.
+    surpriseProgIndicator = root->CreateChild<ProgIndicator>(engine.GetTweens());
+    surpriseProgIndicator->Init(Constants::ProgIndicatorType::SURPRISE_ROOM, art);
+    surpriseProgLink = std::make_unique<RoomProgIndicatorLink>(*this, *surpriseProgIndicator);
+    tutorialProgIndicator = root->CreateChild<ProgIndicator>(engine.GetTweens());
+    tutorialProgIndicator->Init(Constants::ProgIndicatorType::TUTORIAL_ROOM, art);
+    tutorialProgLink = std::make_unique<RoomProgIndicatorLink>(*this, *tutorialProgIndicator);
+    tutorialTimeIndicator = root->CreateChild<TimeIndicator>();
+    tutorialTimeIndicator->Init(*this, engine.GetRoutines(), art.timerClock);
+
+    chestRoom->SetLocalPosition(Vec3{0, 0, 4});
+    if (!chestRoom->Init(roomContext, e, H)) Log::Error("the chest room could not be laid out");
+    freeGiftRoom->SetLocalPosition(Vec3{0, 0, 4});
+    if (!freeGiftRoom->Init(roomContext, e, W, H)) Log::Error("the free gift room could not be laid out");
+    surpriseRoom->SetLocalPosition(Vec3{0, 0, 2});
+    SurpriseRoom::Parts surpriseParts;
+    surpriseParts.roomProgIndicator = surpriseProgLink.get();
+    surpriseParts.dash = dash;
+    surpriseParts.tooltips = tooltips;
+    surpriseParts.cheers = cheers;
+    if (!surpriseRoom->Init(roomContext, surpriseParts, s)) Log::Error("the surprise room could not be laid out");
+    tutorialRoom->SetLocalPosition(Vec3{0, 0, 0});
+    TutorialRoom::Parts tutorialParts;
+    tutorialParts.roomProgIndicator = tutorialProgLink.get();
+    tutorialParts.timeIndicator = tutorialTimeIndicator;
+    if (!tutorialRoom->Init(roomContext, tutorialParts, W)) Log::Error("the tutorial room could not be laid out");
 }
 
 // --- Level parameters ---------------------------------------------------------
@@ -255,6 +326,9 @@ void GameScreenManager::ClearLevel() {
     board->Clear();
     dash->Clear();
     tooltips->Clear();
+    chestRoom->Clear();
+    freeGiftRoom->Clear();
+    surpriseRoom->Clear();
     isPendingWinGame = false;
 }
 
@@ -372,9 +446,13 @@ bool GameScreenManager::OnShowOrHideUI(bool isShow) {
         dash->HideAllElements(false);
         return true;
     }
-    if (GetScreenState() == ScreenState::GAME) {
+    const ScreenState state = GetScreenState();
+    if (state == ScreenState::GAME) {
         board->ShowAllElements();
         dash->ShowAllElements();
+    } else if (state == ScreenState::GAME_SURPRISE_ROOM) {
+        // The surprise room plays on with the dash's shuffle and hint.
+        dash->HideAllElements(true);
     }
     return true;
 }
@@ -459,32 +537,106 @@ void GameScreenManager::OnBoardOutOfMoves() {
 }
 
 // --- Rooms ----------------------------------------------------------------------
-// The bonus rooms are screens of their own that this build does not have yet.
-// Until they exist, the board's requests are answered without leaving the
-// game: nothing the player earned is spent (the keys stay on the chest
-// button, the free-gift count is not raised).
 
-void GameScreenManager::ShowChestRoom() {
-    Log::Info("the chest room is not in this build: the three keys stay on the chest button");
+void GameScreenManager::SetScreenState(ScreenState state) {
+    deps.nav->SetScreenState(state);
+    OnChangeScreenState();
 }
 
-void GameScreenManager::ShowFreeGiftRoom() { Log::Info("the free gift room is not in this build"); }
+void GameScreenManager::ReturnToLevel() {
+    deps.nav->SetScreenState(ScreenState::GAME);
+    board->ClearSelectedTiles();
+    OnChangeScreenState();
+}
 
-void GameScreenManager::HideChestRoom() {}
-void GameScreenManager::HideFreeGiftRoom() {}
-void GameScreenManager::HideSurpriseRoom() {}
+void GameScreenManager::ShowChestRoom() {
+    SetScreenState(ScreenState::GAME_CHEST_ROOM);
+    dash->ClearChestKeys();
+    chestRoom->Show();
+}
+
+void GameScreenManager::HideChestRoom() {
+    if (GetScreenState() != ScreenState::GAME_CHEST_ROOM) return;
+    Data::DataManager& data = *deps.dataManager;
+    const int hints = chestRoom->GetHintRewardCount();
+    const int shuffles = chestRoom->GetShuffleRewardCount();
+    const int wallpapers = chestRoom->GetWallpaperRewardCount();
+    if (shuffles > 0) dash->SetShuffleCountText(data.GetShuffleCount());
+    if (hints > 0) dash->SetHintCountText(data.GetHintCount());
+    if (wallpapers > 0 && deps.dialogs) deps.dialogs->ShowOrQueueWPUnlockDialog(data.GetBasicWallpaperUnlockedIndex());
+    if (hints + shuffles + wallpapers > 0) roomContext.SaveCloudDataAsync();
+    chestRoom->Hide();
+    ReturnToLevel();
+    if (deps.audioManager) deps.audioManager->PlayUIHide();
+}
+
+void GameScreenManager::ShowFreeGiftRoom() {
+    SetScreenState(ScreenState::GAME_FREE_GIFT_ROOM);
+    deps.dataManager->IncrementFreeGiftShowCount();
+    deps.dataManager->SaveLocalData();
+    freeGiftRoom->Show();
+}
+
+void GameScreenManager::HideFreeGiftRoom() {
+    if (GetScreenState() != ScreenState::GAME_FREE_GIFT_ROOM || roomContext.IsShowingRewardedAd()) return;
+    Data::DataManager& data = *deps.dataManager;
+    switch (freeGiftRoom->GetRewardType()) {
+        case Constants::RewardType::HINT: dash->SetHintCountText(data.GetHintCount()); break;
+        case Constants::RewardType::SHUFFLE: dash->SetShuffleCountText(data.GetShuffleCount()); break;
+        case Constants::RewardType::WALLPAPER:
+            if (deps.dialogs) deps.dialogs->ShowOrQueueWPUnlockDialog(data.GetBasicWallpaperUnlockedIndex());
+            roomContext.SaveCloudDataAsync();
+            break;
+        default: break;
+    }
+    freeGiftRoom->Hide();
+    ReturnToLevel();
+    if (deps.audioManager) deps.audioManager->PlayUIHide();
+}
 
 void GameScreenManager::OnHideSurpriseUnlockDialog(bool isShowSurpriseRoom) {
     board->OnHideSurpriseUnlockDialog();
-    if (isShowSurpriseRoom) Log::Info("the surprise room is not in this build");
+    if (!isShowSurpriseRoom) return;
+    SetScreenState(ScreenState::GAME_SURPRISE_ROOM);
+    surpriseRoom->Show();
+}
+
+void GameScreenManager::HideSurpriseRoom() {
+    if (GetScreenState() != ScreenState::GAME_SURPRISE_ROOM) return;
+    surpriseRoom->Hide();
+    ReturnToLevel();
 }
 
 void GameScreenManager::ShowTutorialRoom() {
-    if (board->CheckIfBusy()) return;
-    Log::Info("the tutorial room is not in this build");
+    // From the level only: a room or screen in front would be left behind
+    // under the tutorial with no way back to it.
+    if (GetScreenState() != ScreenState::GAME || board->CheckIfBusy()) return;
+    SetScreenState(ScreenState::GAME_TUTORIAL_ROOM);
+    tutorialRoom->Show();
+    if (deps.audioManager) deps.audioManager->PlayClick();
 }
 
-void GameScreenManager::HideTutorialRoom() {}
+void GameScreenManager::HideTutorialRoom() {
+    if (GetScreenState() != ScreenState::GAME_TUTORIAL_ROOM || tutorialRoom->CheckIfBusy()) return;
+    if (deps.audioManager) deps.audioManager->PlayUIHide();
+    tutorialRoom->Hide();
+    TutorialRoom::RecordFirstCompletion(*deps.dataManager, deps.cloudServicesManager, deps.attributionEvents,
+                                        deps.socialEvents);
+    deps.nav->SetScreenState(ScreenState::GAME);
+    OnChangeScreenState();
+}
+
+bool GameScreenManager::CheckIfNeedToUseLightSelectedColorForTiles() const { return isLightSelectedColor; }
+
+bool GameScreenManager::PerformShuffle() {
+    if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformShuffle();
+    return board->PerformShuffle(false);
+}
+
+bool GameScreenManager::PerformHint() {
+    if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformHint();
+    return board->PerformHint();
+}
 
 // --- Icon sets, wallpaper, language ---------------------------------------------
 
@@ -516,11 +668,12 @@ void GameScreenManager::Rebuild(std::function<void(bool)> onDone) {
 
 void GameScreenManager::SetWallpaper(const Sprite& wallpaperSprite, int wallpaperIndex, bool isDarkMode) {
     wallpaper->SetSprite(wallpaperSprite, wallpaperIndex, isDarkMode);
+    isLightSelectedColor = isDarkMode && wallpaperIndex == 0;
     if (isElementsInit) board->SetTileSelectedColor(isDarkMode && wallpaperIndex == 0);
 }
 
-void GameScreenManager::OnRAAvailabilityChanged(bool) {
-    // Forwarded to the chest room's watch-video button once the room exists.
+void GameScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
+    if (chestRoom) chestRoom->OnRAAvailabilityChanged(isAvailable);
 }
 
 void GameScreenManager::OnLanguageChanged(bool isUni) {
@@ -536,6 +689,13 @@ void GameScreenManager::ApplyFonts(bool isUni) {
     progIndicator->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
     dash->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
     tooltips->OnLanguageChanged(isUni);
+    chestRoom->OnLanguageChanged(isUni);
+    freeGiftRoom->OnLanguageChanged(isUni);
+    tutorialRoom->OnLanguageChanged(isUni);
+    const auto rounded = Font(FontType::MUSEO_SANS_ROUNDED_1000);
+    surpriseProgIndicator->SetFont(rounded);
+    tutorialProgIndicator->SetFont(rounded);
+    tutorialTimeIndicator->SetFont(rounded);
 }
 
 Vec2 GameScreenManager::GetDashButtonPos(DashButtonType buttonType) const {
@@ -564,8 +724,15 @@ void GameScreenManager::Update(bool isTouchInputTaken) {
 }
 
 void GameScreenManager::HandleKeys() {
-    if (GetScreenState() != ScreenState::GAME || !IsPlayable()) return;
+    const ScreenState state = GetScreenState();
+    if (!IsPlayable()) return;
     const Input& input = deps.engine->GetInput();
+    if (state == ScreenState::GAME_SURPRISE_ROOM) {
+        if (input.WasKeyPressed(SDLK_h)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::HINT));
+        if (input.WasKeyPressed(SDLK_s)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::SHUFFLE));
+        return;
+    }
+    if (state != ScreenState::GAME) return;
     if (input.WasKeyPressed(SDLK_h)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::HINT));
     if (input.WasKeyPressed(SDLK_s)) dash->OnButtonClicked(&dash->GetButton(DashButtonType::SHUFFLE));
     if (input.WasKeyPressed(SDLK_ESCAPE) && IsPlayable())
@@ -580,11 +747,59 @@ bool GameScreenManager::IsDashButton(const SceneNode& node) {
     return node.GetName().find(DASH_BUTTON_ELEMENT) != std::string::npos;
 }
 
-bool GameScreenManager::IsTouchableIn(ScreenState state, const SceneNode& node) const {
+GameScreenManager::RoomKind GameScreenManager::RoomOfState(ScreenState state) {
     switch (state) {
-        case ScreenState::GAME: return IsTile(node) || IsDashButton(node);
-        case ScreenState::GAME_SURPRISE_ROOM: return IsDashButton(node);
-        default: return false;
+        case ScreenState::GAME_CHEST_ROOM: return RoomKind::CHEST;
+        case ScreenState::GAME_FREE_GIFT_ROOM: return RoomKind::FREE_GIFT;
+        case ScreenState::GAME_SURPRISE_ROOM: return RoomKind::SURPRISE;
+        case ScreenState::GAME_TUTORIAL_ROOM: return RoomKind::TUTORIAL;
+        default: return RoomKind::NONE;
+    }
+}
+
+GameScreenManager::RoomKind GameScreenManager::RoomOf(const SceneNode& node) const {
+    for (const SceneNode* n = &node; n; n = n->GetParent()) {
+        if (n == chestRoom) return RoomKind::CHEST;
+        if (n == freeGiftRoom) return RoomKind::FREE_GIFT;
+        if (n == surpriseRoom) return RoomKind::SURPRISE;
+        if (n == tutorialRoom) return RoomKind::TUTORIAL;
+    }
+    return RoomKind::NONE;
+}
+
+template <class F>
+void GameScreenManager::WithRoom(RoomKind kind, F&& f) const {
+    switch (kind) {
+        case RoomKind::CHEST: f(*chestRoom); break;
+        case RoomKind::FREE_GIFT: f(*freeGiftRoom); break;
+        case RoomKind::SURPRISE: f(*surpriseRoom); break;
+        case RoomKind::TUTORIAL: f(*tutorialRoom); break;
+        case RoomKind::NONE: break;
+    }
+}
+
+bool GameScreenManager::IsTouchableIn(ScreenState state, const SceneNode& node) const {
+    if (state == ScreenState::GAME) return IsTile(node) || IsDashButton(node);
+    if (state == ScreenState::GAME_SURPRISE_ROOM && IsDashButton(node)) return true;
+    const RoomKind kind = RoomOfState(state);
+    if (kind == RoomKind::NONE || RoomOf(node) != kind) return false;
+    bool isTouchable = false;
+    WithRoom(kind, [&](auto& room) { isTouchable = room.IsTouchable(node); });
+    return isTouchable;
+}
+
+// The finger-up feedback of an element still in the scene: a dash button's
+// in any state, a room element's to its room, a level tile's to the board.
+void GameScreenManager::ReleaseElement(SceneNode* node) {
+    if (IsDashButton(*node)) {
+        dash->OnButtonReleased(node);
+        return;
+    }
+    const RoomKind kind = RoomOf(*node);
+    if (kind != RoomKind::NONE) {
+        WithRoom(kind, [&](auto& room) { room.OnElementReleased(node); });
+    } else if (IsTile(*node)) {
+        board->OnTileReleased(node);
     }
 }
 
@@ -609,11 +824,9 @@ void GameScreenManager::UpdateTouch() {
             ++it;
             continue;
         }
-        if (it->IsTransformAlive()) {
-            if (IsTile(*it->transform)) board->OnTileReleased(it->transform);
-            else if (IsDashButton(*it->transform)) dash->OnButtonReleased(it->transform);
-        }
+        SceneNode* released = it->IsTransformAlive() ? it->transform : nullptr;
         it = touchDataList.erase(it);
+        if (released) ReleaseElement(released);
     }
 }
 
@@ -624,14 +837,16 @@ void GameScreenManager::OnTouchBegan(int fingerId, Vec2 position) {
     const ScreenState state = GetScreenState();
     if (!IsTouchableIn(state, *hit)) return;
     TouchData data{fingerId, hit, hit->GetLifetime()};
-    if (IsTile(*hit)) {
-        if (state == ScreenState::GAME) board->OnTilePressed(hit);
-    } else {
-        dash->OnButtonPressed(hit);
-    }
     const bool isHeld = std::any_of(touchDataList.begin(), touchDataList.end(),
                                     [&](const TouchData& t) { return t.fingerId == fingerId; });
     if (!isHeld) touchDataList.push_back(data);
+    if (IsDashButton(*hit)) {
+        dash->OnButtonPressed(hit);
+    } else if (state == ScreenState::GAME) {
+        board->OnTilePressed(hit);
+    } else {
+        WithRoom(RoomOfState(state), [&](auto& room) { room.OnElementPressed(hit); });
+    }
 }
 
 void GameScreenManager::OnTouchEnded(int fingerId, Vec2 position) {
@@ -643,19 +858,15 @@ void GameScreenManager::OnTouchEnded(int fingerId, Vec2 position) {
     const ScreenState state = GetScreenState();
     SceneNode* hit = HitTest(position);
     if (hit && hit == data.transform && data.IsTransformAlive() && IsTouchableIn(state, *hit)) {
-        if (IsTile(*hit)) {
-            if (state == ScreenState::GAME) board->OnTileClicked(hit);
-        } else {
+        if (IsDashButton(*hit)) {
             dash->OnButtonClicked(hit);
+        } else if (state == ScreenState::GAME) {
+            board->OnTileClicked(hit);
+        } else {
+            WithRoom(RoomOfState(state), [&](auto& room) { room.OnElementClicked(hit); });
         }
     }
-    if (data.IsTransformAlive()) {
-        if (IsTile(*data.transform)) {
-            board->OnTileReleased(data.transform);
-        } else if (IsDashButton(*data.transform)) {
-            dash->OnButtonReleased(data.transform);
-        }
-    }
+    if (data.IsTransformAlive()) ReleaseElement(data.transform);
 }
 
 }  // namespace Vandelorp::GameScreen

@@ -19,6 +19,9 @@
 #include "game_screen/game_screen_nav.h"
 #include "game_screen/level_params.h"
 #include "game_screen/touch_data.h"
+#include "rooms/room_art.h"
+#include "rooms/room_context.h"
+#include "rooms/room_host.h"
 #include "services/rewarded_ad_availability_listener.h"
 
 #include <functional>
@@ -52,11 +55,18 @@ class ISocialEvents;
 }
 namespace Vandelorp::DialogsScreen {
 class DialogsScreenManager;
-}
+class IAdsManager;
+class ICloudSave;
+}  // namespace Vandelorp::DialogsScreen
 
 namespace Vandelorp::GameScreen {
 
 class BoardAudioLink;
+class ChestRoom;
+class FreeGiftRoom;
+class RoomProgIndicatorLink;
+class SurpriseRoom;
+class TutorialRoom;
 class BoardDataAdapter;
 class BoardVibrationLink;
 class Cheers;
@@ -70,7 +80,8 @@ class Wallpaper;
 
 class GameScreenManager : public Board::IBoardGameScreen,
                           public DialogsScreen::IGameScreen,
-                          public Ads::IRewardedAdAvailabilityListener {
+                          public Ads::IRewardedAdAvailabilityListener,
+                          public IRoomHost {
 public:
     using ScreenState = Utils::Constants::ScreenState;
     using DashButtonType = Utils::Constants::DashButtonType;
@@ -104,6 +115,10 @@ public:
         SocialSdk::ISocialEvents* socialEvents = nullptr;
         std::function<bool()> isRewardedAdReady;  // null: no video is ever ready
         std::function<bool()> isFullScreenAdShowing;  // null: never
+        // The rooms' rewarded videos and cloud copy (optional: without ads the
+        // rooms never offer a video, without the cloud copy they save locally).
+        DialogsScreen::IAdsManager* adsManager = nullptr;
+        DialogsScreen::ICloudSave* cloudSave = nullptr;
         bool isDarkMode = false;
     };
 
@@ -139,6 +154,7 @@ public:
     void OnBoardComplete() override;
     bool CheckIfAllowedToShowRoom() const override;
     ScreenState GetScreenState() const override;
+    // (Also asked by the surprise room, IRoomHost.)
     void IncrementOutOfMovesCount() override { ++outOfMovesCount; }
     bool CheckIfFreeShuffleAllowed() const override;
     void OnBoardFreeShufflePerformed() override;
@@ -147,12 +163,19 @@ public:
     void ShowFreeGiftRoom() override;
     bool IsDarkMode() const override { return deps.isDarkMode; }
 
-    // --- Rooms (the rooms themselves come with their own screens) ---
-    void HideChestRoom();
-    void HideFreeGiftRoom();
-    void HideSurpriseRoom();
+    // --- Rooms (IRoomHost: the rooms leave through these) ---
+    void HideChestRoom() override;
+    void HideFreeGiftRoom() override;
+    void HideSurpriseRoom() override;
+    // Only from the level (screen state GAME) and while the board is quiet.
     void ShowTutorialRoom();
-    void HideTutorialRoom();
+    void HideTutorialRoom() override;
+    bool CheckIfNeedToUseLightSelectedColorForTiles() const override;
+
+    // The dash's shuffle and hint: on the surprise room's board in that room,
+    // on the level's board otherwise. True when one was performed.
+    bool PerformShuffle();
+    bool PerformHint();
 
     // Loads a different icon set and re-skins the board; onDone(false) when it failed to load.
     void ChangeIconSetToRandom(std::function<void(bool)> onDone = {}) override;
@@ -192,6 +215,11 @@ public:
     Cheers& GetCheers() const { return *cheers; }
     Wallpaper& GetWallpaper() const { return *wallpaper; }
     HeaderCover& GetHeaderCover() const { return *headerCover; }
+    ChestRoom& GetChestRoom() const { return *chestRoom; }
+    FreeGiftRoom& GetFreeGiftRoom() const { return *freeGiftRoom; }
+    SurpriseRoom& GetSurpriseRoom() const { return *surpriseRoom; }
+    TutorialRoom& GetTutorialRoom() const { return *tutorialRoom; }
+    const RoomContext& GetRoomContext() const { return roomContext; }
     Engine::SceneNode& GetRoot() const { return *root; }
     Data::DataManager& GetDataManager() const { return *deps.dataManager; }
     Content::AssetsManager& GetAssetsManager() const { return *deps.assetsManager; }
@@ -222,6 +250,17 @@ private:
     static bool IsTile(const Engine::SceneNode& node);
     static bool IsDashButton(const Engine::SceneNode& node);
     bool IsTouchableIn(ScreenState state, const Engine::SceneNode& node) const;
+    // The room an element belongs to (by its ancestors), or none.
+    enum class RoomKind { NONE, CHEST, FREE_GIFT, SURPRISE, TUTORIAL };
+    RoomKind RoomOf(const Engine::SceneNode& node) const;
+    static RoomKind RoomOfState(ScreenState state);
+    template <class F>
+    void WithRoom(RoomKind kind, F&& f) const;
+    void ReleaseElement(Engine::SceneNode* node);
+    void InitRooms(float W, float H, float e, float s);
+    // Back from a room to the level: screen state GAME, no tile selected, the level's parts shown.
+    void ReturnToLevel();
+    void SetScreenState(ScreenState state);
     std::shared_ptr<Engine::FontFace> Font(Utils::Constants::FontType type) const;
     void ApplyFonts(bool isUseUniFont);
 
@@ -241,6 +280,19 @@ private:
     std::unique_ptr<BoardAudioLink> boardAudio;
     std::unique_ptr<BoardVibrationLink> boardVibration;
     std::unique_ptr<DialogsHostLink> dialogsLink;
+    RoomArt roomArt;
+    RoomContext roomContext;
+    ChestRoom* chestRoom = nullptr;
+    FreeGiftRoom* freeGiftRoom = nullptr;
+    SurpriseRoom* surpriseRoom = nullptr;
+    TutorialRoom* tutorialRoom = nullptr;
+    // The rooms' own star bars and the tutorial's still timer.
+    ProgIndicator* surpriseProgIndicator = nullptr;
+    ProgIndicator* tutorialProgIndicator = nullptr;
+    TimeIndicator* tutorialTimeIndicator = nullptr;
+    std::unique_ptr<RoomProgIndicatorLink> surpriseProgLink;
+    std::unique_ptr<RoomProgIndicatorLink> tutorialProgLink;
+    bool isLightSelectedColor = false;
 
     std::vector<TouchData> touchDataList;
     bool isGameActive = false;

@@ -10,6 +10,7 @@
 #include "game_screen/prog_indicator.h"
 #include "game_screen/time_indicator.h"
 #include "game_screen/tooltips.h"
+#include "rooms/tutorial_room.h"
 
 namespace Vandelorp::GameScreen {
 
@@ -45,6 +46,16 @@ void ScreenShowcase::Init(GameScreenManager& gsm, DialogsScreen::DialogsScreenMa
     });
     Register("tooltip-moves", [this] { gameScreenManager->GetTooltips().Show(Constants::TooltipType::OUT_OF_MOVES); });
     Register("tooltip-customize", [this] { gameScreenManager->GetTooltips().Show(Constants::TooltipType::CUSTOMIZE); });
+    // The bonus rooms and their doors, opened as the board opens them.
+    Register("chest", [this] { gameScreenManager->ShowChestRoom(); });
+    Register("freegift", [this] { gameScreenManager->ShowFreeGiftRoom(); });
+    Register("surprise", [this] { gameScreenManager->OnHideSurpriseUnlockDialog(true); });
+    Register("surpriseunlock", [this] { dialogsScreenManager->ShowSurpriseUnlockDialog(); });
+    Register("daily", [this] { dialogsScreenManager->ShowDailyRewardDialog(); });
+    Register("tutorial", [this] {
+        if (gameScreenManager->GetScreenState() != Constants::ScreenState::GAME_TUTORIAL_ROOM)
+            gameScreenManager->ShowTutorialRoom();
+    });
 }
 
 void ScreenShowcase::Register(const std::string& name, std::function<void()> open) { openers[name] = std::move(open); }
@@ -58,6 +69,10 @@ std::vector<std::string> ScreenShowcase::GetNames() const {
 bool ScreenShowcase::Open(const std::string& name) {
     auto it = openers.find(name);
     if (it == openers.end()) return false;
+    // A new player's tutorial is left first (it counts as done), so that
+    // what was asked for opens over the level.
+    if (name != "tutorial" && gameScreenManager->GetScreenState() == Constants::ScreenState::GAME_TUTORIAL_ROOM)
+        gameScreenManager->HideTutorialRoom();
     it->second();
     return true;
 }

@@ -2,7 +2,9 @@
 // screen is up (--show NAME), so that any of them can be rendered with
 // --screenshot: the pause and level-jump dialogs, the win dialog after level
 // 1 won with both rewards, the continue and lose dialogs after a time-out,
-// and the two tips. Later screens register their own names.
+// the two tips, the bonus rooms (chest, free gift, surprise, tutorial) and
+// the surprise unlock and daily reward dialogs. Later screens register their
+// own names.
 #pragma once
 
 #include <functional>

@@ -143,7 +143,11 @@ void SurpriseRoom::OnConnectionFound(int length) {
 
 void SurpriseRoom::OnBoardOutOfMoves() {
     context.host->IncrementOutOfMovesCount();
-    if (context.host->CheckIfFreeShuffleAllowed()) {
+    // The room has no countdown and no way out before its board is empty: a
+    // player with no shuffle left and no video to earn one gets this shuffle
+    // free, or the room could never be finished.
+    const bool isStuck = context.dataManager->GetShuffleCount() <= 0 && !context.IsRewardedAdReady();
+    if (context.host->CheckIfFreeShuffleAllowed() || isStuck) {
         roomBoard->PerformShuffle(true);  // free: nothing is spent
     } else if (context.dataManager->CheckIfCanShowOutOfMovesTip()) {
         parts.tooltips->Show(Constants::TooltipType::OUT_OF_MOVES);

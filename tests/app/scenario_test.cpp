@@ -42,7 +42,7 @@ TEST(ScenarioTest, VirtualClockAdvancesOneSixtiethPerFrame) {
 }
 
 TEST(ScenarioTest, TappingAJoinablePairOnTheGameBoardRemovesIt) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);  // the deal animation
     Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
@@ -60,7 +60,7 @@ TEST(ScenarioTest, TappingAJoinablePairOnTheGameBoardRemovesIt) {
 }
 
 TEST(ScenarioTest, AFingerThatSlidesOffATileDoesNotTapIt) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);
     Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();

@@ -51,7 +51,9 @@ protected:
         dir = fs::temp_directory_path() / ("vandelorp_signin_bot_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "data" / "sdata");
+        // A player past the tutorial: the side menu is on the game screen.
+        std::ofstream(dir / "data" / "sdata" / "state.json") << R"({"isTutorialDone": true})";
         CloudDevProcess::Options options;
         options.dir = dir / "server";
         std::string error;

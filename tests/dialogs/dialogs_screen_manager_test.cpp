@@ -140,6 +140,7 @@ TEST(DialogsScreenManagerTest, HintAndShuffleRequestsAlternateSingleAndMultiDial
 
 TEST(DialogsScreenManagerTest, MissingDialogClosesAtOnceWithItsNeutralAnswer) {
     DialogsFixture f;
+    f.host.dailyRewardDialog = nullptr;  // a build without the dialog
     const int shuffles = f.data.GetShuffleCount();
     f.host.ShowDailyRewardDialog();
     EXPECT_TRUE(f.host.isShowing);

@@ -101,7 +101,7 @@ TEST(GameScenarioTest, GameOpensOnTheSavedLevel) {
 }
 
 TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
@@ -124,7 +124,7 @@ TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
 }
 
 TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
@@ -146,7 +146,7 @@ TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
 }
 
 TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
@@ -162,7 +162,7 @@ TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
 }
 
 TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
-    Scenario s;
+    Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
@@ -201,7 +201,9 @@ TEST(GameScenarioTest, AutoplayPlaysItsAttemptsAndTheRecordAgrees) {
     EXPECT_EQ(stats.levels, 3);
     EXPECT_EQ(stats.won + stats.lost, 3);
     EXPECT_EQ(SavedState(s)["levelIndex"], stats.won);
-    EXPECT_EQ(CountEvents(s, "puzzle_complete"), stats.won);
+    // A new player: the bot plays the tutorial first, reported as puzzle 0.
+    EXPECT_EQ(stats.tutorials, 1);
+    EXPECT_EQ(CountEvents(s, "puzzle_complete"), stats.won + 1);
     EXPECT_GT(stats.frames, 0);
     EXPECT_GT(stats.updateP99Micros, 0);
     EXPECT_NE(s.GetGame().GetAutoplayBot()->GetSummaryLine().find("autoplay: levels=3 won="), std::string::npos);
@@ -222,9 +224,15 @@ TEST(GameScenarioTest, ShowOpensEachNamedDialogOrTip) {
         {"lose", [](Host& h, auto&) { return h.levelLoseDialog->isShowing; }},
         {"tooltip-moves", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
         {"tooltip-customize", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
+        {"chest", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_CHEST_ROOM; }},
+        {"freegift", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_FREE_GIFT_ROOM; }},
+        {"surprise", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_SURPRISE_ROOM; }},
+        {"tutorial", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_TUTORIAL_ROOM; }},
+        {"surpriseunlock", [](Host& h, auto&) { return h.surpriseUnlockDialog->isShowing; }},
+        {"daily", [](Host& h, auto&) { return h.dailyRewardDialog->isShowing; }},
     };
     for (const Case& c : cases) {
-        ScenarioOptions options;
+        ScenarioOptions options = Vandelorp::Testing::TutorialDone();
         options.showName = c.name;
         Scenario s(options);
         Host& host = s.GetGame().GetDialogsScreenManager();

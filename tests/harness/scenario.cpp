@@ -37,6 +37,10 @@ Scenario::Scenario(ScenarioOptions options) {
     nlohmann::json settings = options.settings;
     if (!options.assetsDir.empty()) settings["assetsDir"] = options.assetsDir.string();
     if (!settings.empty()) std::ofstream(dataDir / "settings.json") << settings.dump(2);
+    if (!options.state.empty()) {
+        std::filesystem::create_directories(dataDir / "sdata");
+        std::ofstream(dataDir / "sdata" / "state.json") << options.state.dump();
+    }
 
     App::CommandLine cl;
     cl.isHeadless = true;

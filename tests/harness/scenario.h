@@ -39,7 +39,17 @@ struct ScenarioOptions {
     double autoplayDelay = 0.4;
     bool isAutoplayHints = false;  // `--autoplay-hints`
     std::string showName;
+    // Written to DATA_DIR/sdata/state.json before the game starts (fields of
+    // the saved player record; empty: whatever the folder holds, a new player
+    // in a fresh one).
+    nlohmann::json state = nlohmann::json::object();
 };
+
+// A player who has been through the tutorial (so it does not open at start-up).
+inline ScenarioOptions TutorialDone(ScenarioOptions options = {}) {
+    options.state["isTutorialDone"] = true;
+    return options;
+}
 
 class Scenario {
 public:

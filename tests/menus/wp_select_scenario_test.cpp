@@ -55,7 +55,7 @@ void WinLevelFour(Scenario& s) {
 TEST(WPSelectScenarioTest, AWallpaperWonAtALevelWinLeadsIntoTheNextLevelEitherWay) {
     for (const bool isChange : {false, true}) {
         SCOPED_TRACE(isChange ? "change background" : "exit");
-        Scenario s;
+        Scenario s(Vandelorp::Testing::TutorialDone());
         StartPlaying(s);
         WinLevelFour(s);
         App::Game& game = s.GetGame();

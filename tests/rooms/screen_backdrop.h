@@ -16,6 +16,7 @@
 #include "game_screen/prog_indicator.h"
 #include "game_screen/time_indicator.h"
 #include "harness/scenario.h"
+#include "rooms/tutorial_room.h"
 #include "rooms/room_context.h"
 #include "rooms/room_dash.h"
 #include "rooms/room_prog_indicator.h"
@@ -69,6 +70,9 @@ public:
             return false;
         }
         screen.GetRoot().SetActive(true);
+        // A new player's game opens with the tutorial over the level: the
+        // pictures show the level behind the room under test instead.
+        screen.GetTutorialRoom().Hide();
         nav.SetScreenState(Utils::Constants::ScreenState::GAME);
         screen.ClearAndStartLevel();
         scenario.Advance(1.0);

@@ -268,6 +268,13 @@ TEST_F(SurpriseRoomTest, OutOfMovesShufflesForFreeOrShowsTheTipOrShakesTheShuffl
     room->OnBoardOutOfMoves();
     EXPECT_EQ(dash.shaken, std::vector<Constants::DashButtonType>{Constants::DashButtonType::SHUFFLE});
     EXPECT_EQ(host.outOfMovesCount, 3);
+    // 4. No shuffle left and no video to earn one: shuffled for free, or the room could not be finished.
+    GetData().AddToShuffleCount(-GetData().GetShuffleCount());
+    ads.isReady = false;
+    room->OnBoardOutOfMoves();
+    EXPECT_EQ(dash.shaken.size(), 1u);
+    EXPECT_EQ(GetData().GetShuffleCount(), 0);
+    EXPECT_EQ(host.outOfMovesCount, 4);
 }
 
 TEST_F(SurpriseRoomTest, OnlyTheRoomsTilesAreTouchable) {

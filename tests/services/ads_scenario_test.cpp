@@ -112,6 +112,7 @@ class WatchedVideoTest : public AdsScenarioTest, public ::testing::WithParamInte
 TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) {
     ScenarioOptions options = WithAds({{"videoSeconds", 3}, {"rewardAfterHidden", GetParam()}});
     options.settings["ads"]["units"] = {{"rewardedAndroid", "0123456789abcdef"}};
+    options.state["isTutorialDone"] = true;
     Scenario s(options);
     WaitForVideo(s);
     EXPECT_EQ(Ads(s).GetAdUnitIDRewarded(), "0123456789abcdef");

@@ -2,7 +2,7 @@
 # Regenerates the game's content in assets/ from Debian and npm packages.
 #   tools/assets/generate.sh              everything, then the validation
 #   tools/assets/generate.sh fonts sounds only those parts (icons tiles wallpapers
-#                                         languages fonts sounds levels shell), then the validation
+#                                         languages fonts sounds levels shell rooms), then the validation
 # Output is deterministic: running it again on the same packages gives the same files.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -33,7 +33,7 @@ if [ ! -d node_modules/@twemoji/svg ] || [ ! -d node_modules/@fontsource-variabl
 fi
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(icons tiles wallpapers languages fonts sounds levels shell)
+[ ${#parts[@]} -gt 0 ] || parts=(icons tiles wallpapers languages fonts sounds levels shell rooms)
 for part in "${parts[@]}"; do
   echo "generate: $part"
   case "$part" in
@@ -45,6 +45,7 @@ for part in "${parts[@]}"; do
     fonts) "$py" make_fonts.py 2>/dev/null ;;
     sounds) "$py" make_sounds.py ;;
     levels) "$py" make_levels.py ;;
+    rooms) "$py" make_room_art.py ;;
     *) echo "generate: unknown part $part" >&2; exit 2 ;;
   esac
 done
