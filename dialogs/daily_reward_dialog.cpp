@@ -111,6 +111,7 @@ void DailyRewardDialog::Clear() {
     isBusy = false;
     rewardAmount = 0;
     isHideRequested = false;
+    rewardGrace.End();
 }
 
 bool DailyRewardDialog::OnRewardSelected(int amount) {
@@ -135,15 +136,15 @@ Routine DailyRewardDialog::ShowPostRewardElements() {
 }
 
 void DailyRewardDialog::OnExitButtonClicked() {
-    if (isTransitioning || isBusy || isHideRequested || !AcceptClick()) return;
+    if (isTransitioning || isBusy || isHideRequested || rewardGrace.IsWaiting() || !AcceptClick()) return;
     isHideRequested = true;
     dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
 }
 
 void DailyRewardDialog::OnWatchVideoButtonClicked() {
     IAdsManager* ads = dialogsScreenManager ? dialogsScreenManager->GetAdsManager() : nullptr;
-    if (isTransitioning || isHideRequested || !postRewardElements->IsActive() || !ads || ads->IsShowingRewardedAd() ||
-        !ads->CheckIfRewardedAdReady())
+    if (isTransitioning || isHideRequested || rewardGrace.IsWaiting() || !postRewardElements->IsActive() || !ads ||
+        ads->IsShowingRewardedAd() || !ads->CheckIfRewardedAdReady())
         return;
     Vibrate();
     // The callbacks may come after the game shut down: they then do nothing.
@@ -151,18 +152,23 @@ void DailyRewardDialog::OnWatchVideoButtonClicked() {
     ads->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_DAILY_REWARD,
         [this, alive] {
-            if (alive.expired() || isHideRequested) return;
+            if (alive.expired()) return;
+            rewardGrace.End();
+            if (isHideRequested) return;
             isHideRequested = true;
             rewardAmount = 2 * rewardAmount;
             dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
         },
         [this, alive] {
             // A video that cannot be shown closes the dialog with the single amount.
-            if (alive.expired() || isHideRequested) return;
+            if (alive.expired()) return;
+            rewardGrace.End();
+            if (isHideRequested) return;
             isHideRequested = true;
             dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
         },
         nullptr);
+    rewardGrace.Begin(routines, *ads);
 }
 
 void DailyRewardDialog::SetWatchVideoButtonIsInteractable(bool isInteractable) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog.h"
 #include "dialogs/reward_dialog_art.h"
+#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 
 namespace Vandelorp::Engine {
@@ -79,6 +80,8 @@ private:
     DialogButton* watchVideoButton = nullptr;
     // A hide was asked for: the video's other callback and late clicks do nothing.
     bool isHideRequested = false;
+    // A watched video's reward may come after the video closed: the exit waits for it.
+    RewardGrace rewardGrace;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

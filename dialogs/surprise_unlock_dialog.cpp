@@ -69,6 +69,7 @@ void SurpriseUnlockDialog::Init(DialogsScreenManager& host) {
 
 void SurpriseUnlockDialog::Show() {
     isHideRequested = false;
+    rewardGrace.End();
     const bool isReady = dialogsScreenManager && dialogsScreenManager->IsRewardedAdReady();
     if (watchVideoButton->IsInteractable() != isReady) SetWatchVideoButtonIsInteractable(isReady);
     Dialog::Show();
@@ -90,24 +91,31 @@ void SurpriseUnlockDialog::OnRAAvailabilityChanged(bool isAvailable) {
 
 void SurpriseUnlockDialog::OnWatchVideoButtonClicked() {
     IAdsManager* ads = dialogsScreenManager ? dialogsScreenManager->GetAdsManager() : nullptr;
-    if (isTransitioning || isHideRequested || !ads || ads->IsShowingRewardedAd() || !ads->CheckIfRewardedAdReady())
+    if (isTransitioning || isHideRequested || rewardGrace.IsWaiting() || !ads || ads->IsShowingRewardedAd() ||
+        !ads->CheckIfRewardedAdReady())
         return;
     Vibrate();
     // Only a watched video opens the room; a video closed early or not shown
-    // leaves the dialog as it is.
+    // leaves the dialog as it is (once a late reward can no longer come).
     std::weak_ptr<int> alive = lifetime;
     ads->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_SURPRISE_TILE,
         [this, alive] {
-            if (alive.expired() || isHideRequested) return;
+            if (alive.expired()) return;
+            rewardGrace.End();
+            if (isHideRequested) return;
             isHideRequested = true;
             dialogsScreenManager->HideSurpriseUnlockDialog(true);
         },
-        nullptr, nullptr);
+        [this, alive] {
+            if (!alive.expired()) rewardGrace.End();
+        },
+        nullptr);
+    rewardGrace.Begin(routines, *ads);
 }
 
 void SurpriseUnlockDialog::OnLoseRewardsButtonClicked() {
-    if (isHideRequested || !AcceptClick()) return;
+    if (isHideRequested || rewardGrace.IsWaiting() || !AcceptClick()) return;
     isHideRequested = true;
     dialogsScreenManager->HideSurpriseUnlockDialog(false);
 }

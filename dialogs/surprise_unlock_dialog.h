@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog.h"
 #include "dialogs/reward_dialog_art.h"
+#include "dialogs/reward_grace.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;
@@ -52,6 +53,8 @@ private:
     float giftPhase = 0;
     // The answer was given: the video's late callbacks and further clicks do nothing.
     bool isHideRequested = false;
+    // A watched video's reward may come after the video closed: declining waits for it.
+    RewardGrace rewardGrace;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 

@@ -186,6 +186,30 @@ TEST(DailyRewardDialogTest, AVideoClosedEarlyLeavesTheDialogOpenWithBothButtons)
     EXPECT_EQ(f.board.dailyRewardHideCount, 0);
 }
 
+TEST(DailyRewardDialogTest, ExitWaitsForALateRewardAndAnswersOnceNoneCanCome) {
+    for (const bool isRewardLate : {true, false}) {
+        SCOPED_TRACE(isRewardLate ? "late reward" : "no reward");
+        DailyRewardFixture f;
+        f.ShowAndSettle();
+        const int shuffles = f.data.GetShuffleCount();
+        f.dialog->GetGiftButton(0).Choose(2);
+        f.Advance(1.6);
+        f.Tap(f.dialog->GetWatchVideoButton());
+        f.ads.Close();
+        f.Tap(f.dialog->GetExitButton());
+        f.Advance(0.8);
+        EXPECT_TRUE(f.dialog->isShowing) << "a reward may still come";
+        if (isRewardLate) {
+            f.ads.DeliverReward();
+        } else {
+            f.Advance(1.0);  // past the wait
+            f.Tap(f.dialog->GetExitButton());
+        }
+        f.WaitForFadeOut();
+        EXPECT_EQ(f.data.GetShuffleCount(), shuffles + (isRewardLate ? 4 : 2));
+    }
+}
+
 TEST(DailyRewardDialogTest, WithoutAVideoTheDoubleButtonIsGreyUntilOneIsReady) {
     DailyRewardFixture f;
     f.ads.isReady = false;

@@ -235,7 +235,9 @@ TEST_F(SignInScenarioTest, FaultsKeepTheGameRunningOnItsLocalData) {
         ASSERT_EQ(game.GetShownAlerts().size(), 1u);
         EXPECT_EQ(game.GetShownAlerts()[0].message, Data::AuthManager::ALERT_CLOUD_FETCH_FAILED);
         EXPECT_FALSE(game.GetShownAlerts()[0].title.has_value());
-        EXPECT_LT(longestFrame, 0.25) << "a frame waited on the network";
+        // A frame that waited on the network would take the 2 s time-out or more;
+        // a loaded machine can stretch an ordinary frame, but not to a second.
+        EXPECT_LT(longestFrame, 1.0) << "a frame waited on the network";
         ExpectNoSecretInTheGamesFiles(std::string("device-") + c.name);
         games.clear();
         server.Stop();

@@ -72,6 +72,20 @@ TEST(SurpriseUnlockDialogTest, AVideoClosedEarlyOrNotShownLeavesTheDialogOpen) {
     EXPECT_EQ(f.ads.placements.size(), 2u);
 }
 
+TEST(SurpriseUnlockDialogTest, ARewardThatComesAfterTheVideoClosedStillOpensTheRoom) {
+    SurpriseUnlockFixture f;
+    f.ShowAndSettle();
+    f.Tap(f.dialog->GetWatchVideoButton());
+    f.ads.Close();
+    f.Tap(f.dialog->GetLoseRewardsButton());  // the player gives up while the reward is on its way
+    f.Advance(0.8);
+    EXPECT_TRUE(f.dialog->isShowing);
+    EXPECT_TRUE(f.gameScreen.calls.empty());
+    f.ads.DeliverReward();
+    f.WaitForFadeOut();
+    EXPECT_EQ(f.gameScreen.calls, std::vector<std::string>{"OnHideSurpriseUnlockDialog(true)"});
+}
+
 TEST(SurpriseUnlockDialogTest, WithoutAVideoTheButtonIsGreyUntilOneIsReady) {
     SurpriseUnlockFixture f;
     f.ads.isReady = false;
