@@ -108,9 +108,11 @@ TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHa
          "Assets (game screen) failed to load."},
         {"game screen index garbled", [](const fs::path& a) { Garble(a / "GameScreen/game-screen.json"); },
          "Assets (game screen) failed to load."},
+        // The bonus rooms are part of the game screen.
+        {"rooms index garbled", [](const fs::path& a) { Garble(a / "Rooms/rooms.json"); },
+         "Assets (game screen) failed to load."},
         // Artwork and sounds the game can do without.
         {"shell index garbled", [](const fs::path& a) { Garble(a / "UI/shell.json"); }, nullptr, false},
-        {"rooms index garbled", [](const fs::path& a) { Garble(a / "Rooms/rooms.json"); }, nullptr, false},
         {"sounds missing", [](const fs::path& a) { Remove(a / "Sounds"); }, nullptr, false},
     };
 
