@@ -2,6 +2,8 @@
 
 #include "app/game.h"
 #include "app/human_pace.h"
+#include "board/board.h"
+#include "board/board_helper.h"
 
 #include <algorithm>
 #include <atomic>
@@ -133,14 +135,35 @@ std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelN
     std::optional<GameScreen::AutoplayAttempt> result;
     auto pace = std::make_shared<HumanPace>(seed ^ 0x9ACEULL);
     GameScreen::AutoplayBot::Options& options = bot->GetOptions();
-    options.pace = [pace](double planned) { return pace->Next(planned); };
+    GameScreen::GameScreenManager& gsm = game->GetGameScreenManager();
+    options.pace = [pace, &gsm](double planned) {
+        // In play the eye searches the tiles left; in a dialog it only reads.
+        const bool isInPlay = gsm.IsPlayable() && !gsm.IsDialogShowing();
+        const int tiles = isInPlay ? Board::BoardHelper::GetRemainingTilesCount(gsm.GetBoard().GetTileMap()) : 0;
+        return pace->Next(planned, tiles);
+    };
     options.missPercent = MISS_PERCENT;
     options.onAttemptEnd = [&result](const GameScreen::AutoplayAttempt& attempt) { result = attempt; };
     bot->SetOutput({});  // the report prints its own lines
 
     const auto maxFrames = static_cast<std::int64_t>(MAX_ATTEMPT_SECONDS / Engine::Clock::HEADLESS_FRAME_DELTA);
-    for (std::int64_t frame = 0; frame < maxFrames && !game->IsFinished() && !engine.IsQuitRequested(); ++frame)
+    bool isLevelDrawn = false;
+    for (std::int64_t frame = 0; frame < maxFrames && !game->IsFinished() && !engine.IsQuitRequested(); ++frame) {
         engine.RunFrame(*game);
+        Data::DataManager& data = game->GetDataManager();
+        if (!isLevelDrawn && data.GetIsInitDone()) {
+            // The saved record is read and the level not dealt yet: the special
+            // tiles and progress rewards are drawn for it as for a player who
+            // arrives there (the draws a restored record gets).
+            isLevelDrawn = true;
+            if (game->IsGameScreenStarted()) {
+                error = "level " + std::to_string(levelNum) + " was dealt before its special tiles were drawn";
+                return std::nullopt;
+            }
+            data.SetProgRewardShowLevel(true);
+            data.SetSpecialTilesShowLevels(true);
+        }
+    }
     if (!result || !bot->IsSucceeded()) {
         error = "level " + std::to_string(levelNum) + ": the bot could not finish the attempt (seed " +
                 std::to_string(seed) + ")";

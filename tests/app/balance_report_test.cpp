@@ -68,6 +68,9 @@ TEST(BalanceReportTest, ThePaceSpreadsRoundThePlannedWaitAndRepeatsWithItsSeed) 
     EXPECT_GT(waits[waits.size() * 9 / 10], 1.3) << "some waits are much longer";
     EXPECT_LT(waits[waits.size() / 10], 0.75) << "some are quicker";
     EXPECT_EQ(pace.Next(0), 0) << "no wait stays no wait";
+    HumanPace empty(3), full(3);
+    EXPECT_NEAR(full.Next(1.0, 112) / empty.Next(1.0, 0), 1 + 112 * HumanPace::SEARCH_SECONDS_PER_TILE, 1e-9)
+        << "a full board takes longer to search";
 }
 
 TEST(BalanceReportTest, AnAttemptPlaysTheAskedLevelWithoutVideosAndRepeats) {
