@@ -81,16 +81,16 @@ TEST(BalanceReportTest, AnAttemptPlaysTheAskedLevelWithoutVideosAndRepeats) {
     EXPECT_NE(BalanceReport::AttemptSeed(1, 4, 0), BalanceReport::AttemptSeed(1, 5, 0));
 
     std::string error;
-    const auto first = BalanceReport::PlayAttempt(4, 77, settings, error);
+    const auto first = BalanceReport::PlayAttempt(2, 77, settings, error);
     ASSERT_TRUE(first) << error;
-    EXPECT_EQ(first->levelNum, 4);
+    EXPECT_EQ(first->levelNum, 2);
     EXPECT_GT(first->matches, 0);
     EXPECT_GT(first->seconds, 0);
     if (first->isWon) {
         EXPECT_GT(first->secondsLeft, 0);
     }
     EXPECT_EQ(first->continues, 0);
-    const auto second = BalanceReport::PlayAttempt(4, 77, settings, error);
+    const auto second = BalanceReport::PlayAttempt(2, 77, settings, error);
     ASSERT_TRUE(second) << error;
     EXPECT_EQ(second->isWon, first->isWon);
     EXPECT_DOUBLE_EQ(second->seconds, first->seconds) << "an attempt is the same on every run";
