@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <unistd.h>
 #include <vector>
@@ -116,6 +117,9 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(ATTEMPTS));
     const Live early = MinimumOver(samples, EARLY_FIRST - 1, WINDOW);
     const Live late = MinimumOver(samples, ATTEMPTS - WINDOW, WINDOW);
+    std::printf("live after attempts %d-%d: %lld nodes, %d tweens, %d routines; after %d-%d: %lld, %d, %d\n",
+                EARLY_FIRST, EARLY_FIRST + WINDOW - 1, static_cast<long long>(early.nodes), early.tweens, early.routines,
+                ATTEMPTS - WINDOW + 1, ATTEMPTS, static_cast<long long>(late.nodes), late.tweens, late.routines);
     EXPECT_LE(late.nodes, early.nodes) << "scene nodes pile up over long play";
     EXPECT_LE(late.tweens, early.tweens) << "tweens pile up over long play";
     EXPECT_LE(late.routines, early.routines) << "routines pile up over long play";
