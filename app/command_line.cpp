@@ -19,6 +19,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     CommandLine cl;
     bool isAtGiven = false;
     bool isAutoplayDelayGiven = false;
+    bool isRunsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -123,6 +124,28 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.showName = v;
+        } else if (a == "--balance") {
+            if (!value(v)) return std::nullopt;
+            const auto dash = v.find('-');
+            int first = 0, last = 0;
+            if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), first) ||
+                !ParseNumber(v.substr(dash + 1), last) || first < 1 || last < first || last > MAX_BALANCE_LEVEL) {
+                error = "--balance needs levels FIRST-LAST with 1 <= FIRST <= LAST <= " +
+                        std::to_string(MAX_BALANCE_LEVEL) + ", not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.balanceFirst = first;
+            cl.balanceLast = last;
+        } else if (a == "--runs") {
+            if (!value(v)) return std::nullopt;
+            int runs = 0;
+            if (!ParseNumber(v, runs) || runs < 1 || runs > MAX_BALANCE_RUNS) {
+                error = "--runs needs a number of attempts per level from 1 to " + std::to_string(MAX_BALANCE_RUNS) +
+                        ", not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.balanceRuns = runs;
+            isRunsGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t frames = 0;
@@ -168,7 +191,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--autoplay and --screenshot cannot be combined";
         return std::nullopt;
     }
-    if (!cl.screenshotPath.empty()) cl.isHeadless = true;  // screenshots render off screen
+    if (isRunsGiven && !cl.IsBalance()) {
+        error = "--runs is only meaningful with --balance";
+        return std::nullopt;
+    }
+    if (cl.IsBalance() && (cl.isAutoplayGiven || !cl.showName.empty() || !cl.screenshotPath.empty() ||
+                           !cl.links.empty() || cl.maxFrames >= 0)) {
+        error = "--balance plays its own attempts: it cannot be combined with --autoplay, --show, --screenshot, "
+                "--link or --frames";
+        return std::nullopt;
+    }
+    if (!cl.screenshotPath.empty() || cl.IsBalance()) cl.isHeadless = true;  // off screen, on the virtual clock  // screenshots render off screen
     return cl;
 }
 
@@ -194,6 +227,12 @@ std::string CommandLine::Usage() {
            "  --autoplay-sign-in g|fb  the bot first signs in (Google or Facebook) through the side menu and the\n"
            "                           sign-in dialog, then plays; --autoplay 0 only signs in and exits\n"
            "  --autoplay-hints         the bot asks for a hint before every match (a free-hint video when out)\n"
+           "  --balance FIRST-LAST     headless: the bot plays each of those levels --runs times from a fresh\n"
+           "                           player at a human pace (no continues) and prints one line per level:\n"
+           "                           win rate, median seconds left at a win, out-of-moves events, hints,\n"
+           "                           shuffles and special pairs per attempt (settings.json of --data-dir,\n"
+           "                           if given, is used by every attempt; --seed makes it reproducible)\n"
+           "  --runs N                 attempts per level for --balance (default 20)\n"
            "  --show NAME              open a screen or dialog once the game screen is up:\n";
     for (const ShowTarget& t : SHOW_TARGETS) {
         std::string line = "                             " + std::string(t.name);

@@ -30,6 +30,16 @@ struct CommandLine {
     bool isAutoplayGiven = false;  // --autoplay was given (0 attempts is a sign-in only)
     bool isAutoplayHints = false;  // --autoplay-hints: the bot asks for a hint before every match
     std::string showName;        // --show NAME: the screen or dialog opened once the game screen is up
+    // --balance FIRST-LAST --runs N: the bot plays each of those levels N
+    // times from a fresh player at a human pace and one line per level is
+    // printed (0: off).
+    int balanceFirst = 0;
+    int balanceLast = 0;
+    int balanceRuns = DEFAULT_BALANCE_RUNS;
+    static constexpr int DEFAULT_BALANCE_RUNS = 20;
+    static constexpr int MAX_BALANCE_LEVEL = 100000;
+    static constexpr int MAX_BALANCE_RUNS = 10000;
+    bool IsBalance() const { return balanceFirst > 0; }
     bool isHelp = false;
 
     // The screens and dialogs --show can open, with what each shows.

@@ -1,4 +1,5 @@
 // vandelorp: the game, windowed or headless.
+#include "app/balance_report.h"
 #include "app/game.h"
 #include "core/log.h"
 
@@ -18,6 +19,17 @@ int main(int argc, char** argv) {
     if (commandLine->isHelp) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (commandLine->IsBalance()) {
+        // Every attempt starts a game of its own: only errors are worth a line.
+        if (!commandLine->isVerbose) Vandelorp::Utils::Log::SetMinimumLevel(Vandelorp::Utils::Log::Level::Error);
+        return Vandelorp::App::BalanceReport::Run(
+            *commandLine,
+            [](const std::string& line) {
+                std::fputs((line + "\n").c_str(), stdout);
+                std::fflush(stdout);
+            },
+            [](const std::string& line) { std::fprintf(stderr, "vandelorp: %s\n", line.c_str()); });
     }
 
     Vandelorp::App::Game game(*commandLine);

@@ -1,6 +1,7 @@
 #include "engine/scene_node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -16,9 +17,17 @@ Transform2D Transform2D::Inverse() const {
     return r;
 }
 
-SceneNode::SceneNode(std::string n) : name(std::move(n)) {}
+namespace {
+// Nodes are made and destroyed on the frame thread, but the count is read by
+// tests and tools from anywhere.
+std::atomic<std::int64_t> liveNodeCount{0};
+}  // namespace
 
-SceneNode::~SceneNode() = default;
+SceneNode::SceneNode(std::string n) : name(std::move(n)) { liveNodeCount.fetch_add(1, std::memory_order_relaxed); }
+
+SceneNode::~SceneNode() { liveNodeCount.fetch_sub(1, std::memory_order_relaxed); }
+
+std::int64_t SceneNode::GetLiveCount() { return liveNodeCount.load(std::memory_order_relaxed); }
 
 SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
     if (!child) return nullptr;

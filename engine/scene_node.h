@@ -5,6 +5,7 @@
 
 #include "engine/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
     virtual ~SceneNode();
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
+
+    // How many nodes exist right now, in a tree or held elsewhere (long-play
+    // checks watch it stay flat).
+    static std::int64_t GetLiveCount();
 
     const std::string& GetName() const { return name; }
     void SetName(std::string n) { name = std::move(n); }

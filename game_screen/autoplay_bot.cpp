@@ -20,6 +20,7 @@
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
+#include "game_screen/time_indicator.h"
 #include "rooms/chest_room.h"
 #include "rooms/free_gift_room.h"
 #include "rooms/rooms_autoplay.h"
@@ -116,6 +117,7 @@ void AutoplayBot::TrackAttempt(double now) {
     DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
     if (!attempt && gsm.IsGameActive() && !gsm.IsPendingWinGame()) {
         attempt = Attempt{game.dataManager->GetLevelNum(), now};
+        attempt->outOfMovesAtStart = gsm.GetOutOfMovesCount();
         lastWinCount = gsm.GetWinCount();
         isLoseShownSeen = false;
         hintAsksThisMatch = 0;
@@ -138,6 +140,7 @@ void AutoplayBot::TrackAttempt(double now) {
         // Back in play after the time ran out: the level was continued.
         attempt->isTimesUpShown = false;
         ++stats.continues;
+        ++attempt->continues;
     }
 }
 
@@ -153,6 +156,21 @@ void AutoplayBot::EndAttempt(bool isWon, double now) {
         output("level " + std::to_string(a.levelNum) + ": " + (isWon ? "won" : "lost") + " after " +
                Format("%.1f", now - a.startTime) + " s, " + std::to_string(a.matches) + " matches, " +
                std::to_string(a.hints) + " hints, " + std::to_string(a.shuffles) + " shuffles");
+    if (options.onAttemptEnd) {
+        const GameScreenManager& gsm = *game.gameScreenManager;
+        AutoplayAttempt record;
+        record.levelNum = a.levelNum;
+        record.isWon = isWon;
+        record.seconds = now - a.startTime;
+        record.secondsLeft = std::max(0.0f, gsm.GetTimeIndicator().GetCurrentSeconds());
+        record.matches = a.matches;
+        record.hints = a.hints;
+        record.shuffles = a.shuffles;
+        record.specialPairs = a.specialPairs;
+        record.outOfMoves = gsm.GetOutOfMovesCount() - a.outOfMovesAtStart;
+        record.continues = a.continues;
+        options.onAttemptEnd(record);
+    }
     if (stats.levels >= options.attempts) Finish(true);
 }
 
@@ -164,7 +182,10 @@ void AutoplayBot::CheckLastMove(double now) {
             ++attempt->matches;
             isHintOfferTried = isShuffleOfferTried = false;
             hintAsksThisMatch = 0;
-            if (lastMove->type < 0) ++stats.specialPairs;
+            if (lastMove->type < 0) {
+                ++stats.specialPairs;
+                ++attempt->specialPairs;
+            }
         }
         lastMove.reset();
     }
@@ -476,7 +497,21 @@ void AutoplayBot::PlayBoard(double now) {
     if (!pair || !IsTappable(*pair->first) || !IsTappable(*pair->second)) return;
     TapTile(*pair->first);
     pendingSecond = pair->second;
+    if (options.missPercent > 0 && random.Percent() < options.missPercent)
+        if (BoardTile* wrong = FindMissTile(*pair->first)) pendingSecond = wrong;
     Wait(now, options.tapDelaySeconds);
+}
+
+BoardTile* AutoplayBot::FindMissTile(const BoardTile& first) {
+    // A tile of another kind next to the intended one: the finger slipped or the eye mixed them up.
+    std::vector<BoardTile*> near;
+    for (const auto& row : game.gameScreenManager->GetBoard().GetTileMap())
+        for (const auto& tile : row)
+            if (tile.get() != &first && IsTappable(*tile) && tile->GetType() != first.GetType() &&
+                std::abs(tile->GetCol() - first.GetCol()) + std::abs(tile->GetRow() - first.GetRow()) <= NEAR_DISTANCE)
+                near.push_back(tile.get());
+    if (near.empty()) return nullptr;
+    return near[static_cast<std::size_t>(random.Range(0, static_cast<int>(near.size())))];
 }
 
 bool AutoplayBot::AskForHint(double now) {

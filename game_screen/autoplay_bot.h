@@ -41,6 +41,20 @@ namespace Vandelorp::GameScreen {
 
 class GameScreenManager;
 
+// One finished level attempt, as the bot saw it.
+struct AutoplayAttempt {
+    int levelNum = 0;
+    bool isWon = false;
+    double seconds = 0;      // game seconds from the deal to the end
+    double secondsLeft = 0;  // on the countdown when the attempt ended
+    int matches = 0;
+    int hints = 0;
+    int shuffles = 0;
+    int specialPairs = 0;
+    int outOfMoves = 0;  // times the board ran out of joinable pairs
+    int continues = 0;
+};
+
 // What the bot counted, over all attempts.
 struct AutoplayStats {
     int levels = 0;  // attempts finished
@@ -83,6 +97,14 @@ public:
         std::uint64_t seed = 1;
         // --autoplay-hints: a hint before every match.
         bool isLeaningOnHints = false;
+        // A player's pace: given the planned wait before an action (seconds),
+        // the wait actually taken. Empty: the planned wait.
+        std::function<double(double)> pace;
+        // Percent of pairs whose second tap lands on a wrong tile (a miss
+        // the bot then lets go, as a player does).
+        int missPercent = 0;
+        // Told of every finished attempt.
+        std::function<void(const AutoplayAttempt&)> onAttemptEnd;
     };
     struct Game {
         Engine::Engine* engine = nullptr;
@@ -101,6 +123,10 @@ public:
     // False when the bot stopped because it could not go on.
     bool IsSucceeded() const { return isSucceeded; }
     const AutoplayStats& GetStats() const { return stats; }
+    // The options may be tuned between frames (a pace or a listener set once the game runs).
+    Options& GetOptions() { return options; }
+    // Where the attempt lines and the summary go (empty: nowhere).
+    void SetOutput(std::function<void(const std::string&)> out) { output = std::move(out); }
     std::string GetSummaryLine() const;
 
 private:
@@ -110,6 +136,9 @@ private:
         int matches = 0;
         int hints = 0;
         int shuffles = 0;
+        int specialPairs = 0;
+        int continues = 0;
+        int outOfMovesAtStart = 0;
         bool isTimesUpShown = false;
     };
 
@@ -131,13 +160,18 @@ private:
     void CheckLastMove(double now);
     std::optional<std::pair<Board::BoardTile*, Board::BoardTile*>> FindNearPair();
     bool IsTappable(const Board::BoardTile& tile) const;
+    // A wrong tile near the first of a pair, for a miss (null when none).
+    Board::BoardTile* FindMissTile(const Board::BoardTile& first);
     void TapTile(Board::BoardTile& tile);
     void TapWorld(Engine::Vec2 worldPoint);
     void TapCanvasNode(const Engine::SceneNode& node);
     Engine::ButtonNode* FindButton(Engine::SceneNode& root, const std::string& name) const;
     Engine::ButtonNode* FindAnyButton(Engine::SceneNode& root) const;
     // A tap takes two frames (down, then up): the next action waits at least that.
-    void Wait(double now, double seconds) { nextActionTime = now + std::max(seconds, MIN_ACTION_GAP); }
+    void Wait(double now, double seconds) {
+        if (options.pace) seconds = options.pace(seconds);
+        nextActionTime = now + std::max(seconds, MIN_ACTION_GAP);
+    }
 
     Options options;
     Game game;

@@ -96,3 +96,41 @@ TEST(CommandLineTest, RejectsBadAutoplayAndShowValues) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
+
+TEST(CommandLineTest, BalanceOptions) {
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--balance", "3-62", "--runs", "40", "--seed", "9"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->IsBalance());
+    EXPECT_EQ(cl->balanceFirst, 3);
+    EXPECT_EQ(cl->balanceLast, 62);
+    EXPECT_EQ(cl->balanceRuns, 40);
+    auto single = CommandLine::Parse({"--balance", "7-7"}, error);
+    ASSERT_TRUE(single) << error;
+    EXPECT_TRUE(single->isHeadless) << "the report always plays on the virtual clock";
+    EXPECT_EQ(single->balanceRuns, CommandLine::DEFAULT_BALANCE_RUNS);
+    EXPECT_FALSE(CommandLine::Parse({}, error)->IsBalance());
+    EXPECT_NE(CommandLine::Usage().find("--balance FIRST-LAST"), std::string::npos);
+    EXPECT_NE(CommandLine::Usage().find("--runs N"), std::string::npos);
+
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--balance"}, "--balance needs a value"},
+        {{"--balance", "5"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "0-4"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "9-3"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "1-x"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "-1-4"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "1-100001"}, "--balance needs levels FIRST-LAST"},
+        {{"--balance", "1-5", "--runs", "0"}, "--runs needs a number of attempts per level from 1"},
+        {{"--balance", "1-5", "--runs", "many"}, "--runs needs a number of attempts per level from 1"},
+        {{"--runs", "3"}, "--runs is only meaningful with --balance"},
+        {{"--balance", "1-5", "--autoplay", "3"}, "--balance plays its own attempts"},
+        {{"--balance", "1-5", "--show", "win"}, "--balance plays its own attempts"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CommandLine::Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}

@@ -49,6 +49,8 @@ TEST(ExecutableTest, BadOptionsExitWithStatusTwo) {
     EXPECT_EQ(RunGame("--no-such-option"), 2);
     EXPECT_EQ(RunGame("--seed banana"), 2);
     EXPECT_EQ(RunGame("--screenshot x.png --at never"), 2);
+    EXPECT_EQ(RunGame("--headless --balance 9-3"), 2);
+    EXPECT_EQ(RunGame("--headless --balance 1-2 --runs 0"), 2);
     EXPECT_EQ(RunGame("--help"), 0);
 }
 

@@ -49,11 +49,28 @@ def move_direction(level):
     return 5 if level % 6 == 0 else level % 6 - 1
 
 
-def seconds_per_pair(level):
-    """Generous at first (10 s), easing towards 4.5 s, near the 4 s of later levels."""
-    base = 4.5 + 5.5 * math.exp(-(level - 1) / 15.0)
+def play_seconds_per_pair(pairs):
+    """What a pair takes a player at an even pace (two taps about a second
+    apart, and the search): a bigger board takes longer to search. Measured
+    with the balance report (vandelorp --balance)."""
+    return 2.4 + 0.045 * pairs
+
+
+def slack(level):
+    """The share of the clock left over at an even pace: 72 % on level 1,
+    falling smoothly to about 7 % by level 62."""
+    return 0.03 + 0.69 * math.exp(-(level - 1) / 22.0)
+
+
+def seconds_per_pair(level, pairs):
+    """The clock a pair gets: the pace with the level's slack, more on
+    levels without a slide or with the rotating one, and on the special
+    tiles' introductions."""
+    base = play_seconds_per_pair(pairs) / (1.0 - slack(level))
     direction = move_direction(level)
-    factor = 1.0 if direction == 0 else (1.2 if direction == 5 else 1.1)
+    # A board that never slides never closes up: blocked pairs stay blocked,
+    # and the report shows it as hard as a sliding one.
+    factor = 1.15 if direction == 0 else (1.2 if direction == 5 else 1.1)
     if level in INTRO_LEVELS:
         factor *= 1.25  # room to meet the new special tile
     return base * factor
@@ -69,7 +86,7 @@ def stars_per_pair(level):
 
 def level_entry(level, rows, cols, icons):
     pairs = rows * cols // 2
-    total = max(45, int(math.ceil(pairs * seconds_per_pair(level) / 5.0)) * 5)
+    total = max(45, int(math.ceil(pairs * seconds_per_pair(level, pairs) / 5.0)) * 5)
     extra = 20 if pairs <= 20 else (30 if pairs <= 40 else 40)
     target = max(pairs * 2, int(round(pairs * stars_per_pair(level))))
     hint_at = 40 if level <= 10 else 50
