@@ -7,6 +7,7 @@
 #include "engine/text_node.h"
 #include "game_screen/game_screen_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vandelorp::GameScreen {
@@ -87,10 +88,14 @@ void TimeIndicator::UpdateTime(float dt) {
         return;  // no countdown on a frozen frame, the last one included
     }
     currentSeconds -= dt;
-    const int shown = static_cast<int>(std::ceil(currentSeconds));
-    if (shown == displayedSeconds) return;
-    ShowSeconds(shown);
-    if (gameScreenManager) gameScreenManager->GetBoard().OnTimeTick();
+    // Never below 0:00; a level that starts at 0 (a remote time of 0) times
+    // out on its first frame instead of waiting for a display change that never comes.
+    const int shown = std::max(0, static_cast<int>(std::ceil(currentSeconds)));
+    if (shown == displayedSeconds && shown > 0) return;
+    if (shown != displayedSeconds) {
+        ShowSeconds(shown);
+        if (gameScreenManager) gameScreenManager->GetBoard().OnTimeTick();
+    }
     if (shown > COUNTDOWN_WARNING_SECONDS && isCountdownActive) {
         SetIsCountdownActive(false, true);
     } else if (shown <= COUNTDOWN_WARNING_SECONDS && !isCountdownActive) {

@@ -110,6 +110,13 @@ TEST_F(TimeIndicatorTest, TimeOutWaitsWhileStarsFlyAndAClockInTheWaitGoesOn) {
     EXPECT_EQ(dialogs.opened.back(), "LevelLose");
 }
 
+TEST_F(TimeIndicatorTest, ALevelWithNoTimeTimesOutAtOnceShowingZero) {
+    Timer().StartLevel(0, 20);
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.opened.empty(); }, 1));
+    EXPECT_EQ(dialogs.opened.back(), "LevelLose");
+    EXPECT_EQ(Shown(), "0:00");
+}
+
 TEST_F(TimeIndicatorTest, ContinueAddsTheExtraSecondsToWhatIsLeft) {
     Timer().StartLevel(1, 20);
     ASSERT_TRUE(RunUntil([&] { return !dialogs.opened.empty(); }, 3));

@@ -232,6 +232,8 @@ struct ColdAdCase {
     bool isShown;
 };
 
+void PrintTo(const ColdAdCase& c, std::ostream* os) { *os << c.name; }
+
 class ColdAppOpenAdTest : public AdsScenarioTest, public ::testing::WithParamInterface<ColdAdCase> {};
 
 TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
