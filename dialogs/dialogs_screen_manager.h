@@ -246,6 +246,8 @@ public:
     IMainManager* GetMainManager() const { return deps.mainManager; }
     const Engine::AssetCatalogue* GetCatalogue() const { return deps.catalogue; }
     const DialogArt& GetArt() const { return art; }
+    // The painted offer pictures (sunburst, icon set), for dialogs attached to this host.
+    const OfferArt& GetOfferArt() const { return offerArt; }
     // The safe area's size in canvas units (the dialogs' parent rectangle).
     Engine::Vec2 GetSafeAreaSize() const { return safeAreaSize; }
     Engine::SceneNode* GetRootNode() const { return root; }

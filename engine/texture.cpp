@@ -102,12 +102,16 @@ std::shared_ptr<Texture> Texture::GetScaledCopy(const SDL_Rect& region, int widt
     SDL_Surface* scaled = SurfaceScaler::Scale(surface, region, width, height);
     if (!scaled) return nullptr;
     auto texture = std::shared_ptr<Texture>(new Texture(scaled));
-    if (scaledCopies.size() >= MAX_SCALED_COPIES) {
+    const size_t bytes = static_cast<size_t>(scaled->pitch) * static_cast<size_t>(scaled->h);
+    while (!scaledCopies.empty() &&
+           (scaledCopies.size() >= MAX_SCALED_COPIES || scaledCopyBytes + bytes > MAX_SCALED_COPY_BYTES)) {
         auto oldest = std::min_element(scaledCopies.begin(), scaledCopies.end(),
                                        [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
+        scaledCopyBytes -= oldest->bytes;
         scaledCopies.erase(oldest);
     }
-    scaledCopies.push_back({key, texture, useCounter});
+    scaledCopies.push_back({key, texture, useCounter, bytes});
+    scaledCopyBytes += bytes;
     return texture;
 }
 
