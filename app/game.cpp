@@ -142,6 +142,7 @@ bool Game::Init(std::string& error) {
 }
 
 void Game::Start(Engine::Engine& e) {
+    offerArtPainting = DialogsScreen::OfferArt::PaintInBackground();
     assetsManager.LoadFonts();
     using FontType = Utils::Constants::FontType;
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
@@ -293,6 +294,7 @@ void Game::InitDialogsScreenManager() {
     deps.wpSelectScreenManager = &wpSelectScreenManager;
     cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
+    deps.offerArtPainting = &offerArtPainting;
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;

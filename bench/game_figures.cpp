@@ -10,17 +10,21 @@
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "engine/sdl_renderer.h"
+#include "engine/silent_audio_recorder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -158,6 +162,10 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     options.tapDelay = tapDelay;
     HeadlessGame game(options);
     if (!game.RunUntilPlayable(30)) throw std::runtime_error("level " + std::to_string(levelNum) + " never started");
+    const Board::TileMap& map = game.Get().GetGameScreenManager().GetBoard().GetTileMap();
+    char board[120];
+    std::snprintf(board, sizeof board, "%s: the bot plays on from level %d (a %zux%zu board), taps %.2f s apart", label.c_str(),
+                  levelNum, map.size() - 2, map[0].size() - 2, tapDelay);
     std::vector<double> micros;
     const double end = game.GameTime() + seconds;
     while (game.GameTime() < end && !game.Get().IsFinished()) {
@@ -168,10 +176,7 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     Figure("frame_update_p50_" + label, Percentile(micros, 0.50), "us");
     Figure("frame_update_p99_" + label, Percentile(micros, 0.99), "us");
     Figure("frame_update_max_" + label, micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()), "us");
-    const Board::Board& board = game.Get().GetGameScreenManager().GetBoard();
-    Note(label + ": from level " + std::to_string(levelNum) + ", " + std::to_string(micros.size()) + " frames in play, board " +
-         std::to_string(board.GetTileMap().size() - 2) + "x" + std::to_string(board.GetTileMap()[0].size() - 2) +
-         " with its ring, bot tap delay " + std::to_string(tapDelay) + " s");
+    Note(std::string(board) + "; " + std::to_string(micros.size()) + " frames in play");
     return 0;
 }
 
@@ -275,9 +280,26 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
         SDL_DestroyRenderer(probe);
         probe = nullptr;
         auto accelerated = Engine::SdlRenderer::CreateForWindow(window, false, &error);
-        if (accelerated) {
+        // An OpenGL renderer may sit on a driver that rasterises on the CPU
+        // (Mesa's llvmpipe on a machine without a GPU): not an accelerated frame.
+        using GetStringFunction = const unsigned char* (*)(unsigned int);
+        const auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* glName = accelerated && getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        const std::string driver = glName ? reinterpret_cast<const char*>(glName) : "";
+        const bool isCpuDriver = driver.find("llvmpipe") != std::string::npos ||
+                                 driver.find("softpipe") != std::string::npos ||
+                                 driver.find("SWR") != std::string::npos;
+        if (accelerated && isCpuDriver) {
+            const double millis = TimeDraws(scene, *accelerated, frames);
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "accel_frame_1080x1920 skipped: SDL's %s renderer runs on %s, which draws on the CPU "
+                          "(%.1f ms a frame there)",
+                          info.name, driver.c_str(), millis);
+            Note(text);
+        } else if (accelerated) {
             Figure("accel_frame_1080x1920", TimeDraws(scene, *accelerated, frames), "ms");
-            Note(std::string("accelerated renderer: ") + info.name);
+            Note(std::string("accelerated renderer: ") + info.name + (driver.empty() ? "" : " on " + driver));
         } else {
             Note("accel_frame_1080x1920 skipped: " + error);
         }
@@ -288,8 +310,23 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
     return 0;
 }
 
-// Resident memory once the bot has finished 10 level attempts and once it
-// has finished `attempts`.
+// Bytes the allocator has handed out and not had back (small blocks and
+// mapped large ones), in MB.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
+// What the bot itself keeps per frame: one update time (8 bytes) for its
+// percentiles, in a vector that doubles as it grows.
+double BotFrameRecordMegabytes(std::int64_t frames) {
+    return static_cast<double>(std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 1))) *
+                               sizeof(double)) /
+           (1 << 20);
+}
+
+// Resident memory (VmRSS) once the bot has finished 10 level attempts and
+// once it has finished `attempts`, with the heap in use beside it.
 int Rss(int attempts, double tapDelay) {
     RunOptions options;
     options.levelNum = 1;
@@ -297,27 +334,55 @@ int Rss(int attempts, double tapDelay) {
     options.tapDelay = tapDelay;
     HeadlessGame game(options);
     const auto start = Clock::now();
-    double atTen = 0;
+    double rssAtTen = 0;
+    double heapAtTen = 0;
+    std::int64_t framesAtTen = 0;
     std::string curve;
     int nextSample = 10;
+    auto* recorder = dynamic_cast<Engine::SilentAudioRecorder*>(&game.Get().GetEngine().GetAudio());
+    std::size_t soundEvents = 0;
+    const GameScreen::AutoplayBot& bot = *game.Get().GetAutoplayBot();
     while (!game.Get().IsFinished()) {
         game.Frame();
-        const int levels = game.Get().GetAutoplayBot()->GetStats().levels;
-        if (levels >= nextSample) {
-            const double megabytes = ResidentMegabytes();
-            if (nextSample == 10) atTen = megabytes;
-            curve += " " + std::to_string(nextSample) + ":" + std::to_string(static_cast<int>(megabytes + 0.5));
+        // The headless audio back end records every sound for the tests to
+        // read; a device's mixer keeps none, so the record is emptied here.
+        if (recorder) {
+            soundEvents += recorder->GetEvents().size();
+            recorder->ClearEvents();
+        }
+        if (bot.GetStats().levels >= nextSample) {
+            const double rss = ResidentMegabytes();
+            const double heap = HeapInUseMegabytes();
+            if (nextSample == 10) {
+                rssAtTen = rss;
+                heapAtTen = heap;
+                framesAtTen = bot.GetStats().frames;
+            }
+            char sample[48];
+            std::snprintf(sample, sizeof sample, " %d:%.0f/%.0f", nextSample, rss, heap);
+            curve += sample;
             nextSample = nextSample < 50 ? 50 : nextSample + 50;
         }
     }
-    const GameScreen::AutoplayStats& stats = game.Get().GetAutoplayBot()->GetStats();
-    if (!game.Get().GetAutoplayBot()->IsSucceeded())
+    const GameScreen::AutoplayStats& stats = bot.GetStats();
+    if (!bot.IsSucceeded())
         throw std::runtime_error("the bot stopped after " + std::to_string(stats.levels) + " attempts");
-    const double atEnd = ResidentMegabytes();
-    Figure("rss_level10", atTen, "MB");
-    Figure("rss_level" + std::to_string(attempts), atEnd, "MB");
-    Figure("rss_growth_10_" + std::to_string(attempts), atEnd - atTen, "MB");
-    Note("resident MB after attempts:" + curve);
+    const double rssAtEnd = ResidentMegabytes();
+    const double heapAtEnd = HeapInUseMegabytes();
+    const std::string span = "10_" + std::to_string(attempts);
+    Figure("rss_level10", rssAtTen, "MB");
+    Figure("rss_level" + std::to_string(attempts), rssAtEnd, "MB");
+    Figure("rss_growth_" + span, rssAtEnd - rssAtTen, "MB");
+    Figure("heap_growth_" + span, heapAtEnd - heapAtTen, "MB");
+    const double botRecord = BotFrameRecordMegabytes(stats.frames) - BotFrameRecordMegabytes(framesAtTen);
+    Figure("heap_growth_" + span + "_without_bot_record", heapAtEnd - heapAtTen - botRecord, "MB");
+    Note("after attempts, resident/heap in use (MB):" + curve);
+    std::string soundNote = "sound events the headless recorder took (and dropped): ";
+    soundNote += std::to_string(soundEvents);
+    Note(soundNote);
+    std::string botNote = "the bot's per-frame update record grew by ";
+    botNote += std::to_string(botRecord).substr(0, 5) + " MB (" + std::to_string(stats.frames) + " frames)";
+    Note(botNote);
     Note(std::to_string(stats.levels) + " attempts (" + std::to_string(stats.won) + " won, reached level " +
          std::to_string(game.Get().GetDataManager().GetLevelNum()) + ") in " +
          std::to_string(static_cast<int>(MillisSince(start) / 1000)) + " s");

@@ -107,6 +107,9 @@ public:
         IMainManager* mainManager = nullptr;
         IWPSelectScreen* wpSelectScreenManager = nullptr;
         ICloudSave* cloudSave = nullptr;
+        // The offer pictures, when the owner started painting them early
+        // (OfferArt::PaintInBackground); without one Init paints them itself.
+        std::future<OfferArt>* offerArtPainting = nullptr;
     };
 
     static constexpr float DIMMER_ALPHA = 0.45f;

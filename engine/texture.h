@@ -52,6 +52,13 @@ public:
     // Copies cached now (tests).
     size_t GetScaledCopyCount() const { return scaledCopies.size(); }
 
+    // The whole picture with its colours multiplied by (r, g, b) / 255 as
+    // SDL's software blits modulate them, made once per tint (the last tint
+    // asked for is kept). The software renderer draws a large tinted picture
+    // (a dimmed wallpaper) as a plain copy of this instead of modulating
+    // every pixel in every frame. Null if SDL cannot make the copy.
+    std::shared_ptr<Texture> GetTintedCopy(Uint8 r, Uint8 g, Uint8 b) const;
+
 private:
     explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface) {}
 
@@ -71,6 +78,8 @@ private:
     mutable std::vector<Upload> uploads;
     mutable std::vector<ScaledCopy> scaledCopies;
     mutable size_t scaledCopyBytes = 0;
+    mutable std::shared_ptr<Texture> tintedCopy;
+    mutable Uint32 tintedCopyKey = 0;
     mutable unsigned long useCounter = 0;
     mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
 };
