@@ -8,6 +8,9 @@
 #include "game_screen/dash.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -190,6 +193,12 @@ void Game::Start(Engine::Engine& e) {
     // sequence behind the splash (the game screen has replaced the start
     // screen, whose files stay for reference).
     mainManager.Init(*this);
+#if defined(__GLIBC__)
+    // Building the screens painted and decoded pictures on worker threads;
+    // the scratch they freed (tens of MB) would stay resident in those
+    // threads' malloc arenas for the whole session.
+    malloc_trim(0);
+#endif
     mainManager.Start();
 }
 
