@@ -1,9 +1,13 @@
 // game_figures: figures of the whole headless game, printed as
 // "NAME VALUE UNIT" lines for bench/report.
-//   game_figures play LEVEL SECONDS DELAY LABEL   frame update p50/p99 while the bot plays from LEVEL
-//   game_figures startup RUNS               start-up to the first playable frame, splash minimum off
-//   game_figures render LEVEL FRAMES [soft] a game frame of LEVEL drawn at 1080 x 1920 (soft: software renderer only)
-//   game_figures rss ATTEMPTS DELAY         resident memory after 10 and after ATTEMPTS bot attempts
+//   game_figures play LEVEL SECONDS DELAY LABEL
+//       frame update p50/p99/max while the bot plays from LEVEL for SECONDS of game time
+//   game_figures startup RUNS
+//       start-up to the first playable frame, splash minimum off (median of RUNS)
+//   game_figures render LEVEL FRAMES [soft]
+//       a frame of LEVEL in play drawn at 1080 x 1920 (soft: the software renderer only)
+//   game_figures rss ATTEMPTS DELAY
+//       resident memory after 10 and after ATTEMPTS bot-played level attempts
 // Each run plays on a fresh temporary data folder holding settings.json and
 // a state.json that puts the player on LEVEL with the tutorial done.
 #include "app/game.h"
@@ -24,8 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -164,8 +168,8 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     if (!game.RunUntilPlayable(30)) throw std::runtime_error("level " + std::to_string(levelNum) + " never started");
     const Board::TileMap& map = game.Get().GetGameScreenManager().GetBoard().GetTileMap();
     char board[120];
-    std::snprintf(board, sizeof board, "%s: the bot plays on from level %d (a %zux%zu board), taps %.2f s apart", label.c_str(),
-                  levelNum, map.size() - 2, map[0].size() - 2, tapDelay);
+    std::snprintf(board, sizeof board, "%s: the bot plays on from level %d (a %zux%zu board), taps %.2f s apart",
+                  label.c_str(), levelNum, map.size() - 2, map[0].size() - 2, tapDelay);
     std::vector<double> micros;
     const double end = game.GameTime() + seconds;
     while (game.GameTime() < end && !game.Get().IsFinished()) {
