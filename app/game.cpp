@@ -8,6 +8,9 @@
 #include "game_screen/dash.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -143,6 +146,7 @@ bool Game::Init(std::string& error) {
 }
 
 void Game::Start(Engine::Engine& e) {
+    offerArtPainting = DialogsScreen::OfferArt::PaintInBackground();
     assetsManager.LoadFonts();
     using FontType = Utils::Constants::FontType;
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
@@ -190,6 +194,12 @@ void Game::Start(Engine::Engine& e) {
     // sequence behind the splash (the game screen has replaced the start
     // screen, whose files stay for reference).
     mainManager.Init(*this);
+#if defined(__GLIBC__)
+    // Building the screens painted and decoded pictures on worker threads;
+    // the scratch they freed (tens of MB) would stay resident in those
+    // threads' malloc arenas for the whole session.
+    malloc_trim(0);
+#endif
     mainManager.Start();
 }
 
@@ -305,6 +315,7 @@ void Game::InitDialogsScreenManager() {
     deps.wpSelectScreenManager = &wpSelectScreenManager;
     if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
+    deps.offerArtPainting = &offerArtPainting;
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;

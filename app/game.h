@@ -53,6 +53,7 @@
 #include "services/store_services_manager.h"
 #include "services/web_view_manager.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,9 @@ private:
     GameScreen::GameScreenManager gameScreenManager;
     DialogsScreen::DialogsScreenManager dialogsScreenManager;
     std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
+    // The offer dialogs' painted pictures, started first thing in Start so
+    // they are ready (or nearly) when the dialog host is built.
+    std::future<DialogsScreen::OfferArt> offerArtPainting;
     // The rewarded videos as the dialogs see them.
     DialogsScreen::AdsManagerLink adsManagerLink{adsManager};
     bool isGameScreenManagerInit = false;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -125,6 +126,8 @@ void MainManager::Init(Game& owner) {
     // itself (it stops at the splash, or asks for consent whatever the region);
     // the language screen and the side menu open over the game screen.
     showName = owner.GetCommandLine().showName;
+    const double minSeconds = settings->GetDouble(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS);
+    splashMinSeconds = std::isfinite(minSeconds) && minSeconds >= 0 ? minSeconds : SPLASH_MIN_SECONDS;
     GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
     for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
         showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
@@ -221,9 +224,9 @@ Routine MainManager::StartUp() {
     // 11. The cold-start app-open ad, when the pacing rule allows one and there is a network.
     co_await ColdStartAppOpenAd();
 
-    // 12. The splash stays at least 2.5 s.
+    // 12. The splash stays at least 2.5 s (splash.minSeconds).
     OnPhase("appopenad");
-    co_await WaitUntil([this] { return Now() - splashShowStartTime > SPLASH_MIN_SECONDS; });
+    co_await WaitUntil([this] { return Now() - splashShowStartTime > splashMinSeconds; });
 
     // 13.
     if (showName == SHOW_SPLASH) co_return;  // the splash stays for review

@@ -98,6 +98,10 @@ public:
     // settings.json: true puts the desktop in a region where the EU consent
     // rules apply (as does device.consentRegion "EEA", "EU" or "UK").
     static constexpr const char* SETTING_CONSENT_REGION = "consentRegion";
+    // The splash's shortest showing in seconds (default SPLASH_MIN_SECONDS;
+    // 0 lets start-up go on as soon as its steps are done, which is how the
+    // start-up time is measured). Negative or non-finite values keep the default.
+    static constexpr const char* SETTING_SPLASH_MIN_SECONDS = "splash.minSeconds";
     // The shell's --show names.
     static constexpr const char* SHOW_SPLASH = "splash";
     static constexpr const char* SHOW_TERMS = "terms";
@@ -167,6 +171,8 @@ public:
     bool IsSplashDone() const { return isSplashDone; }
     bool IsConsentCheckDone() const { return isConsentCheckDone; }
     double GetSplashShowStartTime() const { return splashShowStartTime; }
+    // The splash's shortest showing this run (SETTING_SPLASH_MIN_SECONDS).
+    double GetSplashMinSeconds() const { return splashMinSeconds; }
 
     // The managers (references handed out to the screens in their Init).
     Engine::Engine& GetEngine() const { return *engine; }
@@ -247,6 +253,7 @@ private:
     Content::LoadResultPtr pendingLoad;  // the start-up's current asset load
     Content::LoadResultPtr rebuildLoad;  // the rebuild's current step
     double splashShowStartTime = 0;
+    double splashMinSeconds = SPLASH_MIN_SECONDS;
     double lastTaskCompletedTime = 0;
     std::string lastStartUpPhase;
     std::string showName;  // --show NAME

@@ -99,9 +99,13 @@ void BM_FindConnection_Half(benchmark::State& state) {
 void BM_FindConnection_Sparse(benchmark::State& state) {
     FindConnectionOn(state, "sparse");
 }
+void BM_FindConnection_Stuck(benchmark::State& state) {
+    FindConnectionOn(state, "stuck");
+}
 BENCHMARK(BM_FindConnection_Full);
 BENCHMARK(BM_FindConnection_Half);
 BENCHMARK(BM_FindConnection_Sparse);
+BENCHMARK(BM_FindConnection_Stuck);
 
 void FindRandomPairTilesOn(benchmark::State& state, const std::string& name) {
     const TileMap map = BoardByName(name);
@@ -115,10 +119,15 @@ void FindRandomPairTilesOn(benchmark::State& state, const std::string& name) {
 void BM_FindRandomPairTiles_Full(benchmark::State& state) {
     FindRandomPairTilesOn(state, "full");
 }
+void BM_FindRandomPairTiles_Half(benchmark::State& state) {
+    FindRandomPairTilesOn(state, "half");
+}
+// No pair is joinable: the whole out-of-moves test runs to its end.
 void BM_FindRandomPairTiles_Stuck(benchmark::State& state) {
     FindRandomPairTilesOn(state, "stuck");
 }
 BENCHMARK(BM_FindRandomPairTiles_Full);
+BENCHMARK(BM_FindRandomPairTiles_Half);
 BENCHMARK(BM_FindRandomPairTiles_Stuck);
 
 // The yardstick: for every same-type pair, a plain existence test that

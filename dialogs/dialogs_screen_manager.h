@@ -107,6 +107,9 @@ public:
         IMainManager* mainManager = nullptr;
         IWPSelectScreen* wpSelectScreenManager = nullptr;
         ICloudSave* cloudSave = nullptr;
+        // The offer pictures, when the owner started painting them early
+        // (OfferArt::PaintInBackground); without one Init paints them itself.
+        std::future<OfferArt>* offerArtPainting = nullptr;
     };
 
     static constexpr float DIMMER_ALPHA = 0.45f;
@@ -246,6 +249,8 @@ public:
     IMainManager* GetMainManager() const { return deps.mainManager; }
     const Engine::AssetCatalogue* GetCatalogue() const { return deps.catalogue; }
     const DialogArt& GetArt() const { return art; }
+    // The painted offer pictures (sunburst, icon set), for dialogs attached to this host.
+    const OfferArt& GetOfferArt() const { return offerArt; }
     // The safe area's size in canvas units (the dialogs' parent rectangle).
     Engine::Vec2 GetSafeAreaSize() const { return safeAreaSize; }
     Engine::SceneNode* GetRootNode() const { return root; }

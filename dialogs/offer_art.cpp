@@ -139,4 +139,15 @@ OfferArt OfferArt::Paint() {
     return art;
 }
 
+std::future<OfferArt> OfferArt::PaintInBackground() {
+    auto sunray = std::async(std::launch::async, [] { return PaintPicture(SUNRAY_PIXELS, PaintSunray); });
+    auto iconSet = std::async(std::launch::async, [] { return PaintPicture(ICON_SET_PIXELS, PaintIconSet); });
+    return std::async(std::launch::deferred, [sunray = std::move(sunray), iconSet = std::move(iconSet)]() mutable {
+        OfferArt art;
+        art.sunray = sunray.get();
+        art.iconSet = iconSet.get();
+        return art;
+    });
+}
+
 }  // namespace Vandelorp::DialogsScreen

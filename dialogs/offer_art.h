@@ -5,6 +5,8 @@
 
 #include "engine/sprite.h"
 
+#include <future>
+
 namespace Vandelorp::DialogsScreen {
 
 struct OfferArt {
@@ -13,6 +15,10 @@ struct OfferArt {
     // Paints the sunburst and the icon-set picture (invalid sprites only if
     // SDL cannot make a picture).
     static OfferArt Paint();
+    // The same pictures painted on two worker threads (each on its own
+    // surface with its own software renderer) while the caller goes on
+    // building the game; get() waits for both.
+    static std::future<OfferArt> PaintInBackground();
 
     // Translucent white rays round a bright centre, fading outwards: tint it.
     Engine::Sprite sunray;

@@ -13,7 +13,10 @@ UtilityDialogs::~UtilityDialogs() = default;
 void UtilityDialogs::Attach(DialogsScreenManager& host, Dependencies deps) {
     Engine::SceneNode& safeArea = *host.GetSafeAreaNode();
     const DialogArt& art = host.GetArt();
-    if (!offerArt.sunray.IsValid()) offerArt = OfferArt::Paint();
+    // The host has painted the sunburst already: painting it again would
+    // double the largest cost of building the dialogs.
+    if (!offerArt.sunray.IsValid())
+        offerArt = host.GetOfferArt().sunray.IsValid() ? host.GetOfferArt() : OfferArt::Paint();
     signInDialog = std::make_unique<SignInDialog>(safeArea, art, offerArt.sunray);
     signInDialog->SetAuthManager(deps.authManager);
     rateAppDialog = std::make_unique<RateAppDialog>(safeArea, art);

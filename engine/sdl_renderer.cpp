@@ -89,6 +89,17 @@ void SdlRenderer::FillRect(const SDL_FRect& rect, Color c) {
 
 void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& d, double angle,
                               SDL_RendererFlip flip, Color tint) {
+    // The software renderer modulates every pixel of a tinted picture in every
+    // frame, several times the cost of a plain copy: a large opaque picture
+    // (a dimmed wallpaper) is drawn from a copy with the tint already applied.
+    const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b);
+    if (isSoftware && (r & g & b) != 255 && ToByte(tint.a) == 255 &&
+        texture.GetWidth() * texture.GetHeight() >= TINTED_COPY_MIN_PIXELS && texture.IsOpaque()) {
+        if (const std::shared_ptr<Texture> tinted = texture.GetTintedCopy(r, g, b)) {
+            DrawTexture(*tinted, source, d, angle, flip, Color::White());
+            return;
+        }
+    }
     SDL_Texture* t = texture.GetSdlTexture(renderer, lifetime);
     if (!t) return;
     ++stats.textureDraws;

@@ -21,6 +21,10 @@ public:
 
     ~SdlRenderer() override;
 
+    // Opaque pictures at least this large (pixels) are drawn tinted from a
+    // pre-tinted copy by the software renderer.
+    static constexpr int TINTED_COPY_MIN_PIXELS = 512 * 512;
+
     SDL_Renderer* GetSdlRenderer() const { return renderer; }
     bool IsSoftware() const { return isSoftware; }
 

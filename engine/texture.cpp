@@ -102,13 +102,41 @@ std::shared_ptr<Texture> Texture::GetScaledCopy(const SDL_Rect& region, int widt
     SDL_Surface* scaled = SurfaceScaler::Scale(surface, region, width, height);
     if (!scaled) return nullptr;
     auto texture = std::shared_ptr<Texture>(new Texture(scaled));
-    if (scaledCopies.size() >= MAX_SCALED_COPIES) {
+    const size_t bytes = static_cast<size_t>(scaled->pitch) * static_cast<size_t>(scaled->h);
+    while (!scaledCopies.empty() &&
+           (scaledCopies.size() >= MAX_SCALED_COPIES || scaledCopyBytes + bytes > MAX_SCALED_COPY_BYTES)) {
         auto oldest = std::min_element(scaledCopies.begin(), scaledCopies.end(),
                                        [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
+        scaledCopyBytes -= oldest->bytes;
         scaledCopies.erase(oldest);
     }
-    scaledCopies.push_back({key, texture, useCounter});
+    scaledCopies.push_back({key, texture, useCounter, bytes});
+    scaledCopyBytes += bytes;
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::GetTintedCopy(Uint8 r, Uint8 g, Uint8 b) const {
+    const Uint32 key = 0xFF000000u | (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+    if (tintedCopy && tintedCopyKey == key) return tintedCopy;
+    tintedCopy.reset();
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return nullptr;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                           static_cast<size_t>(y) * surface->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = from[x];
+            to[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * r / 255) << 16) | ((((p >> 8) & 0xFF) * g / 255) << 8) |
+                    ((p & 0xFF) * b / 255);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    tintedCopy = std::shared_ptr<Texture>(new Texture(copy));
+    tintedCopy->opacity = opacity;
+    tintedCopyKey = key;
+    return tintedCopy;
 }
 
 }  // namespace Vandelorp::Engine

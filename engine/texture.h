@@ -40,11 +40,24 @@ public:
     // renderer's textures itself then). Null if SDL cannot create it.
     SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime) const;
 
-    // A copy of region resampled to width x height, made once and cached
-    // (the least recently used of MAX_SCALED_COPIES is dropped). Null if the
-    // sizes are not positive.
+    // A copy of region resampled to width x height, made once and cached.
+    // The cache holds every region of an atlas drawn in a frame (a board's
+    // icons and specials are many regions of one picture): it keeps up to
+    // MAX_SCALED_COPIES copies of at most MAX_SCALED_COPY_BYTES together,
+    // dropping the least recently used first (the newest copy always stays).
+    // Null if the sizes are not positive.
     std::shared_ptr<Texture> GetScaledCopy(const SDL_Rect& region, int width, int height) const;
-    static constexpr size_t MAX_SCALED_COPIES = 8;
+    static constexpr size_t MAX_SCALED_COPIES = 64;
+    static constexpr size_t MAX_SCALED_COPY_BYTES = 16u << 20;
+    // Copies cached now (tests).
+    size_t GetScaledCopyCount() const { return scaledCopies.size(); }
+
+    // The whole picture with its colours multiplied by (r, g, b) / 255 as
+    // SDL's software blits modulate them, made once per tint (the last tint
+    // asked for is kept). The software renderer draws a large tinted picture
+    // (a dimmed wallpaper) as a plain copy of this instead of modulating
+    // every pixel in every frame. Null if SDL cannot make the copy.
+    std::shared_ptr<Texture> GetTintedCopy(Uint8 r, Uint8 g, Uint8 b) const;
 
 private:
     explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface) {}
@@ -58,11 +71,15 @@ private:
         std::tuple<int, int, int, int, int, int> key;
         std::shared_ptr<Texture> texture;
         unsigned long lastUse = 0;
+        size_t bytes = 0;
     };
 
     SDL_Surface* surface;
     mutable std::vector<Upload> uploads;
     mutable std::vector<ScaledCopy> scaledCopies;
+    mutable size_t scaledCopyBytes = 0;
+    mutable std::shared_ptr<Texture> tintedCopy;
+    mutable Uint32 tintedCopyKey = 0;
     mutable unsigned long useCounter = 0;
     mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
 };

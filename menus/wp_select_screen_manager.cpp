@@ -15,8 +15,12 @@
 #include "menus/wallpaper_button.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Vandelorp::WPSelectScreen {
 
@@ -94,7 +98,10 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
 Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
     if (!deps.catalogue) return {};
     const std::string path = THUMBNAILS_DIR + name + ".webp";
-    ImageAsset image = deps.catalogue->LoadImage(path);
+    return AdoptThumbnail(path, deps.catalogue->LoadImage(path));
+}
+
+Sprite WPSelectScreenManager::AdoptThumbnail(const std::string& path, ImageAsset image) const {
     if (!image.isOk) {
         Log::Warning("wallpaper screen: " + image.error);
         return {};
@@ -109,16 +116,34 @@ Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
 }
 
 void WPSelectScreenManager::LoadThumbnails() {
-    iconLockedSprite = LoadThumbnail("locked");
+    std::vector<std::pair<std::string, Sprite*>> wanted{{"locked", &iconLockedSprite}};
     for (int i = 0; i < BASIC_COUNT; ++i)
-        basicIconSpriteArray[static_cast<std::size_t>(i)] = LoadThumbnail(std::to_string(i));
+        wanted.emplace_back(std::to_string(i), &basicIconSpriteArray[static_cast<std::size_t>(i)]);
     for (int i = 0; i < EXTRA_COUNT; ++i)
-        extraIconSpriteArray[static_cast<std::size_t>(i)] =
-            LoadThumbnail(std::to_string(Constants::WALLPAPER_EXTRA_MIN_INDEX + i));
+        wanted.emplace_back(std::to_string(Constants::WALLPAPER_EXTRA_MIN_INDEX + i),
+                            &extraIconSpriteArray[static_cast<std::size_t>(i)]);
     for (int i = 0; i < EXCLUSIVE_AD_PICTURE_COUNT; ++i)
-        exclusiveAdIconSpritesArray[static_cast<std::size_t>(i)] = LoadThumbnail("exclusive-ad-" + std::to_string(i));
-    exclusiveBonusIconSprite = LoadThumbnail("exclusive-bundle");
-    signInIconSprite = LoadThumbnail("sign-in");
+        wanted.emplace_back("exclusive-ad-" + std::to_string(i), &exclusiveAdIconSpritesArray[static_cast<std::size_t>(i)]);
+    wanted.emplace_back("exclusive-bundle", &exclusiveBonusIconSprite);
+    wanted.emplace_back("sign-in", &signInIconSprite);
+    if (!deps.catalogue) return;
+
+    // The pictures are decoded on a few threads at once (decoding is most of
+    // the screen's building time, and it holds up start-up); the textures are
+    // made here, in order.
+    std::vector<ImageAsset> images(wanted.size());
+    std::atomic<std::size_t> next{0};
+    const auto decode = [&] {
+        for (std::size_t i = next++; i < wanted.size(); i = next++)
+            images[i] = deps.catalogue->LoadImage(THUMBNAILS_DIR + wanted[i].first + ".webp");
+    };
+    const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, THUMBNAIL_DECODE_THREADS);
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < workerCount; ++w) workers.emplace_back(decode);
+    decode();
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        *wanted[i].second = AdoptThumbnail(THUMBNAILS_DIR + wanted[i].first + ".webp", std::move(images[i]));
 }
 
 void WPSelectScreenManager::InitButtons() {

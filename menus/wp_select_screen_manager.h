@@ -10,6 +10,7 @@
 #include "content/assets_manager.h"
 #include "core/constants.h"
 #include "dialogs/dialogs_collaborators.h"
+#include "engine/asset_catalogue.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
@@ -136,6 +137,8 @@ public:
 private:
     void LoadThumbnails();
     Engine::Sprite LoadThumbnail(const std::string& name) const;
+    Engine::Sprite AdoptThumbnail(const std::string& path, Engine::ImageAsset image) const;
+    static constexpr unsigned THUMBNAIL_DECODE_THREADS = 6;
     void LayOutButtons();
     void ApplyScroll();
     Engine::Routine ApplySelection(int index);

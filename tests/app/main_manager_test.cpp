@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Vandelorp::Testing {
 namespace {
 
@@ -77,6 +79,28 @@ TEST(StartUpTest, TheSplashStaysTwoAndAHalfSecondsEvenWhenEveryStepIsDone) {
     const double shown = s.GetEngine().GetClock().GetRealTime() - main.GetSplashShowStartTime();
     EXPECT_GT(shown, App::MainManager::SPLASH_MIN_SECONDS);
     EXPECT_LT(shown, App::MainManager::SPLASH_MIN_SECONDS + 0.05) << "and not a frame more than it must";
+}
+
+TEST(StartUpTest, TheSplashMinimumIsASettingThatFallsBackToTwoAndAHalfSeconds) {
+    struct Case {
+        nlohmann::json minSeconds;
+        double expected;
+    };
+    for (const Case& c : {Case{0, 0.0}, Case{1, 1.0}, Case{-3, App::MainManager::SPLASH_MIN_SECONDS},
+                          Case{"soon", App::MainManager::SPLASH_MIN_SECONDS}}) {
+        SCOPED_TRACE(c.minSeconds.dump());
+        ScenarioOptions options;
+        options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}, {"splash", {{"minSeconds", c.minSeconds}}}};
+        Scenario s(options);
+        App::MainManager& main = Main(s);
+        EXPECT_EQ(main.GetSplashMinSeconds(), c.expected);
+        ASSERT_TRUE(s.RunUntil([&] { return main.GetLastStartUpPhase() == "appopenad" || main.IsSplashDone(); }));
+        const double stepsDone = s.GetEngine().GetClock().GetRealTime() - main.GetSplashShowStartTime();
+        ASSERT_TRUE(s.RunUntil([&] { return main.IsSplashDone(); }));
+        const double shown = s.GetEngine().GetClock().GetRealTime() - main.GetSplashShowStartTime();
+        EXPECT_LT(shown, std::max(stepsDone, c.expected) + 0.05) << "the splash goes once both are over";
+        EXPECT_GE(shown, c.expected);
+    }
 }
 
 TEST(StartUpTest, AFailedInitialAssetLoadKeepsTheSplashWithTheLoadersAlert) {

@@ -17,6 +17,7 @@
 #include "dialogs/rate_app_dialog.h"
 #include "dialogs/sign_in_dialog.h"
 #include "dialogs_fixture.h"
+#include "engine/sprite_node.h"
 #include "harness/cloud_dev_process.h"
 #include "services/attribution_manager.h"
 
@@ -159,6 +160,14 @@ protected:
     UtilityDialogs utility;
     DialogsScreenManager host;  // last, so it goes first
 };
+
+TEST_F(UtilityDialogsTest, TheSignInSunburstIsTheHostsPaintedPicture) {
+    const auto* sunray =
+        dynamic_cast<const Engine::SpriteNode*>(host.signInDialog->GetRoot().FindByName("Sunray"));
+    ASSERT_NE(sunray, nullptr);
+    ASSERT_TRUE(host.GetOfferArt().sunray.IsValid());
+    EXPECT_EQ(sunray->GetSprite().GetTexture(), host.GetOfferArt().sunray.GetTexture());
+}
 
 TEST_F(UtilityDialogsTest, SignInOpensOnTheInvitationAndAProviderTappedTwiceStartsOnce) {
     f.settings.Set("signIn.google", {{"outcome", "cancel"}, {"delaySeconds", 1.0}});

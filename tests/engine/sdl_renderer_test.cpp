@@ -208,6 +208,49 @@ TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
     EXPECT_EQ(litOutside, 0);
 }
 
+TEST(SoftwareTintTest, ALargeTintedPictureLooksAsSdlModulatesItAndIsTintedOncePerTint) {
+    // A 512 x 512 opaque gradient, drawn tinted at its own size, must come out
+    // exactly as SDL's own modulated blit of it.
+    constexpr int SIZE = 512;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            static_cast<Uint32*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+                0xFF000000u | static_cast<Uint32>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(picture, 219, 231, 40);
+    SDL_BlitSurface(picture, nullptr, expected, nullptr);
+    SDL_SetSurfaceColorMod(picture, 255, 255, 255);
+    auto texture = Texture::FromSurface(picture);
+    SDL_FreeSurface(picture);
+    ASSERT_NE(texture, nullptr);
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_RGB888);
+    auto renderer = SdlRenderer::CreateForSurface(target);
+    ASSERT_NE(renderer, nullptr);
+    const Color tint = Color::FromBytes(219, 231, 40);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->DrawTexture(*texture, {0, 0, SIZE, SIZE}, {0, 0, SIZE, SIZE}, 0, SDL_FLIP_NONE, tint);
+        renderer->Present();
+    }
+    int mismatches = 0;
+    for (int y = 0; y < SIZE; y += 7)
+        for (int x = 0; x < SIZE; x += 5) mismatches += PixelAt(target, x, y) == PixelAt(expected, x, y) ? 0 : 1;
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(texture->GetTintedCopy(219, 231, 40), texture->GetTintedCopy(219, 231, 40)) << "made once";
+    EXPECT_EQ(renderer->GetStats().textureDraws, 2);
+
+    // Another tint is another copy, with its own colours.
+    const auto other = texture->GetTintedCopy(255, 0, 255);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(PixelAt(other->GetSurface(), 200, 100), (Rgb{200, 0, 44}));
+    renderer.reset();
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(expected);
+}
+
 TEST(WindowRendererTest, DrawsAndPresentsOnAWindow) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);

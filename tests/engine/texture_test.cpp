@@ -64,6 +64,33 @@ TEST(SpriteTest, RegionsAreClippedAndPreSizedCopiesCached) {
     EXPECT_FALSE(panel.PreSized(0, 10).IsValid());
 }
 
+TEST(SpriteTest, EveryIconOfAnAtlasStaysCachedAtItsDrawnSizeWhileLargeCopiesKeepToTheByteBudget) {
+    // Twenty icons of one atlas drawn each frame at 24 px: after the first
+    // frame no icon is resampled again.
+    auto atlas = Texture::Adopt(SDL_CreateRGBSurfaceWithFormat(0, 32 * 20, 32, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(atlas, nullptr);
+    std::vector<std::shared_ptr<Texture>> firstFrame;
+    for (int i = 0; i < 20; ++i) firstFrame.push_back(Sprite(atlas, SDL_Rect{32 * i, 0, 32, 32}).PreSized(24, 24).GetTexture());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Sprite(atlas, SDL_Rect{32 * i, 0, 32, 32}).PreSized(24, 24).GetTexture(), firstFrame[i]) << i;
+    EXPECT_EQ(atlas->GetScaledCopyCount(), 20u);
+
+    // A full-screen picture resized frame after frame keeps only what fits
+    // the budget, the newest copy always among them.
+    auto wallpaper = Texture::Adopt(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(wallpaper, nullptr);
+    const Sprite full(wallpaper);
+    const std::size_t copyBytes = 1000u * 1900u * 4u;
+    for (int step = 0; step < 8; ++step) {
+        const Sprite copy = full.PreSized(1000 + step, 1900);
+        ASSERT_TRUE(copy.IsValid());
+        EXPECT_LE(wallpaper->GetScaledCopyCount() * copyBytes, Texture::MAX_SCALED_COPY_BYTES);
+        EXPECT_EQ(full.PreSized(1000 + step, 1900).GetTexture(), copy.GetTexture());
+    }
+    EXPECT_GE(wallpaper->GetScaledCopyCount(), 1u);
+    EXPECT_LT(wallpaper->GetScaledCopyCount(), 8u);
+}
+
 TEST(TextureTest, OtherFormatsAreConvertedAndKeepTheirColours) {
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);  // as the asset catalogue decodes
     SDL_FillRect(rgba, nullptr, SDL_MapRGBA(rgba->format, 10, 20, 30, 40));
