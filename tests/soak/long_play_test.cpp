@@ -1,6 +1,6 @@
 // Long play: the bot plays 500 level attempts in the whole headless game,
-// with the special tiles and rewards offered on every level, videos that
-// sometimes fail to load, the shuffle toast and the exclusive-ad offer
+// with special tiles and rewards offered often enough that every bonus room
+// comes back many times, videos that sometimes fail to load, the shuffle toast and the exclusive-ad offer
 // switched on. Run under
 // the sanitizers it finds memory errors and leaks; here it checks that what
 // the game keeps alive (scene nodes, running tweens and routines) does not
@@ -58,11 +58,15 @@ ScenarioOptions SoakOptions(const std::filesystem::path& dataDir) {
     options.settings = {
         {"remoteConfig",
          {{"values",
-           {{"keys_per_stage", 1},
-            {"chests_per_stage", 1},
+           // Bombs and lightning on every level; a chest (the free gift room)
+           // every 5, a key every 2 (the chest room every 6) and a surprise
+           // (its room has a board of its own) every 25, so that every room
+           // comes back many times without the rooms taking the whole run.
+           {{"keys_per_stage", 2},
+            {"chests_per_stage", 5},
             {"bombs_per_stage", 1},
             {"lightning_per_stage", 1},
-            {"surprise_tile_frequency", 1},
+            {"surprise_tile_frequency", 25},
             {"search_per_stage", 1},
             {"shuffles_per_stage", 1},
             {"time_per_match", 1},
@@ -111,6 +115,10 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
         EXPECT_GT(stats.won, 0);
         EXPECT_GT(stats.videos, 0);
         EXPECT_GT(stats.specialPairs, 0);
+        // And through every bonus room.
+        EXPECT_GT(stats.chestRooms, 1);
+        EXPECT_GT(stats.freeGifts, 1);
+        EXPECT_GT(stats.surpriseRooms, 1);
     }
     std::filesystem::remove_all(dir);
 
