@@ -4,12 +4,57 @@
 #include "engine/asset_catalogue.h"
 #include "engine/texture.h"
 
+#include <memory>
+#include <mutex>
+#include <utility>
+
 namespace Vandelorp::DialogsScreen {
 
 using Engine::Sprite;
 
+namespace {
+
+// An atlas already read and still in use somewhere: its picture and where
+// each sprite lies in it. Several screens read the same atlas (the rooms,
+// the daily reward and surprise unlock dialogs share the rooms' atlas): they
+// share the one decoded picture instead of decoding and keeping a copy each.
+struct ReadAtlas {
+    std::weak_ptr<Engine::Texture> texture;
+    std::map<std::string, SDL_Rect> regions;
+};
+
+std::mutex readAtlasesMutex;
+std::map<std::pair<const Engine::AssetCatalogue*, std::string>, ReadAtlas> readAtlases;
+
+bool TakeFromReadAtlas(const Engine::AssetCatalogue& catalogue, const std::string& path,
+                       std::map<std::string, Sprite>& sprites) {
+    const std::lock_guard lock(readAtlasesMutex);
+    const auto it = readAtlases.find({&catalogue, path});
+    if (it == readAtlases.end()) return false;
+    const std::shared_ptr<Engine::Texture> texture = it->second.texture.lock();
+    if (!texture) {
+        readAtlases.erase(it);  // nothing uses it any more: read it afresh
+        return false;
+    }
+    std::map<std::string, Sprite> read;
+    for (const auto& [name, region] : it->second.regions) read[name] = Sprite(texture, region, name);
+    sprites.merge(read);
+    return true;
+}
+
+void RememberReadAtlas(const Engine::AssetCatalogue& catalogue, const std::string& path,
+                       const std::shared_ptr<Engine::Texture>& texture, const std::map<std::string, Sprite>& read) {
+    ReadAtlas entry{texture, {}};
+    for (const auto& [name, sprite] : read) entry.regions[name] = sprite.GetRegion();
+    const std::lock_guard lock(readAtlasesMutex);
+    readAtlases[{&catalogue, path}] = std::move(entry);
+}
+
+}  // namespace
+
 bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::string& path,
                        std::map<std::string, Sprite>& sprites, std::string& error) {
+    if (TakeFromReadAtlas(catalogue, path, sprites)) return true;
     const Engine::TextAsset json = catalogue.LoadText(path + ".json");
     if (!json.isOk) {
         error = json.error;
@@ -40,6 +85,7 @@ bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::strin
         }
         read[name] = Sprite(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
     }
+    RememberReadAtlas(catalogue, path, texture, read);
     sprites.merge(read);
     return true;
 }

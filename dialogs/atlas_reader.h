@@ -18,7 +18,8 @@ class AtlasReader {
 public:
     // Every sprite of "<path>.png" / "<path>.json" by name. False, with the
     // reason, when either file is missing or malformed or a rectangle lies
-    // outside the picture; nothing is added then.
+    // outside the picture; nothing is added then. An atlas read before whose
+    // picture is still in use is not decoded again: its sprites share it.
     static bool Read(const Engine::AssetCatalogue& catalogue, const std::string& path,
                      std::map<std::string, Engine::Sprite>& sprites, std::string& error);
 
