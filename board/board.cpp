@@ -438,6 +438,9 @@ bool Board::CheckIfBusy() const {
 
 Routine Board::CheckIfSelectedTilesConnected() {
     isCheckingSelectedTiles = true;
+    // A pair was removed (and tiles may have gone with it and slid) since the
+    // board was last tested for completion and moves.
+    bool isBoardChanged = false;
     while (selectedTilesList.size() == 2) {
         BoardTile* tileA = selectedTilesList[0];
         BoardTile* tileB = selectedTilesList[1];
@@ -535,14 +538,17 @@ Routine Board::CheckIfSelectedTilesConnected() {
         const float moveDuration = MoveTiles();
         if (moveDuration > 0.0f) co_await WaitSeconds(moveDuration);
 
-        // The completion check waits until the selection is back to one tile,
-        // so a pair tapped during the waits is tested first.
-        if (selectedTilesList.size() <= 1) {
-            if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
-                refs->gameScreen.OnBoardComplete();
-            } else if (CheckIfOutOfMoves()) {
-                OnOutOfMoves();
-            }
+        isBoardChanged = true;
+    }
+    // The completion and out-of-moves test waits until the selection is back
+    // to one tile, so a pair tapped during the waits is tested first; it runs
+    // whether that pair was then joined or refused, or a refused pair would
+    // leave a board without a move unnoticed.
+    if (isBoardChanged) {
+        if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
+            refs->gameScreen.OnBoardComplete();
+        } else if (CheckIfOutOfMoves()) {
+            OnOutOfMoves();
         }
     }
     isCheckingSelectedTiles = false;

@@ -174,6 +174,10 @@ void SurpriseRoomBoard::ClearHintTiles() {
 
 Routine SurpriseRoomBoard::CheckIfSelectedTilesConnected() {
     isCheckingSelectedTiles = true;
+    // A pair was removed since the board was last tested for completion and
+    // moves, and when the last removed pair's last star lands.
+    bool isBoardChanged = false;
+    float lastLanding = 0.0f;
     while (selectedTilesList.size() == 2) {
         BoardTile* tileA = selectedTilesList[0];
         BoardTile* tileB = selectedTilesList[1];
@@ -208,7 +212,7 @@ Routine SurpriseRoomBoard::CheckIfSelectedTilesConnected() {
 
         line->Clear();
         const Engine::Vec2 target = roomProgIndicator->GetStarPos();
-        float lastLanding = 0.0f;
+        lastLanding = 0.0f;
         for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
             lastLanding = std::max(lastLanding, starList[static_cast<std::size_t>(k)]->AnimToPos(
                                                     target, STAR_DELAY_STEP * static_cast<float>(k), [this] {
@@ -217,14 +221,17 @@ Routine SurpriseRoomBoard::CheckIfSelectedTilesConnected() {
                                                         if (vibrationManager) vibrationManager->Vibrate();
                                                     }));
         }
-        // The completion check waits until the selection is back to one tile,
-        // so a pair tapped during the waits is tested first.
-        if (selectedTilesList.size() <= 1) {
-            if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
-                routines.Start(CompleteAfter(lastLanding));
-            } else if (!BoardHelper::FindRandomPairTiles(tileMap, rng)) {
-                surpriseRoom->OnBoardOutOfMoves();
-            }
+        isBoardChanged = true;
+    }
+    // The completion and out-of-moves test waits until the selection is back
+    // to one tile, so a pair tapped during the waits is tested first; it runs
+    // whether that pair was then joined or refused, or a refused pair would
+    // leave a board without a move unnoticed (and the room has no other way out).
+    if (isBoardChanged) {
+        if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
+            routines.Start(CompleteAfter(lastLanding));
+        } else if (!BoardHelper::FindRandomPairTiles(tileMap, rng)) {
+            surpriseRoom->OnBoardOutOfMoves();
         }
     }
     isCheckingSelectedTiles = false;

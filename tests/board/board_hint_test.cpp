@@ -139,7 +139,28 @@ void PrintTo(const OutOfMovesCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class OutOfMoves : public BoardFixture, public ::testing::WithParamInterface<OutOfMovesCase> {};
+class OutOfMoves : public BoardFixture, public ::testing::WithParamInterface<OutOfMovesCase> {
+protected:
+    void SetUpCase(const OutOfMovesCase& c) {
+        gameScreen.remoteFreeShuffle = c.remoteFreeShuffle;
+        gameScreen.outOfMovesCount = c.outOfMovesBefore;
+        data.outOfMovesTipShowCount = c.tipShownBefore;
+        Deal(STUCK_AFTER_ONES, c.level);
+    }
+    // The board ran out of moves once and was handled as the case says.
+    void ExpectHandledOnce(const OutOfMovesCase& c) {
+        EXPECT_EQ(gameScreen.outOfMovesCount, c.outOfMovesBefore + 1);
+        EXPECT_EQ(gameScreen.outOfMovesEventCount, 1) << "no_match_available is recorded in every case";
+        EXPECT_EQ(gameScreen.freeShuffleCount, c.isFreeShuffle ? 1 : 0);
+        EXPECT_EQ(audio.Count("shuffle"), c.isFreeShuffle ? 1 : 0);
+        EXPECT_EQ(board->CheckIfOutOfMoves(), !c.isFreeShuffle);
+        EXPECT_EQ(tooltips.shown, c.isTip ? std::vector<Constants::TooltipType>{Constants::TooltipType::OUT_OF_MOVES}
+                                          : std::vector<Constants::TooltipType>{});
+        EXPECT_EQ(dash.shakes, !c.isFreeShuffle && !c.isTip
+                                   ? std::vector<Constants::DashButtonType>{Constants::DashButtonType::SHUFFLE}
+                                   : std::vector<Constants::DashButtonType>{});
+    }
+};
 
 const OutOfMovesCase OUT_OF_MOVES_CASES[] = {
     {"LevelEightFirstTimeShufflesFree", 8, 0, 0, 0, true, false},
@@ -153,23 +174,28 @@ const OutOfMovesCase OUT_OF_MOVES_CASES[] = {
 
 TEST_P(OutOfMoves, FreeShuffleTipOrShake) {
     const OutOfMovesCase& c = GetParam();
-    gameScreen.remoteFreeShuffle = c.remoteFreeShuffle;
-    gameScreen.outOfMovesCount = c.outOfMovesBefore;
-    data.outOfMovesTipShowCount = c.tipShownBefore;
-    Deal(STUCK_AFTER_ONES, c.level);
+    SetUpCase(c);
     Tap(1, 1);
     Tap(2, 1);
     Settle();
-    EXPECT_EQ(gameScreen.outOfMovesCount, c.outOfMovesBefore + 1);
-    EXPECT_EQ(gameScreen.outOfMovesEventCount, 1) << "no_match_available is recorded in every case";
-    EXPECT_EQ(gameScreen.freeShuffleCount, c.isFreeShuffle ? 1 : 0);
-    EXPECT_EQ(audio.Count("shuffle"), c.isFreeShuffle ? 1 : 0);
-    EXPECT_EQ(board->CheckIfOutOfMoves(), !c.isFreeShuffle);
-    EXPECT_EQ(tooltips.shown, c.isTip ? std::vector<Constants::TooltipType>{Constants::TooltipType::OUT_OF_MOVES}
-                                      : std::vector<Constants::TooltipType>{});
-    EXPECT_EQ(dash.shakes, !c.isFreeShuffle && !c.isTip
-                               ? std::vector<Constants::DashButtonType>{Constants::DashButtonType::SHUFFLE}
-                               : std::vector<Constants::DashButtonType>{});
+    ExpectHandledOnce(c);
+}
+
+TEST_P(OutOfMoves, ARefusedSecondPairIsHandledTheSameWay) {
+    // A 2 and a 3 tapped while the 1s are removed take the test's turn; they
+    // cannot be joined, and the board they leave has no move either.
+    const OutOfMovesCase& c = GetParam();
+    SetUpCase(c);
+    Tap(1, 1);
+    Tap(2, 1);
+    Step(0.15f);
+    Tap(1, 2);
+    Tap(2, 2);
+    ASSERT_EQ(board->GetSelectedTiles().size(), 2u);
+    Settle();
+    EXPECT_EQ(audio.Count("matchNotFound"), 1);
+    EXPECT_TRUE(board->GetSelectedTiles().empty());
+    ExpectHandledOnce(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, OutOfMoves, ::testing::ValuesIn(OUT_OF_MOVES_CASES),

@@ -269,22 +269,44 @@ TEST_F(BoardMatch, CompletionIsCheckedOnlyAfterTheLastSelectedPair) {
     EXPECT_EQ(gameScreen.boardCompleteCount, 1);
 }
 
-TEST_F(BoardMatch, ARejectedSecondPairSkipsTheOutOfMovesTest) {
-    // After 1-1 no move is left, but a pair selected during the waits takes
-    // the test's turn; when that pair is rejected the test is not repeated.
-    Deal({"11",
-          "23"}, 20);
-    gameScreen.remoteFreeShuffle = 0;
-    Tap(1, 1);
-    Tap(2, 1);
-    Step(0.15f);
-    Tap(1, 2);
-    Tap(2, 2);
-    Settle();
-    EXPECT_TRUE(board->CheckIfOutOfMoves());
-    EXPECT_EQ(gameScreen.outOfMovesCount, 0);
-    EXPECT_EQ(audio.Count("matchNotFound"), 1);
-    EXPECT_TRUE(board->GetSelectedTiles().empty());
+TEST_F(BoardMatch, TheOutOfMovesTestRunsOnceAfterTheLastPairWhetherItJoinsOrNot) {
+    // A first pair is joined; a second pair is tapped during its waits. The
+    // board is tested for moves once, after the second pair, whatever became
+    // of it; a refusal on its own changes nothing and tests nothing.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<CellPos> taps;  // the first pair, then the pair tapped during its waits
+        int matches;
+        int outOfMoves;
+    };
+    const Case cases[] = {
+        {"RefusedSecondPairOnAStuckBoard", {"11", "23", "32"}, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, 1, 1},
+        {"RefusedSecondPairWithMovesLeft", {"11", "22", "33"}, {{1, 1}, {2, 1}, {1, 2}, {1, 3}}, 1, 0},
+        {"JoinedSecondPairLeavingNoMove", {"11", "22", "34", "43"}, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, 2, 1},
+        {"RefusedPairAloneOnAStuckBoard", {"12", "21"}, {{1, 1}, {2, 1}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        gameScreen.outOfMovesCount = 0;
+        tooltips.shown.clear();
+        audio.played.clear();
+        Deal(c.rows, 20);
+        gameScreen.remoteFreeShuffle = 0;
+        Tap(c.taps[0].col, c.taps[0].row);
+        Tap(c.taps[1].col, c.taps[1].row);
+        if (c.taps.size() > 2) {
+            Step(0.15f);
+            Tap(c.taps[2].col, c.taps[2].row);
+            Tap(c.taps[3].col, c.taps[3].row);
+            EXPECT_EQ(board->GetSelectedTiles().size(), 2u) << c.name;
+        }
+        Settle();
+        EXPECT_EQ(audio.Count("matchFound"), c.matches) << c.name;
+        EXPECT_TRUE(board->GetSelectedTiles().empty()) << c.name;
+        EXPECT_EQ(gameScreen.outOfMovesCount, c.outOfMoves) << c.name;
+        // Level 20 without free shuffles: the tip points at the shuffle button.
+        EXPECT_EQ(tooltips.shown.size(), static_cast<std::size_t>(c.outOfMoves)) << c.name;
+    }
 }
 
 TEST_F(BoardMatch, ASpecialPairResetsItsScheduleAndSaves) {

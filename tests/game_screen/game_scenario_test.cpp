@@ -191,6 +191,40 @@ TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
     EXPECT_EQ(data.GetHintCount(), 0) << "an offer spends nothing";
 }
 
+TEST(GameScenarioTest, APairRefusedWhileAMatchFinishesStillEarnsTheFreeShuffleOfLevelOne) {
+    Scenario s(Vandelorp::Testing::TutorialDone());
+    StartPlaying(s);
+    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    Board::Board& board = gsm.GetBoard();
+    ASSERT_EQ(board.GetBoardSize(), "4x3");
+    // Only the 1s can be joined, and once they are gone nothing can.
+    const char* rows[] = {"112", "343", "625", "546"};
+    for (int row = 1; row <= 4; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            const int type = rows[row - 1][col - 1] - '0';
+            Board::Board::GetView(board.GetTile(col, row))
+                ->SetIconAndType(board.GetIconSetSpriteList()[static_cast<std::size_t>(type - 1)], type, true);
+        }
+    }
+    for (int col : {1, 2}) board.GetTile(col, 1)->SetType(0);
+    ASSERT_TRUE(board.CheckIfOutOfMoves()) << "the layout leaves no move once the 1s are gone";
+    for (int col : {1, 2}) board.GetTile(col, 1)->SetType(1);
+
+    s.TapNode(*Board::Board::GetView(board.GetTile(1, 1)));
+    s.TapNode(*Board::Board::GetView(board.GetTile(2, 1)));
+    // While the line shows, a 3 and a 4: they cannot be joined.
+    ASSERT_TRUE(s.RunUntil([&] { return board.GetTile(1, 1)->IsEmpty(); }, 1));
+    s.TapNode(*Board::Board::GetView(board.GetTile(1, 2)));
+    s.TapNode(*Board::Board::GetView(board.GetTile(2, 2)));
+    ASSERT_EQ(board.GetSelectedTiles().size(), 2u);
+    ASSERT_TRUE(s.RunUntil([&] { return !board.IsCheckingSelectedTiles(); }, 3));
+    EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap()), 10) << "the 3 and the 4 stay";
+    EXPECT_EQ(gsm.GetOutOfMovesCount(), 1);
+    EXPECT_FALSE(board.CheckIfOutOfMoves()) << "shuffled for free";
+    EXPECT_EQ(CountEvents(s, "free_shuffle_granted"), 1);
+    EXPECT_EQ(CountEvents(s, "no_match_available"), 1);
+}
+
 TEST(GameScenarioTest, AutoplayPlaysItsAttemptsAndTheRecordAgrees) {
     ScenarioOptions options;
     options.seed = 11;

@@ -78,6 +78,39 @@ protected:
         }
     }
 
+    // Gives the board one joinable pair, of type 1 on (1,1) and (2,1), and
+    // makes every other pair unjoinable, also once that pair is gone: each
+    // has a tile inside the board that nothing empty touches and whose
+    // partner is not beside it. Returns two tiles of different types.
+    std::pair<BoardTile*, BoardTile*> MakeStuckOnceTheFirstPairGoes() {
+        const auto isInner = [](int col, int row) {
+            return col >= 2 && col <= SurpriseRoom::BOARD_COLS - 1 && row >= 2 && row <= SurpriseRoom::BOARD_ROWS - 1 &&
+                   !(col == 2 && row == 2);  // beside the first pair's cell (2,1)
+        };
+        std::vector<BoardTile*> inner, outer;
+        for (int row = 1; row <= SurpriseRoom::BOARD_ROWS; ++row) {
+            for (int col = 1; col <= SurpriseRoom::BOARD_COLS; ++col) {
+                if (row == 1 && col <= 2) continue;
+                (isInner(col, row) ? inner : outer).push_back(Board().GetTile(col, row));
+            }
+        }
+        const auto setType = [this](BoardTile* tile, int type) {
+            tile->GetView()->SetIconAndType(boardArt.star, type, true);
+        };
+        setType(Board().GetTile(1, 1), 1);
+        setType(Board().GetTile(2, 1), 1);
+        // 27 inner tiles and 25 outer ones: the first and last inner tiles
+        // (far apart) are one pair, the others each pair with an outer tile.
+        int type = 2;
+        setType(inner.front(), type);
+        setType(inner.back(), type++);
+        for (std::size_t i = 0; i < outer.size(); ++i, ++type) {
+            setType(inner[i + 1], type);
+            setType(outer[i], type);
+        }
+        return {outer[0], outer[1]};
+    }
+
     FakeRoomProgIndicator fakeBar;
     std::unique_ptr<RoomProgIndicatorAdapter> realBar;
     FakeRoomDash dash;
@@ -275,6 +308,55 @@ TEST_F(SurpriseRoomTest, OutOfMovesShufflesForFreeOrShowsTheTipOrShakesTheShuffl
     EXPECT_EQ(dash.shaken.size(), 1u);
     EXPECT_EQ(GetData().GetShuffleCount(), 0);
     EXPECT_EQ(host.outOfMovesCount, 4);
+}
+
+TEST_F(SurpriseRoomTest, ARefusedPairTappedWhileAMatchFinishesStillLeadsToTheOutOfMovesHandling) {
+    // The two tiles tapped during the first pair's waits cannot be joined,
+    // and the board the first pair leaves has no move.
+    struct Case {
+        const char* name;
+        bool isFreeShuffleAllowed;
+        bool isTipSpent;
+        bool isShuffled;
+        bool isTip;
+        bool isShake;
+    };
+    const Case cases[] = {
+        {"FreeShuffle", true, false, true, false, false},
+        {"Tip", false, false, false, true, false},
+        {"ShuffleButtonShakes", false, true, false, false, true},
+    };
+    Build(false);
+    for (const Case& c : cases) {
+        host.outOfMovesCount = 0;
+        host.isFreeShuffleAllowed = c.isFreeShuffleAllowed;
+        tooltips.shown.clear();
+        dash.shaken.clear();
+        while (c.isTipSpent && GetData().CheckIfCanShowOutOfMovesTip()) GetData().IncrementOutOfMovesTipShowCount();
+        room->Show();
+        scenario->Advance(1.0);
+        const auto [other, another] = MakeStuckOnceTheFirstPairGoes();
+        // The layout's claim: with the first pair gone no pair is joinable.
+        for (int col : {1, 2}) Board().GetTile(col, 1)->SetType(0);
+        ASSERT_FALSE(Board::BoardHelper::FindRandomPairTiles(Board().GetTileMap())) << c.name;
+        for (int col : {1, 2}) Board().GetTile(col, 1)->SetType(1);
+
+        Click(Board().GetTile(1, 1));
+        Click(Board().GetTile(2, 1));
+        scenario->Advance(0.15);
+        Click(other);
+        Click(another);
+        ASSERT_EQ(Board().GetSelectedTiles().size(), 2u) << c.name;
+        ASSERT_TRUE(scenario->RunUntil([&] { return !Board().IsCheckingSelectedTiles(); }, 3)) << c.name;
+        EXPECT_TRUE(Board().GetTile(1, 1)->IsEmpty()) << c.name;
+        EXPECT_FALSE(other->IsEmpty()) << c.name;
+        EXPECT_TRUE(Board().GetSelectedTiles().empty()) << c.name;
+        EXPECT_EQ(host.outOfMovesCount, 1) << c.name;
+        EXPECT_EQ(Board::BoardHelper::FindRandomPairTiles(Board().GetTileMap()).has_value(), c.isShuffled) << c.name;
+        EXPECT_EQ(tooltips.shown.size(), c.isTip ? 1u : 0u) << c.name;
+        EXPECT_EQ(dash.shaken.size(), c.isShake ? 1u : 0u) << c.name;
+        room->Hide();
+    }
 }
 
 TEST_F(SurpriseRoomTest, OnlyTheRoomsTilesAreTouchable) {
