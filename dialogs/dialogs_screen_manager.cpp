@@ -617,6 +617,12 @@ void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideActio
 }
 
 void DialogsScreenManager::ShowSignInDialog() {
+    // Sign-in is not offered where it cannot work; nothing opens its dialog then.
+    if (!IsSignInAvailable()) {
+        Log::Warning("the sign-in dialog is not shown: sign-in needs a cloud-save service "
+                     "(settings cloud.saveHost, cloud.user, cloud.password)");
+        return;
+    }
     if (ShowOrCloseMissing(signInDialog, "SignInDialog", [this] { HideSignInDialog(false); }))
         deps.audioManager->PlayClick();
 }
