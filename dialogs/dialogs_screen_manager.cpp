@@ -226,6 +226,8 @@ void DialogsScreenManager::AddToPendingToastList(ToastType toastType, bool isAdd
 
 void DialogsScreenManager::SetOverlayVisibility(bool isVisible) { overlayTransform->SetActive(isVisible); }
 
+bool DialogsScreenManager::IsOverlayVisible() const { return overlayTransform && overlayTransform->IsActive(); }
+
 void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) { wpUnlockDialogIndex = wpIndex; }
 
 void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {

@@ -149,6 +149,7 @@ public:
     void AddToPendingDialogList(DialogType dialogType, bool isAddToStartOfList) override;
     void AddToPendingToastList(ToastType toastType, bool isAddToStartOfList);
     void SetOverlayVisibility(bool isVisible);
+    bool IsOverlayVisible() const;
     void SetWPUnlockDialogIndex(int wpIndex);
     void OnRAAvailabilityChanged(bool isAvailable) override;
     void OnLanguageChanged(bool isUseUniFont);
