@@ -211,7 +211,10 @@ TEST(ScenarioTest, AButtonWithNowhereToGoSaysSoInThePlayersLanguage) {
             }
             const std::string expected = table.value(c.textKey, "");
             ASSERT_FALSE(expected.empty());
-            ASSERT_EQ(s.GetShownAlerts().size(), 1u);
+            if (s.GetShownAlerts().size() != 1u) {
+                ADD_FAILURE() << s.GetShownAlerts().size() << " alerts instead of one";
+                continue;
+            }
             EXPECT_EQ(s.GetShownAlerts()[0].message, expected);
             EXPECT_FALSE(s.GetShownAlerts()[0].title.has_value());
             EXPECT_TRUE(g.GetAlertsManager().IsShowingAlert());
