@@ -316,6 +316,7 @@ void Game::InitDialogsScreenManager() {
     if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
     deps.offerArtPainting = &offerArtPainting;
+    deps.isSignInAvailable = [this] { return authManager.IsSignInAvailable(); };
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;
@@ -324,6 +325,9 @@ void Game::InitDialogsScreenManager() {
     utilityDeps.helpLinks.openExternalLink = [this](const std::string& url) { return OpenExternalLink(url); };
     utilityDeps.helpLinks.supportEmailAddress = settings.GetString("support.email");
     utilityDeps.helpLinks.dataRequestPageUrl = settings.GetString("support.dataRequestUrl");
+    utilityDeps.helpLinks.showAlert = [this](const std::string& message) {
+        alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
+    };
     utilityDialogs.Attach(dialogsScreenManager, std::move(utilityDeps));
     gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
     showcase.Init(gameScreenManager, dialogsScreenManager, *dataManager);
@@ -382,8 +386,10 @@ bool Game::OpenExternalLink(const std::string& url) {
 
 void Game::OpenStorePage() {
     const std::string link = settings.GetString("store.shareLink", settings.GetString("store.iosLink"));
-    if (link.empty()) {
-        Log::Warning("store page: no store link is configured");
+    if (WebView::WebViewManager::CheckedAddress(link, {"http", "https"}).empty()) {
+        Log::Warning("store page: no store link is configured (settings store.shareLink, store.iosLink)");
+        alertsManager.ShowAlert(std::nullopt, assetsManager.GetLanguageString(STORE_UNAVAILABLE_TEXT_KEY),
+                                std::string("OK"));
         return;
     }
     OpenExternalLink(link);

@@ -137,6 +137,11 @@ public:
     DialogsScreen::UtilityDialogs& GetUtilityDialogs() { return utilityDialogs; }
     // Links the game handed to the system (mail client, browser), in order.
     const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
+    // The game's page in the store (settings store.shareLink, else store.iosLink):
+    // after a rating the store review could not take, and for a critical update.
+    // Without a link the player is told the store page cannot be opened.
+    void OpenStorePage();
+    static constexpr const char* STORE_UNAVAILABLE_TEXT_KEY = "kStoreUnavailable";
 
 private:
 
@@ -191,9 +196,6 @@ private:
     // mailto only; recorded; nothing is opened headless). The web view
     // manager takes this over once it is part of the game.
     bool OpenExternalLink(const std::string& url);
-    // The game's page in the store (settings store.shareLink or store.iosLink).
-    void OpenStorePage();
-
     Data::WebReqManager webReqManager;
     Data::CloudSaveSync cloudSaveSync{webReqManager};
     Data::LocalSignInProvider googleSignIn{settings, "signIn.google"};

@@ -53,6 +53,7 @@ double MainManager::Now() const { return engine->GetClock().GetRealTime(); }
 // ---- creation and initialisation ------------------------------------------------------------
 
 void MainManager::Init(Game& owner) {
+    game = &owner;
     engine = &owner.GetEngine();
     settings = &owner.GetSettings();
     deviceServices = &owner.GetDeviceServices();
@@ -404,12 +405,8 @@ void MainManager::InitWPSelectScreen() {
 }
 
 void MainManager::OpenStorePage() {
-    const std::string link = settings->GetString("store.shareLink", settings->GetString("store.iosLink"));
-    if (link.empty()) {
-        Log::Warning("store page: no store link is configured");
-        return;
-    }
-    webViewManager->OpenExternalLink(link);
+    // One store page for the whole game: the owner's, which tells the player when there is none.
+    game->OpenStorePage();
 }
 
 // ---- wallpaper ------------------------------------------------------------------------------
@@ -459,6 +456,11 @@ void MainManager::OnLanguageChanged(bool isUseUniFont) {
 void MainManager::OnAuthSuccess() { routines.Start(RebuildAfterAuthSuccess()); }
 
 Routine MainManager::RebuildAfterAuthSuccess() {
+    // The account is stored and saved by now: the player is signed in whatever
+    // fails below. The sign-in wallpaper's new mark is saved at once, so a game
+    // closed during the rebuild still shows it.
+    dataManager->AddToNewWallpaperIndexList(Constants::WALLPAPER_SIGN_IN_INDEX);
+    dataManager->SaveLocalData();
     auto rebuilt = std::make_shared<Content::LoadResult>();
     rebuildLoad = rebuilt;
     gameScreenManager->Rebuild([rebuilt](bool isOk) {
@@ -466,16 +468,19 @@ Routine MainManager::RebuildAfterAuthSuccess() {
         rebuilt->isDone = true;
     });
     co_await WaitUntil([this] { return rebuildLoad->isDone; });
-    if (!rebuildLoad->isOk) co_return;
-    dataManager->AddToNewWallpaperIndexList(Constants::WALLPAPER_SIGN_IN_INDEX);
+    // A failed load has shown its loader's alert; the level goes on as it was.
+    if (!rebuildLoad->isOk) Log::Warning("sign-in: the game screen was not rebuilt with the account's progress");
     // The cloud copy may hold less wallpaper progress than the local record had.
     const int stored = dataManager->GetWallpaperIndex();
     if (stored >= Constants::WALLPAPER_BASIC_MIN_INDEX && stored <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
         stored > dataManager->GetBasicWallpaperUnlockedIndex()) {
         rebuildLoad = LoadAndSetWallpaper(0);
         co_await WaitUntil([this] { return rebuildLoad->isDone; });
-        if (!rebuildLoad->isOk) co_return;
+        // Failed: its alert is up and the previous wallpaper stays.
+        if (!rebuildLoad->isOk) Log::Warning("sign-in: the first wallpaper did not load; the previous one stays");
     }
+    // Every way out closes the dialog, which ends its busy state and the
+    // host's overlay, and the menus show the signed-in player.
     wpSelectScreenManager->RebuildButtons();
     navScreenManager->RebuildSideMenuButtons();
     dialogsScreenManager->HideSignInDialog(true);

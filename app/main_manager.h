@@ -218,6 +218,7 @@ private:
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();
 
+    Game* game = nullptr;
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
     IDeviceServices* deviceServices = nullptr;

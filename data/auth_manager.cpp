@@ -32,6 +32,10 @@ bool AuthManager::IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
+bool AuthManager::IsSignInAvailable() const {
+    return deps.dataManager && deps.webReqManager && deps.webReqManager->IsCloudSaveConfigured();
+}
+
 bool AuthManager::BeginSignIn(const char* provider) {
     // The sign-in dialog's busy flag keeps a second sign-in from starting;
     // this is the same rule for any other caller.

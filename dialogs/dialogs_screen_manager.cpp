@@ -226,6 +226,8 @@ void DialogsScreenManager::AddToPendingToastList(ToastType toastType, bool isAdd
 
 void DialogsScreenManager::SetOverlayVisibility(bool isVisible) { overlayTransform->SetActive(isVisible); }
 
+bool DialogsScreenManager::IsOverlayVisible() const { return overlayTransform && overlayTransform->IsActive(); }
+
 void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) { wpUnlockDialogIndex = wpIndex; }
 
 void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
@@ -617,6 +619,12 @@ void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideActio
 }
 
 void DialogsScreenManager::ShowSignInDialog() {
+    // Sign-in is not offered where it cannot work; nothing opens its dialog then.
+    if (!IsSignInAvailable()) {
+        Log::Warning("the sign-in dialog is not shown: sign-in needs a cloud-save service "
+                     "(settings cloud.saveHost, cloud.user, cloud.password)");
+        return;
+    }
     if (ShowOrCloseMissing(signInDialog, "SignInDialog", [this] { HideSignInDialog(false); }))
         deps.audioManager->PlayClick();
 }

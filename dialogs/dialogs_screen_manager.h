@@ -107,6 +107,9 @@ public:
         IMainManager* mainManager = nullptr;
         IWPSelectScreen* wpSelectScreenManager = nullptr;
         ICloudSave* cloudSave = nullptr;
+        // Whether signing in can work here (AuthManager.IsSignInAvailable:
+        // a cloud-save service is configured). Null: it can.
+        std::function<bool()> isSignInAvailable;
         // The offer pictures, when the owner started painting them early
         // (OfferArt::PaintInBackground); without one Init paints them itself.
         std::future<OfferArt>* offerArtPainting = nullptr;
@@ -146,6 +149,7 @@ public:
     void AddToPendingDialogList(DialogType dialogType, bool isAddToStartOfList) override;
     void AddToPendingToastList(ToastType toastType, bool isAddToStartOfList);
     void SetOverlayVisibility(bool isVisible);
+    bool IsOverlayVisible() const;
     void SetWPUnlockDialogIndex(int wpIndex);
     void OnRAAvailabilityChanged(bool isAvailable) override;
     void OnLanguageChanged(bool isUseUniFont);
@@ -180,7 +184,9 @@ public:
     void HideRateAppDialog(bool isRateApp);
     void ShowShuffleDialog();
     void HideShuffleDialog(Utils::Constants::ShuffleDialogOnHideAction onHideAction);
+    // Does nothing where sign-in cannot work (IsSignInAvailable false).
     void ShowSignInDialog();
+    bool IsSignInAvailable() const { return !deps.isSignInAvailable || deps.isSignInAvailable(); }
     void HideSignInDialog(bool isSignedIn);
     void ShowSurpriseUnlockDialog() override;
     void HideSurpriseUnlockDialog(bool isShowSurpriseRoom);

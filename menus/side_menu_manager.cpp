@@ -93,15 +93,16 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
 const ShellArt& SideMenuManager::GetShellArt() const { return mainManager->GetShellArt(); }
 
 void SideMenuManager::InitButtons() {
-    const bool isSignedIn = dataManager->CheckIfAuthPropsSet();
-    const SideMenuButtonType order[] = {SideMenuButtonType::HELP,
-                                        SideMenuButtonType::MORE_APPS,
-                                        isSignedIn ? SideMenuButtonType::SIGN_OUT : SideMenuButtonType::SIGN_IN,
-                                        SideMenuButtonType::SOUND,
-                                        SideMenuButtonType::RATE_APP,
-                                        SideMenuButtonType::SHARE,
-                                        SideMenuButtonType::LANGUAGE_SELECT,
-                                        SideMenuButtonType::CHANGE_WALLPAPER};
+    // A signed-in player can always sign out. Signing in is offered only where
+    // it can work (a cloud-save service is configured); without it the entry
+    // is left out and the entries below move up into its place.
+    std::vector<SideMenuButtonType> order{SideMenuButtonType::HELP, SideMenuButtonType::MORE_APPS};
+    if (dataManager->CheckIfAuthPropsSet())
+        order.push_back(SideMenuButtonType::SIGN_OUT);
+    else if (mainManager->GetAuthManager().IsSignInAvailable())
+        order.push_back(SideMenuButtonType::SIGN_IN);
+    order.insert(order.end(), {SideMenuButtonType::SOUND, SideMenuButtonType::RATE_APP, SideMenuButtonType::SHARE,
+                               SideMenuButtonType::LANGUAGE_SELECT, SideMenuButtonType::CHANGE_WALLPAPER});
     const Vec2 close = closeButton->GetLocalPosition().XY();
     Vec2 pos{close.x + FIRST_ENTRY_OFFSET_X, close.y + FIRST_ENTRY_OFFSET_Y};
     for (SideMenuButtonType type : order) {
@@ -207,8 +208,10 @@ void SideMenuManager::OnMoreAppsButtonClicked() {
     // Without a network there is nothing to show, and no feedback either.
     if (!mainManager->GetDeviceServices().IsNetworkReachable()) return;
     const std::string url = GetMoreAppsUrl();
-    if (url.empty()) {
-        Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE + " is not set)");
+    if (WebView::WebViewManager::CheckedAddress(url, {"http", "https"}).empty()) {
+        Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE +
+                     " is not an https address)");
+        ShowUnavailable(MORE_APPS_UNAVAILABLE_TEXT_KEY);
         return;
     }
     webViewManager->LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
@@ -233,8 +236,19 @@ void SideMenuManager::OnShareButtonClicked() {
     const Utils::Settings& settings = mainManager->GetSettings();
     std::string link = settings.GetString(SETTING_SHARE_LINK);
     if (link.empty()) link = settings.GetString("store.iosLink");
-    webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+    // The store link is what is shared; without one there is nothing to send.
+    if (WebView::WebViewManager::CheckedAddress(link, {"http", "https"}).empty()) {
+        Log::Warning(std::string("share: no store link to send (settings ") + SETTING_SHARE_LINK +
+                     ", store.iosLink)");
+        ShowUnavailable(SHARE_UNAVAILABLE_TEXT_KEY);
+    } else {
+        webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+    }
     mainManager->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
+}
+
+void SideMenuManager::ShowUnavailable(const char* textKey) {
+    alertsManager->ShowAlert(std::nullopt, assetsManager->GetLanguageString(textKey), std::string("OK"));
 }
 
 void SideMenuManager::OnLanguageChanged(bool useUniFont) {

@@ -111,5 +111,14 @@ TEST_F(SignInBotRunTest, AFailedSignInEndsTheRunWithItsAlert) {
     EXPECT_EQ(output.find("level 1: "), std::string::npos) << "the bot does not play without the sign-in";
 }
 
+TEST_F(SignInBotRunTest, WithoutACloudServiceTheRunEndsAtOnceWithTheReason) {
+    // A provider that would succeed, but nowhere to keep the account's progress: no sign-in is offered.
+    const nlohmann::json settings = {{"signIn", {{"google", {{"outcome", "success"}, {"userId", "7"}}}}}};
+    std::ofstream(dir / "data" / "settings.json") << settings.dump(2);
+    std::string output;
+    EXPECT_EQ(Run("--autoplay 0 --autoplay-sign-in g", output), 1) << output;
+    EXPECT_NE(output.find("sign-in: not offered (no cloud-save service"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace Vandelorp::Testing
