@@ -363,6 +363,8 @@ void ChestRoom::OnMoreKeyReceived() {
 Routine ChestRoom::ShowOfferAgainIfNoKey(int thisVisit) {
     co_await WaitSeconds(REWARD_GRACE_SECONDS);
     if (visit != thisVisit) co_return;
+    // No key can come any more: the offer (and the way out) is back.
+    rewardGrace.End();
     if (!keysRemainingElements->IsActive()) moreKeysElements->SetActive(true);
 }
 

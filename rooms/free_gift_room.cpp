@@ -244,6 +244,8 @@ void FreeGiftRoom::OnOpenChestButtonClicked() {
 Routine FreeGiftRoom::ShowButtonsAgainIfClosed(int thisVisit) {
     co_await WaitSeconds(REWARD_GRACE_SECONDS);
     if (visit != thisVisit) co_return;
+    // No reward can come any more: the buttons (and the way out) are back.
+    rewardGrace.End();
     if (!chest->IsOpened()) ShowOpenAndLoseButtons(true);
 }
 
