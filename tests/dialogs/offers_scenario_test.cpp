@@ -56,7 +56,8 @@ TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesF
     // Every hint it got was used, but those the last win pays: the bot stops
     // as that level is won, and its rewards are the player's from that moment.
     const DialogsScreen::LevelWinDialog& win = *s.GetGame().GetDialogsScreenManager().levelWinDialog;
-    int lastWinHints = win.achIndicatorRewardType == Utils::Constants::RewardType::HINT && win.achIndicatorTargetPerc >= 1;
+    int lastWinHints =
+        win.achIndicatorRewardType == Utils::Constants::RewardType::HINT && win.achIndicatorTargetPerc >= 1;
     for (const auto& reward : win.progRewardsList)
         lastWinHints += reward->rewardType == Utils::Constants::PROG_REWARD_TYPE_HINT &&
                         reward->perc <= win.progIndicatorTargetPerc;

@@ -228,7 +228,8 @@ TEST(RewardsScenarioTest, TheChestRoomsExtraKeyPaidAfterItsVideoClosedIsSavedAnd
 }
 
 TEST(RewardsScenarioTest, TheFreeShuffleLinkShowsTheNewCountOnTheDash) {
-    ScenarioOptions options = Player(0, nlohmann::json::object(), {{"dynamicLinks", {{"appLinkPrefix", "https://play.vandelorp.test/"}}}});
+    ScenarioOptions options =
+        Player(0, nlohmann::json::object(), {{"dynamicLinks", {{"appLinkPrefix", "https://play.vandelorp.test/"}}}});
     options.links = {"https://play.vandelorp.test/freeshuffle"};
     Game g(options);
     ASSERT_TRUE(g.s.RunUntil([&] { return g.Data().GetShuffleCount() == 6; }, 10));
