@@ -75,10 +75,12 @@ bool Game::Init(std::string& error) {
                                 button.empty() ? std::nullopt : std::optional<std::string>(button));
     };
     cloudDeps.onFreeShuffleLink = [this] {
-        // The link's gift: one more shuffle, kept at once.
+        // The link's gift: one more shuffle, kept at once and shown on the
+        // dash (a level already started shows the count it read then).
         dataManager->AddToShuffleCount(1);
         dataManager->SaveLocalData();
         dataManager->SaveCloudDataAsync();
+        if (isGameScreenManagerOk) gameScreenManager.ShowCountsOnDash();
     };
     cloudServicesManager.Init(cloudDeps);
 

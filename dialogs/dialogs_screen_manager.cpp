@@ -290,6 +290,28 @@ void DialogsScreenManager::ShowShuffleCount(int count) {
     if (deps.dash) deps.dash->SetShuffleCountText(count);
 }
 
+int DialogsScreenManager::CreditHints(int amount) {
+    const int count = deps.dataManager->AddToHintCount(amount);
+    SaveLocalAndCloud();
+    ShowHintCount(count);
+    return count;
+}
+
+int DialogsScreenManager::CreditShuffles(int amount) {
+    const int count = deps.dataManager->AddToShuffleCount(amount);
+    SaveLocalAndCloud();
+    ShowShuffleCount(count);
+    return count;
+}
+
+void DialogsScreenManager::GrantFreeHint() { CreditHints(1); }
+
+void DialogsScreenManager::GrantFreeShuffle() {
+    CreditShuffles(1);
+    TrackAttribution(Constants::ATTRIBUTION_EVENT_SHUFFLE_VIDEO);
+    LogSocial("Shuffle Video");
+}
+
 void DialogsScreenManager::TrackAttribution(Constants::AttributionEvent event, const nlohmann::ordered_json& params) {
     if (deps.attributionManager)
         deps.attributionManager->TrackEvent(event, params);
@@ -389,10 +411,11 @@ void DialogsScreenManager::ShowDailyRewardDialog() {
 }
 
 void DialogsScreenManager::HideDailyRewardDialog(int rewardAmount) {
+    // The gift (and its doubling) was credited and saved when it was won;
+    // closing only celebrates it.
     HideAndFade(dailyRewardDialog, [this, rewardAmount] {
         if (rewardAmount > 0) {
-            ShowShuffleCount(deps.dataManager->AddToShuffleCount(rewardAmount));
-            SaveLocalAndCloud();
+            ShowShuffleCount(deps.dataManager->GetShuffleCount());
             deps.audioManager->PlayEarn();
         }
         if (auto* daily = dynamic_cast<DailyRewardDialog*>(dailyRewardDialog)) daily->Clear();
@@ -424,10 +447,7 @@ void DialogsScreenManager::ShowHintDialog() {
 
 void DialogsScreenManager::HideHintDialog(Constants::HintDialogOnHideAction onHideAction) {
     Dialog* shown = hintDialog && hintDialog->IsActive() ? static_cast<Dialog*>(hintDialog) : hintMultiDialog;
-    if (onHideAction == Constants::HintDialogOnHideAction::FREE_HINT) {
-        ShowHintCount(deps.dataManager->AddToHintCount(1));
-        SaveLocalAndCloud();
-    }
+    if (onHideAction == Constants::HintDialogOnHideAction::FREE_HINT) GrantFreeHint();
     HideAndFade(shown, nullptr);
 }
 
@@ -609,12 +629,7 @@ void DialogsScreenManager::ShowShuffleDialog() {
 
 void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideAction onHideAction) {
     Dialog* shown = shuffleDialog && shuffleDialog->IsActive() ? static_cast<Dialog*>(shuffleDialog) : shuffleMultiDialog;
-    if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) {
-        ShowShuffleCount(deps.dataManager->AddToShuffleCount(1));
-        SaveLocalAndCloud();
-        TrackAttribution(Constants::ATTRIBUTION_EVENT_SHUFFLE_VIDEO);
-        LogSocial("Shuffle Video");
-    }
+    if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) GrantFreeShuffle();
     HideAndFade(shown, nullptr);
 }
 
@@ -729,11 +744,11 @@ void DialogsScreenManager::ShowShuffleToast() {
 void DialogsScreenManager::HideShuffleToast(int rewardAmount) {
     if (shuffleToast && shuffleToast->IsActive()) shuffleToast->Hide();
     shuffleToastShownTimestamp = RealNow();
+    // The toast's reward was credited and saved when its video paid it.
     HideAndFade(nullptr, [this, rewardAmount] {
         if (rewardAmount <= 0) return;
         deps.audioManager->PlayEarn();
-        ShowShuffleCount(deps.dataManager->AddToShuffleCount(rewardAmount));
-        SaveLocalAndCloud();
+        ShowShuffleCount(deps.dataManager->GetShuffleCount());
     });
 }
 

@@ -269,6 +269,15 @@ public:
     // Shows the count on the dash's hint / shuffle button.
     void ShowHintCount(int count);
     void ShowShuffleCount(int count);
+    // A reward of hints / shuffles: added to the player data, saved locally
+    // and to the cloud at once (so closing the game right after keeps it) and
+    // shown on the dash. Returns the new count.
+    int CreditHints(int amount);
+    int CreditShuffles(int amount);
+    // A free-hint / free-shuffle video's reward: one hint or shuffle credited
+    // (with the shuffle video's events), whether or not its offer is still up.
+    void GrantFreeHint();
+    void GrantFreeShuffle();
     // A level jump's icon set is loading (its buttons wait).
     bool IsLevelJumpLoading() const { return isLevelJumpLoading; }
 

@@ -384,7 +384,6 @@ void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
     if (levelNum > assets.GetTotalFirstLevels()) assets.RemoveBoardSize();
     assets.ClearIconSetSprites();
     assets.LoadIconSetSprites(levelNum + 1);
-    if (deps.dialogs) deps.dialogs->ShowLevelWinDialog(levelNum, fill, progIndicator->GetRawRewardsPropList());
     if (levelNum >= MAX_LEVEL_NUM) {
         data.SetLevelNum(LEVEL_NUM_AFTER_MAX);
         data.SetProgRewardShowLevel(true);
@@ -394,6 +393,10 @@ void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
         data.SetProgRewardShowLevel(false);
         data.SetSpecialTilesShowLevels(false);
     }
+    // The win dialog credits and saves the level's rewards as it is set up:
+    // after the level has advanced, so the one record written holds both (a
+    // level won and not yet advanced would pay its rewards again).
+    if (deps.dialogs) deps.dialogs->ShowLevelWinDialog(levelNum, fill, progIndicator->GetRawRewardsPropList());
     data.SaveLocalData();
     data.SaveCloudDataAsync();
 
@@ -551,13 +554,18 @@ void GameScreenManager::ReturnToLevel() {
 
 void GameScreenManager::ShowChestRoom() {
     SetScreenState(ScreenState::GAME_CHEST_ROOM);
-    dash->ClearChestKeys();
+    // The keys move into the room: the slots empty now, the saved count falls
+    // chest by chest (a game closed in the room keeps the keys not yet used).
+    dash->VacateChestKeySlots();
     chestRoom->Show();
 }
 
 void GameScreenManager::HideChestRoom() {
-    if (GetScreenState() != ScreenState::GAME_CHEST_ROOM) return;
+    // Not while a watched video's key may still come: it would find the room gone.
+    if (GetScreenState() != ScreenState::GAME_CHEST_ROOM || chestRoom->IsAwaitingVideoReward()) return;
     Data::DataManager& data = *deps.dataManager;
+    // Keys left unused are given up with the room.
+    dash->ClearChestKeys();
     const int hints = chestRoom->GetHintRewardCount();
     const int shuffles = chestRoom->GetShuffleRewardCount();
     const int wallpapers = chestRoom->GetWallpaperRewardCount();
@@ -578,7 +586,9 @@ void GameScreenManager::ShowFreeGiftRoom() {
 }
 
 void GameScreenManager::HideFreeGiftRoom() {
-    if (GetScreenState() != ScreenState::GAME_FREE_GIFT_ROOM || roomContext.IsShowingRewardedAd()) return;
+    if (GetScreenState() != ScreenState::GAME_FREE_GIFT_ROOM || roomContext.IsShowingRewardedAd() ||
+        freeGiftRoom->IsAwaitingVideoReward())
+        return;
     Data::DataManager& data = *deps.dataManager;
     switch (freeGiftRoom->GetRewardType()) {
         case Constants::RewardType::HINT: dash->SetHintCountText(data.GetHintCount()); break;
@@ -605,6 +615,9 @@ void GameScreenManager::HideSurpriseRoom() {
     if (GetScreenState() != ScreenState::GAME_SURPRISE_ROOM) return;
     surpriseRoom->Hide();
     ReturnToLevel();
+    // The room's rewards were credited when its board was cleared; a flight
+    // cut short must not leave the dash behind the record.
+    ShowCountsOnDash();
 }
 
 void GameScreenManager::ShowTutorialRoom() {
@@ -628,6 +641,13 @@ void GameScreenManager::HideTutorialRoom() {
 
 bool GameScreenManager::CheckIfNeedToUseLightSelectedColorForTiles() const { return isLightSelectedColor; }
 
+void GameScreenManager::OnRoomRewardAfterLeaving(Constants::RewardType rewardType) {
+    dash->ShowSavedState();
+    if (rewardType == Constants::RewardType::WALLPAPER && deps.dialogs && GetScreenState() == ScreenState::GAME)
+        deps.dialogs->ShowOrQueueWPUnlockDialog(deps.dataManager->GetBasicWallpaperUnlockedIndex());
+    roomContext.SaveCloudDataAsync();
+}
+
 bool GameScreenManager::PerformShuffle() {
     if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformShuffle();
     return board->PerformShuffle(false);
@@ -636,6 +656,12 @@ bool GameScreenManager::PerformShuffle() {
 bool GameScreenManager::PerformHint() {
     if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformHint();
     return board->PerformHint();
+}
+
+void GameScreenManager::ShowCountsOnDash() {
+    if (!isElementsInit) return;  // the first level start shows them
+    dash->SetHintCountText(deps.dataManager->GetHintCount());
+    dash->SetShuffleCountText(deps.dataManager->GetShuffleCount());
 }
 
 // --- Icon sets, wallpaper, language ---------------------------------------------
@@ -658,8 +684,10 @@ void GameScreenManager::Rebuild(std::function<void(bool)> onDone) {
             ClearAndStartLevel();
         } else {
             // The icons could not be reloaded: the level goes on with the
-            // tiles as they are (they keep their pictures).
+            // tiles as they are (they keep their pictures), the dash with
+            // the counts the restored data holds.
             board->ShowAllElements();
+            ShowCountsOnDash();
             isGameActive = true;
         }
         if (onDone) onDone(isOk);

@@ -158,7 +158,9 @@ TEST(RoomsScenarioTest, ThreeKeysOpenTheChestRoomAndLeavingItGoesOnWithTheLevel)
     g.Tap(g.Screen().GetDash().GetButton(Constants::DashButtonType::CHEST), 1.0);
     ASSERT_EQ(g.State(), ScreenState::GAME_CHEST_ROOM);
     const float timeInRoom = g.Screen().GetTimeIndicator().GetCurrentSeconds();
-    EXPECT_EQ(g.Data().GetKeyCount(), 0);
+    // The slots empty as the keys move into the room; the saved count keeps
+    // the keys not yet used until their chests open.
+    EXPECT_EQ(g.Data().GetKeyCount(), 3);
     EXPECT_EQ(g.Screen().GetDash().GetOccupiedChestKeyCount(), 0);
     EXPECT_FALSE(g.Screen().GetWallpaper().IsActiveInHierarchy());
 
@@ -172,6 +174,7 @@ TEST(RoomsScenarioTest, ThreeKeysOpenTheChestRoomAndLeavingItGoesOnWithTheLevel)
     });
     for (int i : {0, 4, 8}) g.Tap(room.GetChest(i), 1.5);
     ASSERT_EQ(room.GetChestsOpenedCount(), 3);
+    EXPECT_EQ(g.Data().GetKeyCount(), 0);
     EXPECT_EQ(g.Screen().GetTimeIndicator().GetCurrentSeconds(), timeInRoom);  // the countdown waits in the room
     Utils::RandomSource rng(3);
     for (int n = 0; n < 6 && g.State() == ScreenState::GAME_CHEST_ROOM; ++n) {
