@@ -152,7 +152,7 @@ void GameScreenManager::InitElements() {
         Log::Error("the game screen cannot lay out its board without the dialog host, audio and vibration");
         return;
     }
-    Engine::Engine& engine = *deps.engine;
+    auto& engine = *deps.engine;
     const Camera& camera = engine.GetCamera();
     // W and h are the 9:16 design area's: the board and the elements keep
     // their size on every screen shape, and only the wallpaper and the
