@@ -80,15 +80,15 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     // The dimmer takes every touch that misses a dialog's button, so nothing
     // behind the dialog is touched.
     backgroundCoverImage->SetHittable(true);
-    deps.scene->FitToView(*backgroundCoverImage, [this](const Camera& view) {
-        ViewFit::Stretch(*backgroundCoverImage, view.GetVisibleRectCanvas());
+    deps.scene->FitToView(*backgroundCoverImage, [dimmer = backgroundCoverImage](const Camera& view) {
+        ViewFit::Stretch(*dimmer, view.GetVisibleRectCanvas());
     });
 
     overlayTransform = root->CreateChild<SceneNode>("Overlay");
     overlayTransform->SetLocalPosition(Vec3{0, 0, -100});
     overlayTransform->SetHittable(true);
-    deps.scene->FitToView(*overlayTransform, [this](const Camera& view) {
-        ViewFit::HitAreaOver(*overlayTransform, view.GetVisibleRectCanvas());
+    deps.scene->FitToView(*overlayTransform, [overlay = overlayTransform](const Camera& view) {
+        ViewFit::HitAreaOver(*overlay, view.GetVisibleRectCanvas());
     });
 
     // The safe area of the device (the whole canvas on the desktop).

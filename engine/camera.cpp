@@ -40,7 +40,9 @@ float Camera::GetWorldPixelsPerUnit() const {
                     static_cast<float>(windowHeight) / (2 * GetLayoutHalfHeight()));
 }
 
-float Camera::GetCanvasPixelsPerUnit() const { return GetWorldPixelsPerUnit() * (2 * HALF_HEIGHT) / CANVAS_HEIGHT; }
+float Camera::GetCanvasPixelsPerUnit() const {
+    return GetWorldPixelsPerUnit() * (2 * HALF_HEIGHT) / CANVAS_HEIGHT;
+}
 
 namespace {
 

@@ -53,7 +53,7 @@ void Scene::FitToView(const SceneNode& owner, std::function<void(const Camera&)>
 void Scene::Update(float dt) {
     if (camera.GetViewRevision() != fittedViewRevision) {
         fittedViewRevision = camera.GetViewRevision();
-        std::erase_if(viewFits, [](const ViewFit& f) { return f.lifetime.expired(); });
+        std::erase_if(viewFits, [](const ViewFitter& f) { return f.lifetime.expired(); });
         // By index: a fit may ask for another one.
         for (std::size_t i = 0; i < viewFits.size(); ++i)
             if (!viewFits[i].lifetime.expired()) {

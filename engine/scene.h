@@ -64,7 +64,7 @@ public:
 private:
     bool CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const;
 
-    struct ViewFit {
+    struct ViewFitter {
         std::weak_ptr<void> lifetime;
         std::function<void(const Camera&)> fit;
     };
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<SceneNode> canvasRoot;
     Camera camera;
     Color backgroundColor = Color::Black();
-    std::vector<ViewFit> viewFits;
+    std::vector<ViewFitter> viewFits;
     std::uint32_t fittedViewRevision = 0;
 };
 

@@ -163,20 +163,18 @@ void GameScreenManager::InitElements() {
 
     // 1. Wallpaper, covering the window (a taller or wider window crops the picture).
     wallpaper->SetLocalPosition(Vec3{0, 0, 5});
-    engine.GetScene().FitToView(*wallpaper, [this](const Camera& view) {
+    engine.GetScene().FitToView(*wallpaper, [picture = wallpaper](const Camera& view) {
         const Rect visible = view.GetVisibleRectWorld();
-        const float scale = visible.w > 16.0f ? visible.w / 16.0f : 1.0f;
-        wallpaper->SetLocalScale(scale);
-        ViewFit::Stretch(*wallpaper, visible);
-        const Vec2 size = wallpaper->GetSize();
-        wallpaper->SetSize(ViewFit::CoverSize(size, WALLPAPER_ASPECT));
+        picture->SetLocalScale(visible.w > 16.0f ? visible.w / 16.0f : 1.0f);
+        ViewFit::Stretch(*picture, visible);
+        picture->SetSize(ViewFit::CoverSize(picture->GetSize(), WALLPAPER_ASPECT));
     });
     // 2. Header cover: the band from the header's lower edge up to the window's top.
     headerCover->SetLocalPosition(Vec3{0, header.headerEndYPos + (h - header.headerEndYPos) * 0.5f, 4});
-    engine.GetScene().FitToView(*headerCover, [this, end = header.headerEndYPos](const Camera& view) {
-        const Rect band = ViewFit::InParentOf(*headerCover, ViewFit::Above(view.GetVisibleRectWorld(), end));
-        headerCover->SetLocalPosition(Vec2{band.x + band.w * 0.5f, band.y + band.h * 0.5f});
-        headerCover->SetBandSize({band.w, band.h});
+    engine.GetScene().FitToView(*headerCover, [cover = headerCover, end = header.headerEndYPos](const Camera& view) {
+        const Rect band = ViewFit::InParentOf(*cover, ViewFit::Above(view.GetVisibleRectWorld(), end));
+        cover->SetLocalPosition(Vec2{band.x + band.w * 0.5f, band.y + band.h * 0.5f});
+        cover->SetBandSize({band.w, band.h});
     });
     // 3. Timer and star bar on the header's centre line.
     const float s = W < 16.0f ? W / 16.0f : 1.0f;

@@ -52,8 +52,9 @@ void Tooltips::Init(GameScreenManager& owner, float scale) {
     tip->SetLocalScale(scale);
     tail->SetLocalScale(scale);
     // The backdrop darkens the whole window.
-    owner.GetEngine().GetScene().FitToView(
-        *background, [this](const Camera& view) { ViewFit::Stretch(*background, view.GetVisibleRectWorld()); });
+    owner.GetEngine().GetScene().FitToView(*background, [backdrop = background](const Camera& view) {
+        ViewFit::Stretch(*backdrop, view.GetVisibleRectWorld());
+    });
     isShowing = false;
     SetActive(false);
 }

@@ -73,20 +73,21 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     blocker->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 0.5f});
     // The menu stands on the window's right edge (the design area's right
     // edge lies this far inside it) and reaches from its top to its bottom.
-    mainManager->GetEngine().GetScene().FitToView(*root, [this, panel, edge, blocker](const Camera& view) {
-        const Engine::Rect visible = view.GetVisibleRectCanvas();
-        root->SetLocalPosition(Vec2{visible.x + visible.w - Camera::CANVAS_WIDTH / 2, 0});
-        Engine::ViewFit::Stretch(*backgroundImage, visible);
-        // The panel's parts keep their x (the menu slides) and take the window's height.
-        const auto fitColumn = [&visible](auto& node, float width) {
-            const Engine::Rect column = Engine::ViewFit::InParentOf(node, visible);
-            node.SetLocalPosition(Vec2{node.GetLocalPosition().x, column.y + column.h / 2});
-            node.SetSize({width, column.h});
-        };
-        fitColumn(*panel, MENU_WIDTH);
-        fitColumn(*edge, EDGE_WIDTH);
-        fitColumn(*blocker, MENU_WIDTH);
-    });
+    mainManager->GetEngine().GetScene().FitToView(
+        *root, [menu = root, dimmer = backgroundImage, panel, edge, blocker](const Camera& view) {
+            const Engine::Rect visible = view.GetVisibleRectCanvas();
+            menu->SetLocalPosition(Vec2{visible.x + visible.w - Camera::CANVAS_WIDTH / 2, 0});
+            Engine::ViewFit::Stretch(*dimmer, visible);
+            // The panel's parts keep their x (the menu slides) and take the window's height.
+            const auto fitColumn = [&visible](auto& node, float width) {
+                const Engine::Rect column = Engine::ViewFit::InParentOf(node, visible);
+                node.SetLocalPosition(Vec2{node.GetLocalPosition().x, column.y + column.h / 2});
+                node.SetSize({width, column.h});
+            };
+            fitColumn(*panel, MENU_WIDTH);
+            fitColumn(*edge, EDGE_WIDTH);
+            fitColumn(*blocker, MENU_WIDTH);
+        });
 
     closeButton = menuRectTransform->CreateChild<ButtonNode>(CLOSE_BUTTON_NAME, GetShellArt().Get("btn-close"));
     closeButton->SetSize({NavScreenManager::BUTTON_SIZE, NavScreenManager::BUTTON_SIZE});

@@ -55,9 +55,8 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     background->SetColor(BACKGROUND_COLOR);
     background->SetLocalPosition(Vec3{0, 0, 10});
     background->SetHittable(true);
-    deps.scene->FitToView(*background, [background](const Camera& view) {
-        ViewFit::Stretch(*background, view.GetVisibleRectCanvas());
-    });
+    deps.scene->FitToView(
+        *background, [background](const Camera& view) { ViewFit::Stretch(*background, view.GetVisibleRectCanvas()); });
 
     const Rect safe = deps.scene->GetCamera().GetSafeRectCanvas();
     safeSize = {safe.w, safe.h};

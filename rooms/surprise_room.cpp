@@ -59,11 +59,10 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     background->SetBakeToDrawnSize(true);
     background->SetLocalPosition(Vec3{0, 0, 2});
     // Scaled to cover the whole window.
-    engine.GetScene().FitToView(*background, [this](const Camera& view) {
-        const Rect visible = ViewFit::InParentOf(*background, view.GetVisibleRectWorld());
-        background->SetLocalPosition(Vec2{visible.x + visible.w / 2, visible.y + visible.h / 2});
-        background->SetLocalScale(
-            std::max(visible.h / BACKGROUND_DESIGN_SIZE.y, visible.w / BACKGROUND_DESIGN_SIZE.x));
+    engine.GetScene().FitToView(*background, [picture = background](const Camera& view) {
+        const Rect visible = ViewFit::InParentOf(*picture, view.GetVisibleRectWorld());
+        picture->SetLocalPosition(Vec2{visible.x + visible.w / 2, visible.y + visible.h / 2});
+        picture->SetLocalScale(std::max(visible.h / BACKGROUND_DESIGN_SIZE.y, visible.w / BACKGROUND_DESIGN_SIZE.x));
     });
 
     SceneNode& indicator = parts.roomProgIndicator->GetNode();

@@ -47,7 +47,9 @@ Rgb PixelAt(SDL_Surface* s, int x, int y) {
 
 // What a window shows where the scene does not reach: the cleared black, or
 // the dark letterbox colour of the earlier start screen.
-bool IsBarColour(Rgb c) { return c == Rgb{0, 0, 0} || c == Rgb{24, 32, 44}; }
+bool IsBarColour(Rgb c) {
+    return c == Rgb{0, 0, 0} || c == Rgb{24, 32, 44};
+}
 
 // The edge lines (the outermost rows and columns, and a few inside them)
 // on which more than a sliver is bar-coloured.
@@ -56,7 +58,8 @@ std::vector<std::string> BarredEdges(SDL_Surface* s) {
     const auto check = [&](const std::string& name, int count, const std::function<Rgb(int)>& pixel) {
         int bar = 0;
         for (int i = 0; i < count; ++i) bar += IsBarColour(pixel(i)) ? 1 : 0;
-        if (bar * 50 > count) barred.push_back(name + " (" + std::to_string(bar) + " of " + std::to_string(count) + ")");
+        if (bar * 50 > count)
+            barred.push_back(name + " (" + std::to_string(bar) + " of " + std::to_string(count) + ")");
     };
     for (int d : {0, 3, 12}) {
         const std::string in = d ? " " + std::to_string(d) + " px in" : "";
@@ -87,7 +90,8 @@ std::vector<ScreenCase> MainScreens() {
         {"terms", "terms", false, [](App::Game& g) { return g.GetTermsScreenManager().IsShowing(); }},
         {"language", "language", true, [](App::Game& g) { return g.GetLanguageScreenManager().CheckIfShowing(); }},
         {"pause", "pause", true, [](App::Game& g) { return g.GetDialogsScreenManager().pausedDialog->isShowing; }},
-        {"sidemenu", "sidemenu", true, [](App::Game& g) { return g.GetNavScreenManager().GetSideMenuManager().isShown; }},
+        {"sidemenu", "sidemenu", true,
+         [](App::Game& g) { return g.GetNavScreenManager().GetSideMenuManager().isShown; }},
         {"wallpapers", "wallpapers", true,
          [](App::Game& g) { return g.GetNavScreenManager().GetScreenState() == ScreenState::WALLPAPER_SELECT; }},
         {"chest_room", "chest", true,
@@ -124,7 +128,8 @@ protected:
             ADD_FAILURE() << error;
             return {};
         }
-        const std::string path = (outDir / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+        const std::string path =
+            (outDir / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
         std::vector<std::string> barred = BarredEdges(shot);
         SDL_FreeSurface(shot);
         EXPECT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), w, h, path, &error)) << error;

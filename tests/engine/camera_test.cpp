@@ -22,8 +22,8 @@ void ExpectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-2
 struct WindowCase {
     const char* label;
     int width, height;
-    Rect design;         // the 9:16 area in window pixels
-    Vec2 visibleWorld;   // the whole window in world units
+    Rect design;        // the 9:16 area in window pixels
+    Vec2 visibleWorld;  // the whole window in world units
 };
 
 class CameraWindowTest : public ::testing::TestWithParam<WindowCase> {};
@@ -111,19 +111,18 @@ TEST_P(CameraSafeAreaTest, SafeRectInEverySpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Insets, CameraSafeAreaTest,
-    ::testing::Values(
-        SafeCase{"none_9_16", 1080, 1920, {}, {0, 0, 1080, 1920}},
-        SafeCase{"notch_9_16", 1080, 1920, {0, 100, 0, 60}, {0, 100, 1080, 1920 - 160}},
-        // The whole height of a tall phone, its notch and home bar left out.
-        SafeCase{"none_20_9", 1080, 2400, {}, {0, 0, 1080, 2400}},
-        SafeCase{"notch_20_9", 1080, 2400, {0, 130, 0, 50}, {0, 130, 1080, 2400 - 180}},
-        SafeCase{"side_cutout_20_9", 1080, 2400, {40, 0, 0, 0}, {40, 0, 1040, 2400}},
-        // A wide window keeps the design area's columns; insets inside the margins change nothing.
-        SafeCase{"none_4_3", 1200, 1600, {}, {150, 0, 900, 1600}},
-        SafeCase{"margins_4_3", 1200, 1600, {100, 40, 120, 0}, {150, 40, 900, 1560}},
-        SafeCase{"deep_left_4_3", 1200, 1600, {200, 0, 0, 0}, {200, 0, 850, 1600}},
-        SafeCase{"landscape", 1920, 1080, {0, 0, 0, 30}, {656.25f, 0, 607.5f, 1050}},
-        SafeCase{"insets_past_the_window", 540, 960, {0, 600, 0, 600}, {0, 600, 540, 0}}),
+    ::testing::Values(SafeCase{"none_9_16", 1080, 1920, {}, {0, 0, 1080, 1920}},
+                      SafeCase{"notch_9_16", 1080, 1920, {0, 100, 0, 60}, {0, 100, 1080, 1920 - 160}},
+                      // The whole height of a tall phone, its notch and home bar left out.
+                      SafeCase{"none_20_9", 1080, 2400, {}, {0, 0, 1080, 2400}},
+                      SafeCase{"notch_20_9", 1080, 2400, {0, 130, 0, 50}, {0, 130, 1080, 2400 - 180}},
+                      SafeCase{"side_cutout_20_9", 1080, 2400, {40, 0, 0, 0}, {40, 0, 1040, 2400}},
+                      // A wide window keeps the design area's columns; insets inside the margins change nothing.
+                      SafeCase{"none_4_3", 1200, 1600, {}, {150, 0, 900, 1600}},
+                      SafeCase{"margins_4_3", 1200, 1600, {100, 40, 120, 0}, {150, 40, 900, 1560}},
+                      SafeCase{"deep_left_4_3", 1200, 1600, {200, 0, 0, 0}, {200, 0, 850, 1600}},
+                      SafeCase{"landscape", 1920, 1080, {0, 0, 0, 30}, {656.25f, 0, 607.5f, 1050}},
+                      SafeCase{"insets_past_the_window", 540, 960, {0, 600, 0, 600}, {0, 600, 540, 0}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CameraTest, AFixedLayoutAreaFitsInsideAResizedWindow) {
