@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
@@ -53,12 +54,10 @@ void LanguageScreenManager::Init(MainManager& owner) {
 
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
-    auto* background = root->CreateChild<ShapeNode>("LanguageBackground", Engine::ShapeKind::Rectangle,
-                                                    Vec2{Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    auto* background = root->CreateChild<ShapeNode>("LanguageBackground", Engine::ShapeKind::Rectangle);
     background->SetColor(BACKGROUND);
     background->SetLocalPosition(Vec3{0, 0, 2});
     auto* blocker = root->CreateChild<ButtonNode>("LanguageTouchBlocker");
-    blocker->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
     blocker->SetColor({0, 0, 0, 0});
     blocker->SetLocalPosition(Vec3{0, 0, 1.5f});
 
@@ -83,20 +82,23 @@ void LanguageScreenManager::Init(MainManager& owner) {
     content = scrollArea->CreateChild<SceneNode>(CONTENT_NAME);
     content->SetLocalPosition(Vec2{0, contentTopY});
 
-    // The bars reach the canvas's edges beyond the safe area (safe-area units:
-    // the safe area's centre lies at safeCentre on the canvas).
+    // The bars reach the window's edges beyond the safe area (the safe area's
+    // centre lies at safeCentre on the canvas).
     const float safeCentre = safe.y + safe.h / 2;
-    const float barWidth = Camera::CANVAS_WIDTH;
-    const float topBarHeight = Camera::CANVAS_HEIGHT / 2 - (safeCentre + listTop);
-    auto* topBar =
-        safeArea->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, topBarHeight});
+    auto* topBar = safeArea->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle);
     topBar->SetColor(BACKGROUND);
-    topBar->SetLocalPosition(Vec3{0, listTop + topBarHeight / 2, 0});
-    const float bottomBarHeight = (safeCentre + listBottom) + Camera::CANVAS_HEIGHT / 2;
-    auto* bottomBar =
-        safeArea->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, bottomBarHeight});
+    topBar->SetLocalPosition(Vec3{0, listTop, 0});
+    auto* bottomBar = safeArea->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle);
     bottomBar->SetColor(BACKGROUND);
-    bottomBar->SetLocalPosition(Vec3{0, listBottom - bottomBarHeight / 2, 0});
+    bottomBar->SetLocalPosition(Vec3{0, listBottom, 0});
+    engine.GetScene().FitToView(*root, [background, blocker, topBar, bottomBar, top = safeCentre + listTop,
+                                        bottom = safeCentre + listBottom](const Camera& view) {
+        const Engine::Rect visible = view.GetVisibleRectCanvas();
+        Engine::ViewFit::Stretch(*background, visible);
+        Engine::ViewFit::Stretch(*blocker, visible);
+        Engine::ViewFit::Stretch(*topBar, Engine::ViewFit::Above(visible, top));
+        Engine::ViewFit::Stretch(*bottomBar, Engine::ViewFit::Below(visible, bottom));
+    });
     // A finger on a bar never reaches a button scrolled under it.
     topBar->SetHittable(true);
     bottomBar->SetHittable(true);

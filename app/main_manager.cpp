@@ -102,6 +102,10 @@ void MainManager::Init(Game& owner) {
     engine->GetCamera().SetSafeAreaInsets(
         {safe.x, static_cast<float>(camera.GetWindowHeight()) - (safe.y + safe.height),
          static_cast<float>(camera.GetWindowWidth()) - (safe.x + safe.width), safe.y});
+    // The screens lay themselves out once, in the layout area this window's
+    // shape gives; a window resized later shows that area fitted inside it,
+    // the backgrounds filling the rest.
+    engine->GetCamera().FixLayoutArea();
     // The splash writes its status line at once: the faces load synchronously.
     if (!assetsManager->GetFontAsset(Constants::FontType::MUSEO_SANS_ROUNDED_900)) assetsManager->LoadFonts();
     std::string artError;

@@ -37,7 +37,6 @@ void StartScreen::Init(Engine::Engine& e, AudioManager& a, VibrationManager& v, 
     textFont = std::move(text);
     Scene& scene = engine->GetScene();
     scene.SetBackgroundColor(Color::FromBytes(219, 231, 240));
-    scene.SetBarColor(Color::FromBytes(24, 32, 44));
 
     root = scene.GetWorldRoot().CreateChild<SceneNode>("StartScreen");
     // A soft two-band background behind the board.

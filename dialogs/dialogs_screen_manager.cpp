@@ -29,6 +29,7 @@
 #include "engine/scene.h"
 #include "engine/shape_node.h"
 #include "engine/tween_manager.h"
+#include "engine/view_fit.h"
 
 #include <algorithm>
 
@@ -39,8 +40,6 @@ using Utils::Constants;
 using Utils::Log;
 
 namespace {
-// The dimmer and the overlay cover more than the canvas so no window shape leaves a gap.
-constexpr Vec2 COVER_SIZE{Camera::CANVAS_WIDTH * 2, Camera::CANVAS_HEIGHT * 2};
 constexpr int LEVEL_NUM_MAX = 10'000'000;
 constexpr int SHUFFLE_TOAST_MIN_LEVEL = 32;
 constexpr int EXCLUSIVE_AD_MIN_LEVEL_EXCLUSIVE = 7;
@@ -74,17 +73,23 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     root = canvas.CreateChild<SceneNode>(NODE_NAME);
     root->SetLocalPosition(Vec3{0, 0, HOST_Z});
 
-    backgroundCoverImage = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle, COVER_SIZE);
+    // The dimmer and the overlay cover the whole window.
+    backgroundCoverImage = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle);
     backgroundCoverImage->SetColor(Color{0.02f, 0.04f, 0.1f, 0});
     backgroundCoverImage->SetLocalPosition(Vec3{0, 0, 10});
     // The dimmer takes every touch that misses a dialog's button, so nothing
     // behind the dialog is touched.
     backgroundCoverImage->SetHittable(true);
+    deps.scene->FitToView(*backgroundCoverImage, [dimmer = backgroundCoverImage](const Camera& view) {
+        ViewFit::Stretch(*dimmer, view.GetVisibleRectCanvas());
+    });
 
     overlayTransform = root->CreateChild<SceneNode>("Overlay");
     overlayTransform->SetLocalPosition(Vec3{0, 0, -100});
     overlayTransform->SetHittable(true);
-    overlayTransform->SetHitArea({-COVER_SIZE.x / 2, -COVER_SIZE.y / 2, COVER_SIZE.x, COVER_SIZE.y});
+    deps.scene->FitToView(*overlayTransform, [overlay = overlayTransform](const Camera& view) {
+        ViewFit::HitAreaOver(*overlay, view.GetVisibleRectCanvas());
+    });
 
     // The safe area of the device (the whole canvas on the desktop).
     const Rect safe = deps.scene->GetCamera().GetSafeRectCanvas();
@@ -92,9 +97,9 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     safeArea = root->CreateChild<SceneNode>("SafeArea");
     safeArea->SetLocalPosition(Vec3{safe.x + safe.w / 2, safe.y + safe.h / 2, 0});
 
-    // The shuffle toast sits below the bottom edge of the host, lower still
-    // when the safe area leaves a margin.
-    const float hostHeight = Camera::CANVAS_HEIGHT;
+    // The shuffle toast sits below the bottom edge of the host (the whole
+    // window), lower still when the safe area leaves a margin.
+    const float hostHeight = deps.scene->GetCamera().GetVisibleRectCanvas().h;
     const float anchorMinY = (safe.y + hostHeight / 2) / hostHeight;
     const float anchorMaxY = (safe.y + safe.h + hostHeight / 2) / hostHeight;
     toastBaseHiddenYPos = -0.5f * hostHeight;

@@ -29,6 +29,8 @@ SDL_Surface* Screenshot::Render(const Scene& scene, int width, int height, std::
         const float sy = static_cast<float>(height) / live.GetWindowHeight();
         const SafeAreaInsets in = live.GetSafeAreaInsets();
         view.SetSafeAreaInsets({in.left * sx, in.top * sy, in.right * sx, in.bottom * sy});
+        // The screens were laid out in the live camera's layout area.
+        view.SetLayoutHalfHeight(live.GetLayoutHalfHeight());
         scene.Draw(*renderer, view, true);
         renderer->Present();
     }

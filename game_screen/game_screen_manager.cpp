@@ -9,6 +9,7 @@
 #include "core/random_source.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
+#include "engine/view_fit.h"
 #include "game_screen/art_loader.h"
 #include "game_screen/board_audio_link.h"
 #include "game_screen/board_data_adapter.h"
@@ -43,6 +44,9 @@ using ScreenState = GameScreenManager::ScreenState;
 using FontType = Constants::FontType;
 
 namespace {
+
+// Height / width of the wallpaper pictures (made at 1080 x 1920).
+constexpr float WALLPAPER_ASPECT = 16.0f / 9.0f;
 
 // Levels whose win is reported as "puzzle_<L>_completed".
 constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200, 250,  300, 400,
@@ -148,19 +152,30 @@ void GameScreenManager::InitElements() {
         Log::Error("the game screen cannot lay out its board without the dialog host, audio and vibration");
         return;
     }
-    const Camera& camera = deps.engine->GetCamera();
+    auto& engine = *deps.engine;
+    const Camera& camera = engine.GetCamera();
+    // W and h are the 9:16 design area's: the board and the elements keep
+    // their size on every screen shape, and only the wallpaper and the
+    // header band reach out to the window's edges.
     const float W = camera.GetHalfWidth() * 2.0f;
     const float h = camera.GetHalfHeight();
     const HeaderLayout header = deps.nav->GetHeaderLayout();
 
-    // 1. Wallpaper, covering the screen.
-    const float wallpaperScale = W > 16.0f ? W / 16.0f : 1.0f;
+    // 1. Wallpaper, covering the window (a taller or wider window crops the picture).
     wallpaper->SetLocalPosition(Vec3{0, 0, 5});
-    wallpaper->SetLocalScale(wallpaperScale);
-    wallpaper->SetSize({W / wallpaperScale, 2.0f * h / wallpaperScale});
-    // 2. Header cover: the band from the header's lower edge to the top.
+    engine.GetScene().FitToView(*wallpaper, [picture = wallpaper](const Camera& view) {
+        const Rect visible = view.GetVisibleRectWorld();
+        picture->SetLocalScale(visible.w > 16.0f ? visible.w / 16.0f : 1.0f);
+        ViewFit::Stretch(*picture, visible);
+        picture->SetSize(ViewFit::CoverSize(picture->GetSize(), WALLPAPER_ASPECT));
+    });
+    // 2. Header cover: the band from the header's lower edge up to the window's top.
     headerCover->SetLocalPosition(Vec3{0, header.headerEndYPos + (h - header.headerEndYPos) * 0.5f, 4});
-    headerCover->SetBandSize({W, h - header.headerEndYPos});
+    engine.GetScene().FitToView(*headerCover, [cover = headerCover, end = header.headerEndYPos](const Camera& view) {
+        const Rect band = ViewFit::InParentOf(*cover, ViewFit::Above(view.GetVisibleRectWorld(), end));
+        cover->SetLocalPosition(Vec2{band.x + band.w * 0.5f, band.y + band.h * 0.5f});
+        cover->SetBandSize({band.w, band.h});
+    });
     // 3. Timer and star bar on the header's centre line.
     const float s = W < 16.0f ? W / 16.0f : 1.0f;
     timeIndicator->SetLocalPosition(Vec3{-3.7f * s, header.headerCenterYPos, 3});
@@ -168,23 +183,28 @@ void GameScreenManager::InitElements() {
     progIndicator->SetLocalPosition(Vec3{0.3f * s, header.headerCenterYPos, 3});
     progIndicator->SetLocalScale(s);
     progIndicator->Init(Constants::ProgIndicatorType::GAME, art);
-    // 4. The height left below the header, and the element scale.
-    const float H = header.headerEndYPos + std::abs(header.safeAreaEndYPos);
+    // 4. The height left below the header, and the element scale. A window
+    //    taller than 9:16 moves the header up and the button bar down by the
+    //    extra height; the sizes come from the height inside the design area.
+    const float safeTop = 2.0f * header.headerCenterYPos - header.headerEndYPos;
+    const float extra = std::max(0.0f, safeTop - h) + std::max(0.0f, std::abs(header.safeAreaEndYPos) - h);
+    const float fullH = header.headerEndYPos + std::abs(header.safeAreaEndYPos);
+    const float H = fullH - extra;
     const float e = (W / 16.0f < 1.0f || H / 23.14f < 1.0f) ? std::min(W / 16.0f, H / 23.14f) : 1.0f;
-    // 5. The board.
+    // 5. The board, centred between the header and the button bar.
     board->Init(Board::BoardCollaborators{*boardData, *this, *timeIndicator, *progIndicator, *dash, *tooltips,
                                           *cheers, *deps.boardDialogs, *boardAudio, *boardVibration},
                 0.937f * W, 0.823f * H);
-    board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H, 2});
-    // 6. Cheers, dash bar, tooltips.
-    cheers->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.2f * H, 1});
+    board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H - extra * 0.5f, 2});
+    // 6. Cheers, dash bar (on the safe area's bottom), tooltips.
+    cheers->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.2f * H - extra * 0.5f, 1});
     cheers->SetLocalScale(e);
-    dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H, 3});
+    dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H - extra, 3});
     dash->SetLocalScale(e);
     tooltips->SetLocalPosition(Vec3{0, 0, -1});
     tooltips->Init(*this, e);
-    // 7. The bonus rooms.
-    InitRooms(W, H, e, s);
+    // 7. The bonus rooms, over the whole height between the header and the safe area's bottom.
+    InitRooms(W, fullH, e, s);
 
     ApplyFonts(isUseUniFont);
     root->SetActive(true);

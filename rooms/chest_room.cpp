@@ -58,12 +58,11 @@ bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHei
     Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomArt& art = *context.art;
-    const Camera& camera = engine.GetCamera();
     const float s = scaleValue;
     const float H = maxHeight / 2;
     const float Y = context.layout.headerEndYPos - H;
 
-    background = RoomStyle::AddBackground(*this, "Background", art.chestRoomBackground, camera);
+    background = RoomStyle::AddBackground(*this, "Background", art.chestRoomBackground, engine.GetScene());
     background->SetLocalPosition(Vec3{0, 0, 0.3f});
 
     titleBackground = RoomStyle::AddSprite(*this, "TitleBackground", art.titleRibbon, 10.0f);

@@ -56,7 +56,7 @@ bool FreeGiftRoom::Init(const RoomContext& context_, float scaleValue, float max
     const float H = maxHeight / 2;
     const float Y = context.layout.headerEndYPos - H;
 
-    background = RoomStyle::AddBackground(*this, "Background", art.freeGiftRoomBackground, engine.GetCamera());
+    background = RoomStyle::AddBackground(*this, "Background", art.freeGiftRoomBackground, engine.GetScene());
     background->SetLocalPosition(Vec3{0, 0, 2});
 
     sunray = CreateChild<SpriteNode>("Sunray", art.sunray);
