@@ -29,7 +29,8 @@ void HeadlessPacer::BeforeStep(double virtualNow, double step) {
     const double target = anchorReal + (virtualNow + step - anchorVirtual);
     while (work.IsBusy()) {
         const double now = work.Now();
-        if (now >= target) break;
+        // (Closer than a microsecond is close enough: no wait is that short.)
+        if (now >= target - TOLERANCE_SECONDS) break;
         requestedWaitSeconds += target - now;
         wait(target - now);
     }

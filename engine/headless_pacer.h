@@ -22,6 +22,8 @@ public:
     // Waits up to `seconds` of real time; may return early once no work is
     // in flight. Default: OutsideWork::WaitUntilIdleFor.
     using Wait = std::function<void(double seconds)>;
+    // How far the virtual clock may be ahead when the pacer stops waiting.
+    static constexpr double TOLERANCE_SECONDS = 1e-6;
 
     explicit HeadlessPacer(const OutsideWork& work, Wait wait = {});
     HeadlessPacer(const HeadlessPacer&) = delete;
