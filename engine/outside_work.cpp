@@ -1,6 +1,8 @@
 #include "engine/outside_work.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace Vandelorp::Engine {
 

@@ -7,11 +7,9 @@
 // work: they run on game time.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace Vandelorp::Engine {
 
