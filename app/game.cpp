@@ -70,6 +70,7 @@ bool Game::Init(std::string& error) {
     cloudDeps.settings = &settings;
     cloudDeps.dataDir = dataDir;
     cloudDeps.eventLog = &eventLog;
+    cloudDeps.outsideWork = &engine.GetOutsideWork();
     cloudDeps.showAlert = [this](const std::string& title, const std::string& message, const std::string& button) {
         alertsManager.ShowAlert(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
                                 button.empty() ? std::nullopt : std::optional<std::string>(button));
@@ -97,6 +98,7 @@ bool Game::Init(std::string& error) {
     webDeps.dataDir = dataDir;
     webDeps.isNetworkReachable = [this] { return deviceServices->IsNetworkReachable(); };
     webDeps.getAdvertisingID = [this] { return attributionManager.GetAdvertisingID(); };
+    webDeps.outsideWork = &engine.GetOutsideWork();
     webReqManager.Init(webDeps);
     dataManager->SetWebReqManager(&webReqManager);
     dataManager->SetCloudSync(&cloudSaveSync);
@@ -243,6 +245,8 @@ bool Game::IsFinished() const {
     if (signInBot && (!signInBot->IsSucceeded() || !autoplayBot)) return true;
     return autoplayBot && autoplayBot->IsFinished();
 }
+
+void Game::Quit(Engine::Engine&) { mainManager.OnApplicationQuit(); }
 
 int Game::GetExitCode() const {
     if (signInBot && !signInBot->IsSucceeded()) return 1;

@@ -73,6 +73,8 @@ public:
     void Update(Engine::Engine& engine) override;
     // The autoplay bot (--autoplay N) has played its attempts.
     bool IsFinished() const override;
+    // The run is over: the player's record is saved before the program exits.
+    void Quit(Engine::Engine& engine) override;
     // The program's exit status once the loop ends: 1 when the autoplay bot could not go on.
     int GetExitCode() const;
 

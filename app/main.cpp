@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             [](const std::string& line) { std::fprintf(stderr, "vandelorp: %s\n", line.c_str()); });
     }
 
+    // Ctrl-C and SIGTERM end the game through its quit path, which saves.
+    Vandelorp::Engine::Engine::InstallQuitSignalHandlers();
     Vandelorp::App::Game game(*commandLine);
     if (!game.Init(error)) {
         std::fprintf(stderr, "vandelorp: %s\n", error.c_str());

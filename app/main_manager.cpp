@@ -515,7 +515,13 @@ Routine MainManager::ReleaseDeviceSleep() {
 // ---- the return from the background ---------------------------------------------------------
 
 void MainManager::OnApplicationPause(bool isPaused) {
-    if (isPaused) return;
+    if (isPaused) {
+        KeepPlayerData(true);
+        if (isConsentCheckDone && isGameScreenBuilt && gameScreenManager->IsPlayable() &&
+            gameScreenManager->GetScreenState() == ScreenState::GAME && !gameScreenManager->IsPendingWinGame())
+            isPauseOnReturnPending = true;
+        return;
+    }
     const ScreenState state = navScreenManager->GetScreenState();
     const bool isOnGameScreen = state == ScreenState::GAME || state == ScreenState::GAME_CHEST_ROOM ||
                                 state == ScreenState::GAME_FREE_GIFT_ROOM;
@@ -523,6 +529,38 @@ void MainManager::OnApplicationPause(bool isPaused) {
         !dialogsScreenManager->isShowing && !navScreenManager->CheckIfSideMenuIsShown() &&
         !gameScreenManager->IsPendingWinGame() && !assetsManager->GetIsLoadingIconSetSprites())
         adsManager->ShowSoftAppOpenAd(nullptr);
+}
+
+void MainManager::PauseLevelAfterReturn() {
+    // The level may have ended meanwhile, or another dialog holds it already.
+    if (!gameScreenManager->IsGameActive() || gameScreenManager->IsPendingWinGame() ||
+        gameScreenManager->GetScreenState() != ScreenState::GAME || dialogsScreenManager->isShowing) {
+        isPauseOnReturnPending = false;
+        return;
+    }
+    // An app-open ad shown on the return (or the side menu) goes first.
+    if (!gameScreenManager->IsPlayable()) return;
+    // As the pause button opens it; refused while the board checks a match, then tried next frame.
+    if (!gameScreenManager->OnShowOrHideUI(true)) return;
+    isPauseOnReturnPending = false;
+    dialogsScreenManager->ShowPausedDialog();
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void MainManager::KeepPlayerData(bool isSendingToCloud) {
+    // Until start-up has the record (and has merged the cloud copy) the file
+    // holds the player's progress and memory does not.
+    if (!dataManager->GetIsInitDone()) return;
+    dataManager->SaveLocalDataIfChanged();
+    if (isSendingToCloud && dataManager->CheckIfAuthPropsSet() && !dataManager->GetPendingCloudChanges().empty())
+        dataManager->SaveCloudDataAsync();
+}
+
+void MainManager::OnApplicationQuit() {
+    // The cloud changes are not waited for: the next start sends them (the
+    // local save is newer than the cloud copy then).
+    KeepPlayerData(false);
 }
 
 // ---- every frame ----------------------------------------------------------------------------
@@ -579,6 +617,10 @@ void MainManager::HandleBackKey() {
 
 void MainManager::Update(bool isInputTaken) {
     const Engine::Input& input = engine->GetInput();
+    if (engine->IsQuitRequested() && !isQuitSeen) {
+        isQuitSeen = true;
+        OnApplicationQuit();
+    }
     for (Engine::AppEvent event : input.GetAppEvents())
         OnApplicationPause(event == Engine::AppEvent::EnteredBackground);
     if (input.IsEnteredBackground()) buttonInput.CancelAll();
@@ -609,6 +651,7 @@ void MainManager::Update(bool isInputTaken) {
     navScreenManager->Update();
     // The wallpaper screen's wheel and fling (its taps and drags came through the button input).
     if (!isInputTaken) wpSelectScreenManager->Update(input, deltaSeconds, buttonInput.IsAnyFingerHeld());
+    if (isPauseOnReturnPending && !input.IsInBackground()) PauseLevelAfterReturn();
     gameScreenManager->Update(isTouchTaken);
     // The keys after the game screen: a back key that leaves a screen in this
     // frame must not also pause the game it returns to.

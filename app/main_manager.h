@@ -155,7 +155,15 @@ public:
     void OnAuthSuccess();
 
     void SuppressDeviceSleep();
+    // The app goes to the background (isPaused) or comes back. Going: the
+    // player's record is saved and the pending cloud changes are sent (the
+    // system may end a background app without another word), and a level
+    // being played is paused: its pause dialog opens when the app is back.
+    // (Game time stands still meanwhile: the engine's clock.)
     void OnApplicationPause(bool isPaused);
+    // The app is about to end (the window closed, a quit signal, the end of
+    // the run): the player's record is saved before the process exits.
+    void OnApplicationQuit();
 
     // Attribution events with their social-network twin (either name may be empty).
     void TrackEvent(Utils::Constants::AttributionEvent event, std::string_view socialEvent,
@@ -214,6 +222,13 @@ private:
     void OnPhase(const char* phase);
     double Now() const;
     void RetryFailedSave(float deltaSeconds, bool isEnteringBackground);
+    // Writes the record when it holds changes the file lacks (never before
+    // start-up has loaded it); with isSendingToCloud also sends the pending
+    // cloud changes of a signed-in player.
+    void KeepPlayerData(bool isSendingToCloud);
+    // Opens the pause dialog over the level that was being played when the
+    // app went to the background, once nothing else holds the level.
+    void PauseLevelAfterReturn();
     void HandleBackKey();
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();
@@ -261,6 +276,8 @@ private:
     bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork
     bool isSplashDone = false;
     bool isConsentCheckDone = false;
+    bool isPauseOnReturnPending = false;  // a level was being played when the app went to the background
+    bool isQuitSeen = false;              // the engine's quit request was answered
 };
 
 }  // namespace Vandelorp::App

@@ -115,6 +115,7 @@ bool HttpsRequest::Start(const std::string& url, const Options& options) {
     }
     if (curl_multi_add_handle(transfer->multi, easy) != CURLM_OK) return refuse("libcurl could not start the transfer");
     isRunning = true;
+    if (options.outsideWork) work = options.outsideWork->Begin();
     Poll();
     return true;
 }
@@ -147,6 +148,7 @@ void HttpsRequest::Finish() {
     isRunning = false;
     isDone = true;
     transfer.reset();
+    work.Release();
 }
 
 void HttpsRequest::Cancel() {

@@ -144,6 +144,7 @@ void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds) {
         options.maxResponseBytes = MAX_SOURCE_BYTES;
         options.isLoopbackHttpAllowed = source.isLoopbackHttpAllowed;
         options.headers = {"Accept: application/json"};
+        options.outsideWork = source.outsideWork;
         if (!request->Start(source.url, options)) {
             const std::string why = request->GetError();
             request.reset();

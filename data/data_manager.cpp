@@ -49,6 +49,8 @@ void DataManager::Init(Dependencies dependencies) {
     loadSource = LocalDataFile::LoadSource::NONE;
     isInitDone = false;
     lastSaveError.clear();
+    savedRecord.reset();
+    isRecordLoaded = false;
 }
 
 std::int64_t DataManager::Now() const { return Utils::Helper::GetUnixTimeSeconds(); }
@@ -68,6 +70,8 @@ void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
     if (loaded.record) {
         // A record read from a file is used as it is: no draws, no times set.
         localData = std::move(*loaded.record);
+        // (read from the backup, it is not what the state file holds)
+        if (loadSource == LocalDataFile::LoadSource::STATE_FILE) savedRecord = localData;
     } else {
         LocalData fresh;
         if (std::optional<LegacyData> legacy = RetrieveLegacyData()) {
@@ -99,6 +103,7 @@ void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
         localData.dailyRewardReceivedTime = now - SECONDS_PER_DAY;  // the daily reward is due at once
         SaveLocalData();
     }
+    isRecordLoaded = true;
     cloudData = nlohmann::json::object();
 
     if (CheckIfAuthPropsSet() && deps.cloudSync) {
@@ -125,12 +130,26 @@ bool DataManager::SaveLocalData() {
     if (file->Save(localData, &error)) {
         if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
         lastSaveError.clear();
+        savedRecord = localData;
         return true;
     }
     // A full disk fails every save the same way: say so once, not every time.
     if (error != lastSaveError) Log::Error("SaveLocalData failed - " + error);
     lastSaveError = error;
     return false;
+}
+
+bool DataManager::HasUnsavedChanges() const {
+    if (!isRecordLoaded) return false;  // the defaults of Init are nobody's progress
+    if (!savedRecord || IsSaveOutstanding()) return true;
+    LocalData saved = *savedRecord;
+    saved.localDataLastSaveTime = localData.localDataLastSaveTime;
+    return !(saved == localData);
+}
+
+bool DataManager::SaveLocalDataIfChanged() {
+    if (!HasUnsavedChanges()) return !IsSaveOutstanding();
+    return SaveLocalData();
 }
 
 std::optional<LegacyData> DataManager::RetrieveLegacyData() const {

@@ -66,6 +66,14 @@ public:
     // True after a save that failed, until one works: the record in memory holds
     // changes the file on disk lacks.
     bool IsSaveOutstanding() const { return !lastSaveError.empty(); }
+    // The record in memory differs from the state file on disk (its save time
+    // stamp aside): it was changed since it was last written or read, or it
+    // came from elsewhere than the state file. False before the record is loaded.
+    bool HasUnsavedChanges() const;
+    // Saves only when HasUnsavedChanges(), so that the save time stamp, which
+    // the cloud merge compares, moves only when something did change. True
+    // when the file on disk now holds the record.
+    bool SaveLocalDataIfChanged();
 
     // The earlier edition's values, from the preferences file named by the
     // setting "legacyPrefsPath"; none without the setting, without the file,
@@ -201,6 +209,8 @@ private:
     LocalDataFile::LoadSource loadSource = LocalDataFile::LoadSource::NONE;
     bool isInitDone = false;
     std::string lastSaveError;  // the failure last logged; empty after a successful save
+    std::optional<LocalData> savedRecord;  // what the state file holds, when known
+    bool isRecordLoaded = false;           // the record was read or made at start-up
     WebReqManager* webReqManager = nullptr;
     int cloudSavesInFlight = 0;
     std::int64_t knownCloudStamp = 0;

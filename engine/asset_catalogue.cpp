@@ -25,6 +25,9 @@ struct AssetCatalogue::Job {
     std::atomic<bool> isCancelled = false;
     bool isFinished = false;   // guarded by the catalogue's mutex
     bool isDelivered = false;  // frame thread
+    // Held from the request until a worker has finished (or skipped) the
+    // load; set before the job is queued, then touched only by that worker.
+    OutsideWork::Token work;
 };
 
 template <class T>
@@ -153,7 +156,8 @@ bool AssetCatalogue::Handle::IsPending() const {
     return job && !job->isCancelled && !job->isDelivered;
 }
 
-AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount) : root(std::move(assetsRoot)) {
+AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount, OutsideWork* work)
+    : root(std::move(assetsRoot)), outsideWork(work) {
     // SDL_image sets up its PNG decoder on first use; do it here, once, before
     // two workers could both try.
     IMG_Init(IMG_INIT_PNG);
@@ -181,6 +185,7 @@ void AssetCatalogue::WorkerLoop() {
             queue.pop_front();
         }
         if (!job->isCancelled) job->Run();
+        job->work.Release();
         {
             std::lock_guard lock(mutex);
             job->isFinished = true;
@@ -203,6 +208,7 @@ AssetCatalogue::Handle AssetCatalogue::Submit(const std::string& path, std::func
         job->isFinished = true;
     } else {
         job->load = std::move(load);
+        if (outsideWork) job->work = outsideWork->Begin();
         std::lock_guard lock(mutex);
         queue.push_back(job);
     }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "harness/cloud_dev_process.h"
@@ -56,6 +58,7 @@ protected:
         std::ofstream(dir / "data" / "sdata" / "state.json") << R"({"isTutorialDone": true})";
         CloudDevProcess::Options options;
         options.dir = dir / "server";
+        options.extraArgs = ServerArgs();
         std::string error;
         ASSERT_TRUE(server.Start(options, error)) << error;
     }
@@ -63,6 +66,7 @@ protected:
         server.Stop();
         fs::remove_all(dir);
     }
+    virtual std::vector<std::string> ServerArgs() const { return {}; }
     void WriteSettings(const nlohmann::json& signIn) {
         const nlohmann::json settings = {{"cloud",
                                           {{"saveHost", server.GetBaseUrl()},
@@ -100,6 +104,27 @@ TEST_F(SignInBotRunTest, SignsInThroughTheSideMenuAndExitsAfterTheRebuild) {
     EXPECT_EQ(state.value("userID", ""), "fb-5");
     EXPECT_EQ(state.value("authP", ""), "fb");
     // The server holds the account's complete progress (level index 0 for level 1).
+    EXPECT_NE(server.ReadOutput().find("POST /saveData -> 200"), std::string::npos);
+}
+
+// A server that takes two seconds over every answer. Headless, the game's
+// clock runs far ahead of the wall clock, but not while a request is on its
+// way: the requests take their real seconds of game time, no step of the
+// bot's comes near its 120 s limit, and the run ends as on a quick server,
+// however busy the machine is.
+class SlowServerSignInBotRunTest : public SignInBotRunTest {
+protected:
+    std::vector<std::string> ServerArgs() const override { return {"--delay-seconds", "2"}; }
+};
+
+TEST_F(SlowServerSignInBotRunTest, SignsInAsOnAQuickServer) {
+    WriteSettings({{"google", {{"outcome", "success"}, {"userId", "g-8"}, {"email", "al@example.org"}}}});
+    std::string output;
+    ASSERT_EQ(Run("--autoplay 0 --autoplay-sign-in g", output), 0) << output;
+    EXPECT_NE(output.find("sign-in: signed in (g), level 1"), std::string::npos) << output;
+    EXPECT_EQ(output.find("taking unusually long"), std::string::npos) << output;
+    const nlohmann::json state = nlohmann::json::parse(std::ifstream(dir / "data" / "sdata" / "state.json"));
+    EXPECT_EQ(state.value("userID", ""), "g-8");
     EXPECT_NE(server.ReadOutput().find("POST /saveData -> 200"), std::string::npos);
 }
 

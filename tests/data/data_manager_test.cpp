@@ -546,4 +546,44 @@ TEST_F(DataManagerTest, SignInPropertiesAndPlayerSettings) {
     EXPECT_TRUE(again.GetIsDataSharingAllowed());
 }
 
+TEST_F(DataManagerTest, ASaveWhenChangedWritesOnlyARecordTheFileLacks) {
+    {
+        // Before start-up has the record there is nothing of the player's to write.
+        DataManager early;
+        DataManager::Dependencies deps;
+        deps.dataDir = dir.string();
+        early.Init(deps);
+        EXPECT_FALSE(early.HasUnsavedChanges());
+        EXPECT_TRUE(early.SaveLocalDataIfChanged());
+        EXPECT_FALSE(fs::exists(StatePath()));
+    }
+    {
+        DataManager& dm = Start();  // a new player's record, written at once
+        EXPECT_FALSE(dm.HasUnsavedChanges());
+        dm.AddToHintCount(1);
+        ASSERT_TRUE(dm.SaveLocalData());
+    }
+    now += 600;
+    DataManager& dm = Start();
+    const std::int64_t stamp = dm.GetLocalData().localDataLastSaveTime;
+    EXPECT_FALSE(dm.HasUnsavedChanges()) << "read from the state file, unchanged";
+    now += 60;
+    EXPECT_TRUE(dm.SaveLocalDataIfChanged());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(StatePath()))["localDataLastSaveTime"], stamp)
+        << "nothing changed: the stamp the cloud merge compares stays";
+    dm.IncrementKeyCount();
+    EXPECT_TRUE(dm.HasUnsavedChanges());
+    EXPECT_TRUE(dm.SaveLocalDataIfChanged());
+    EXPECT_FALSE(dm.HasUnsavedChanges());
+    const nlohmann::json saved = nlohmann::json::parse(ReadText(StatePath()));
+    EXPECT_EQ(saved["keyCount"], 1);
+    EXPECT_EQ(saved["localDataLastSaveTime"], now);
+
+    // A record taken from the backup is not what the state file holds.
+    std::ofstream(StatePath(), std::ios::trunc) << "{ damaged";
+    DataManager& fromBackup = Start();
+    ASSERT_EQ(fromBackup.GetLoadSource(), LocalDataFile::LoadSource::BACKUP_FILE);
+    EXPECT_TRUE(fromBackup.HasUnsavedChanges());
+}
+
 }  // namespace

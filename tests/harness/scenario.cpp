@@ -72,15 +72,17 @@ void Scenario::Frames(int count) {
     for (int i = 0; i < count; ++i) game->GetEngine().RunFrame(*game);
 }
 
+// Both count the virtual clock's real time: it is the game time too, except
+// while the game is in the background, where game time stands still.
 void Scenario::Advance(double seconds) {
-    const double end = GetEngine().GetClock().GetGameTime() + seconds - 1e-9;
-    while (GetEngine().GetClock().GetGameTime() < end) Frames(1);
+    const double end = GetEngine().GetClock().GetRealTime() + seconds - 1e-9;
+    while (GetEngine().GetClock().GetRealTime() < end) Frames(1);
 }
 
 bool Scenario::RunUntil(const std::function<bool()>& predicate, double maxSeconds) {
-    const double end = GetEngine().GetClock().GetGameTime() + maxSeconds;
+    const double end = GetEngine().GetClock().GetRealTime() + maxSeconds;
     while (!predicate()) {
-        if (GetEngine().GetClock().GetGameTime() >= end) return false;
+        if (GetEngine().GetClock().GetRealTime() >= end) return false;
         Frames(1);
     }
     return true;

@@ -62,10 +62,12 @@ public:
     Engine::Engine& GetEngine() { return game->GetEngine(); }
     const std::filesystem::path& GetDataDir() const { return dataDir; }
 
-    // Runs frames of 1/60 s of game and real time.
+    // Runs frames of 1/60 s of game and real time (of real time only while
+    // the game is in the background).
     void Frames(int count = 1);
+    // Runs frames for `seconds` of the virtual clock's real time.
     void Advance(double seconds);
-    // Runs frames until the predicate holds; false if it did not within maxSeconds.
+    // Runs frames until the predicate holds; false if it did not within maxSeconds (real time, as Advance).
     bool RunUntil(const std::function<bool()>& predicate, double maxSeconds = 10);
 
     // The first node with that name (canvas tree first, then world), or null.
