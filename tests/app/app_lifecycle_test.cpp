@@ -160,8 +160,8 @@ TEST(BackgroundTest, ASignedInPlayersPendingCloudChangesGoOut) {
 TEST(QuitTest, TheRewardsOfAWinAreOnDiskWhenTheWindowClosesOverTheWinDialog) {
     Playing p(PlayerOnLevel(0));
     // Level 1 cleared with every star: both progress rewards fly to the dash.
-    ASSERT_TRUE(p.s.GetGame().GetShowcase().Open("win"));
     const int hints = p.Data().GetHintCount(), shuffles = p.Data().GetShuffleCount();
+    ASSERT_TRUE(p.s.GetGame().GetShowcase().Open("win"));
     ASSERT_TRUE(p.s.RunUntil(
         [&] { return p.Data().GetHintCount() == hints + 1 && p.Data().GetShuffleCount() == shuffles + 1; }, 20));
     ASSERT_TRUE(p.Host().isShowing) << "the win dialog is still up";
