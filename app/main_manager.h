@@ -108,6 +108,12 @@ public:
     static constexpr const char* SHOW_AD_CONSENT = "adconsent";
     static constexpr const char* SHOW_LANGUAGE = "language";
     static constexpr const char* SHOW_SIDE_MENU = "sidemenu";
+    // The alert after start-up that tells the player their saved record was
+    // restored from the backup, or could not be restored (language keys).
+    static constexpr const char* RECORD_RESTORED_TITLE_TEXT_KEY = "kProgressRestored";
+    static constexpr const char* RECORD_RESTORED_MESSAGE_TEXT_KEY = "kProgressRestoredTxt";
+    static constexpr const char* RECORD_LOST_TITLE_TEXT_KEY = "kProgressLost";
+    static constexpr const char* RECORD_LOST_MESSAGE_TEXT_KEY = "kProgressLostTxt";
     // The close button every dialog with one has (the back key presses it).
     static constexpr const char* DIALOG_EXIT_BUTTON_NAME = "ExitButton";
 
@@ -131,6 +137,9 @@ public:
     void SetConsentRelatedClasses(bool isDataSharingAllowed);
     void OnConsentCheckDone();
     bool ShowCriticalUpdateDialogIfNeeded();
+    // After start-up: the player is told once when their record was restored
+    // from the backup or could not be restored.
+    void ShowRecordRecoveryAlertIfNeeded();
     // Whether the EU consent rules apply to this device.
     bool IsInConsentRegion() const;
 
@@ -260,6 +269,7 @@ private:
     bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork
     bool isSplashDone = false;
     bool isConsentCheckDone = false;
+    bool isRecordRecoveryAlertShown = false;
 };
 
 }  // namespace Vandelorp::App

@@ -138,11 +138,11 @@ LocalDataFile::ReadOutcome LocalDataFile::ReadRecord(const std::string& path, st
     std::string bytes;
     bool isMissing = false;
     if (!ReadFileBytes(path, bytes, error, isMissing)) return isMissing ? ReadOutcome::MISSING : ReadOutcome::FAILED;
-    std::vector<std::string> warnings;
-    record = LocalData::FromJsonText(bytes, &error, &warnings);
+    std::vector<std::string> repairs;
+    record = LocalData::FromJsonText(bytes, &error, &repairs);
     if (!record) return ReadOutcome::FAILED;
-    for (const std::string& warning : warnings) Log::Warning("state file " + path + ": " + warning);
-    return ReadOutcome::OK;
+    for (const std::string& repair : repairs) Log::Warning("state file " + path + ": " + repair);
+    return repairs.empty() ? ReadOutcome::OK : ReadOutcome::REPAIRED;
 }
 
 std::string LocalDataFile::MoveAside(const std::string& path) const {
@@ -178,13 +178,17 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
     std::optional<LocalData> record;
     std::string error;
     const ReadOutcome state = ReadRecord(statePath, record, error);
-    if (state == ReadOutcome::OK) {
-        isStateFileTrusted = true;
+    if (state == ReadOutcome::OK || state == ReadOutcome::REPAIRED) {
+        // A record that needed repairs is not copied over the backup: the next
+        // save moves it aside and writes the mended one.
+        isStateFileTrusted = state == ReadOutcome::OK;
         result.record = std::move(record);
         result.source = LoadSource::STATE_FILE;
+        result.isRepaired = state == ReadOutcome::REPAIRED;
         return result;
     }
     if (state == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("Unable to retrieve local saved data - Message: " + error);
         const std::string kept = MoveAside(statePath);
         if (!kept.empty()) Log::Warning("the damaged state file was kept as " + kept);
@@ -193,14 +197,16 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
     std::optional<LocalData> backup;
     std::string backupError;
     const ReadOutcome bak = ReadRecord(backupPath, backup, backupError);
-    if (bak == ReadOutcome::OK) {
+    if (bak == ReadOutcome::OK || bak == ReadOutcome::REPAIRED) {
         Log::Warning(std::string(state == ReadOutcome::MISSING ? "state file missing" : "state file damaged") +
                      "; loaded the previous save from " + backupPath);
         result.record = std::move(backup);
         result.source = LoadSource::BACKUP_FILE;
+        result.isRepaired = bak == ReadOutcome::REPAIRED;
         return result;
     }
     if (bak == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("the backup state file is unreadable too - Message: " + backupError);
         const std::string kept = MoveAside(backupPath);
         if (!kept.empty()) Log::Warning("the damaged backup was kept as " + kept);

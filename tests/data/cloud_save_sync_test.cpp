@@ -165,7 +165,8 @@ TEST_F(CloudSaveSyncTest, TheNewerSideWinsAsAWhole) {
         {"another device saved later", newer, Outcome::CLOUD_NEWER_ADOPTED, 41, 1, 2, 9, false},
         {"this device saved later", older, Outcome::LOCAL_NEWER_SENT, 3, 5, 5, 0, true},
         {"equal stamps", equal, Outcome::EQUAL_STAMPS, 3, 5, 5, 0, false},
-        {"values without a stamp", unstamped, Outcome::NO_STAMP_ADOPTED, 41, 1, 2, 9, false},
+        // Our saves always carry the stamp: values without one cannot be told newer.
+        {"values without a stamp", unstamped, Outcome::CLOUD_COPY_REFUSED, 3, 5, 5, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +186,7 @@ TEST_F(CloudSaveSyncTest, TheNewerSideWinsAsAWhole) {
         EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), c.backgrounds);
         // Adopted values are in the file at once.
         EXPECT_EQ(StateFile().value("levelIndex", -1), c.levelNum - 1);
-        const bool isAdopted = c.outcome == Outcome::CLOUD_NEWER_ADOPTED || c.outcome == Outcome::NO_STAMP_ADOPTED;
+        const bool isAdopted = c.outcome == Outcome::CLOUD_NEWER_ADOPTED;
         EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, isAdopted ? now : T0);
         // Only the fetch, unless everything had to be sent.
         EXPECT_EQ(web->GetSentRequestCount(WebReqManager::ENDPOINT_GET_DATA), 1);

@@ -188,14 +188,18 @@ TEST_F(DataManagerTest, ReturningPlayerWithADamagedFileKeepsTheirLevel) {
 
 TEST_F(DataManagerTest, RecordReadFromTheFileIsUsedAsItIs) {
     fs::create_directories(dir / "sdata");
-    std::ofstream(StatePath()) << R"({"levelIndex": 30, "levelShowKey": 2, "hintCount": "many", "extra": 1})";
+    LocalData saved;
+    saved.levelIndex = 30;
+    saved.levelShowKey = 2;
+    nlohmann::ordered_json json = saved.ToJson();
+    json["extra"] = 1;
+    std::ofstream(StatePath()) << json.dump();
     DataManager& dm = Start();
     EXPECT_EQ(dm.GetLoadSource(), LocalDataFile::LoadSource::STATE_FILE);
+    EXPECT_EQ(dm.GetRecordRecovery(), DataManager::RecordRecovery::NONE);
     EXPECT_EQ(dm.GetLevelNum(), 31);
     EXPECT_EQ(dm.GetSpecialTileShowLevel(Constants::TILE_TYPE_KEY), 2);  // not redrawn
-    EXPECT_EQ(dm.GetHintCount(), 5);
     EXPECT_EQ(dm.GetLocalData().installTime, 0);
-    EXPECT_TRUE(Logged("hintCount is a string"));
 }
 
 TEST_F(DataManagerTest, SpecialTileDrawsAtIntroLevelsAndBlockStarts) {
@@ -391,21 +395,22 @@ TEST_F(DataManagerTest, PendingCloudChangesRecordProgressOnly) {
     DataManager& dm = Start();
     dm.IncrementLevelNum();
     dm.SetLevelNum(40);  // not pending
-    EXPECT_EQ(dm.AddToHintCount(-7), -2);  // no clamp
+    EXPECT_EQ(dm.AddToHintCount(-7), 0);  // never below none
+    EXPECT_EQ(dm.AddToHintCount(2), 2);
     EXPECT_EQ(dm.AddToShuffleCount(2), 7);
     dm.SetWallpaperIndex(3);
     dm.IncrementKeyCount();
-    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"lvl", 1}, {"hint", -2}, {"shuffle", 7}}));
+    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"lvl", 1}, {"hint", 2}, {"shuffle", 7}}));
 
-    // A save sent {lvl 1, hint -2}; the hint changed while it was in flight.
-    const nlohmann::json sent = {{"lvl", 1}, {"hint", -2}};
+    // A save sent {lvl 1, hint 2}; the hint changed while it was in flight.
+    const nlohmann::json sent = {{"lvl", 1}, {"hint", 2}};
     dm.AddToHintCount(1);
     dm.RemoveSentPendingCloudChanges(sent);
-    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"hint", -1}, {"shuffle", 7}}));
+    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"hint", 3}, {"shuffle", 7}}));
 
     dm.AddAllProgressToPendingCloudChanges();
     EXPECT_EQ(dm.GetPendingCloudChanges(),
-              (nlohmann::json{{"lvl", 39}, {"hint", -1}, {"shuffle", 7}, {"backgrounds", 0}}));
+              (nlohmann::json{{"lvl", 39}, {"hint", 3}, {"shuffle", 7}, {"backgrounds", 0}}));
 }
 
 TEST_F(DataManagerTest, CloudValuesOverwriteProgress) {
@@ -417,8 +422,11 @@ TEST_F(DataManagerTest, CloudValuesOverwriteProgress) {
     EXPECT_EQ(dm.GetShuffleCount(), 5);  // absent: the local value stays
     EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), 65);
     EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"backgrounds", 65}}));
-    EXPECT_TRUE(dm.OverwriteLocalGamePropsWithCloudData({{"shuffle", "x"}, {"hint", "12"}}));
+    // All or nothing: one value that is no count keeps every local value.
+    EXPECT_FALSE(dm.OverwriteLocalGamePropsWithCloudData({{"shuffle", "x"}, {"hint", "12"}}));
     EXPECT_EQ(dm.GetShuffleCount(), 5);
+    EXPECT_EQ(dm.GetHintCount(), 2);
+    EXPECT_TRUE(dm.OverwriteLocalGamePropsWithCloudData({{"hint", "12"}}));  // a text holding a number is one
     EXPECT_EQ(dm.GetHintCount(), 12);
 }
 
