@@ -167,6 +167,7 @@ std::string LocalDataFile::MoveAside(const std::string& path) const {
 LocalDataFile::LoadResult LocalDataFile::Load() {
     LoadResult result;
     isStateFileTrusted = false;
+    isBackupKept = false;
     std::error_code ec;
     if (!std::filesystem::is_directory(saveDirPath, ec)) {
         std::filesystem::create_directories(saveDirPath, ec);
@@ -182,6 +183,8 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
         // A record that needed repairs is not copied over the backup: the next
         // save moves it aside and writes the mended one.
         isStateFileTrusted = state == ReadOutcome::OK;
+        // Not read clean: the backup is the last clean save and stays for this run.
+        isBackupKept = state != ReadOutcome::OK;
         result.record = std::move(record);
         result.source = LoadSource::STATE_FILE;
         result.isRepaired = state == ReadOutcome::REPAIRED;
@@ -202,6 +205,7 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
                      "; loaded the previous save from " + backupPath);
         result.record = std::move(backup);
         result.source = LoadSource::BACKUP_FILE;
+        isBackupKept = true;
         result.isRepaired = bak == ReadOutcome::REPAIRED;
         return result;
     }
@@ -236,7 +240,10 @@ bool LocalDataFile::Save(const LocalData& record, std::string* error) {
     if (!WriteDurably(tempPath, text, why)) return fail(why);
 
     if (Exists(statePath)) {
-        if (isStateFileTrusted) {
+        if (isStateFileTrusted && isBackupKept) {
+            // This run's own earlier save, made from a record that was not read
+            // clean: it is replaced, and the backup stays the last clean save.
+        } else if (isStateFileTrusted) {
             // Keep the save being replaced as the backup. Should this fail, the
             // old backup stays and the new state file is still a complete save.
             const std::string backupTemp = backupPath + ".tmp";

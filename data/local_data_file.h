@@ -43,8 +43,9 @@ public:
     // state.json.corrupt-<unix seconds> and the backup is read instead; no
     // record comes back only when neither file holds one. Only a state file
     // read clean becomes the backup at the next save: one whose values had to
-    // be put right is moved aside instead, so the backup keeps the last clean
-    // save until a clean save replaces it.
+    // be put right is moved aside instead, and while the run goes on from a
+    // record that was not read clean the backup is left as it is, so it keeps
+    // the last clean save until a clean save replaces it.
     LoadResult Load();
 
     // Writes `record` as described above. On failure the files on disk are as
@@ -71,6 +72,11 @@ private:
     // True when state.json is known to hold a good record (read clean at start
     // or written by us), so copying it to state.json.bak is safe.
     bool isStateFileTrusted = false;
+    // True for a run whose record was not read clean from state.json (taken
+    // from the backup, or put right): its saves never replace state.json.bak,
+    // which stays the last clean save until a run that read its record clean
+    // saves again.
+    bool isBackupKept = false;
 };
 
 }  // namespace Vandelorp::Data
