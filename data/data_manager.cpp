@@ -92,25 +92,7 @@ void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
     } else {
         LocalData fresh;
         if (std::optional<LegacyData> legacy = RetrieveLegacyData()) {
-            LocalData migrated;
-            migrated.levelIndex = legacy->levelIndex;
-            migrated.hintCount = legacy->hintCount;
-            migrated.shuffleCount = legacy->shuffleCount;
-            migrated.keyCount = legacy->keyCount;
-            migrated.freeGiftShowCount = legacy->freeGiftShowCount;
-            migrated.basicWallpaperUnlockedIndex = legacy->basicWallpaperUnlockedIndex;
-            migrated.wallpaperIndex = legacy->wallpaperIndex;
-            migrated.isExclusiveAdWallpaperUnlocked = legacy->isExclusiveAdWallpaperUnlocked;
-            migrated.exclusiveAdTotalShowCount = legacy->exclusiveAdTotalShowCount;
-            migrated.exclusiveAdWallpaperIndex = legacy->exclusiveAdWallpaperIndex;
-            migrated.customizeTipShowCount = legacy->customizeTipShowCount;
-            migrated.outOfMovesTipShowCount = legacy->outOfMovesTipShowCount;
-            migrated.isTutorialDone = legacy->isTutorialDone;
-            migrated.userID = legacy->userID;
-            migrated.authP = legacy->authP;
-            migrated.langCode = legacy->langCode;
-            migrated.isSFXOn = legacy->isSFXOn;
-            migrated.sessionCount = legacy->sessionCount;
+            LocalData migrated = legacy->ToLocalData();
             // The earlier edition's values pass the same check as a saved
             // record (a wallpaper it had that this edition has no picture for
             // becomes wallpaper 0); values beyond repair abandon the migration
