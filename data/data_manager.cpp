@@ -198,7 +198,7 @@ int DataManager::AddToShuffleCount(int value) {
 void DataManager::DrawShowLevel(std::int32_t& showLevel, std::int64_t levelNum, std::int64_t frequency,
                                 bool isForceSet) {
     // A negative frequency (never expected from configuration) draws like 0;
-    // one past the last level draws like one that spans them all.
+    // one beyond the number of levels draws like one that spans them all.
     const std::int64_t f = std::clamp<std::int64_t>(frequency, 0, Constants::LEVEL_NUM_MAX);
     // A block of f levels starts at every level L with L = 1 (mod f); written as
     // (L - 1) mod f = 0 so that f = 1 starts a block at every level.
