@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/human_pace.h"
+#include "data/local_data.h"
 #include "board/board.h"
 #include "board/board_helper.h"
 
@@ -112,8 +113,10 @@ std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelN
         return std::nullopt;
     }
     // A player who finished the tutorial and stands on the level.
-    std::ofstream(folder.path / "sdata" / "state.json")
-        << nlohmann::json{{"levelIndex", levelNum - 1}, {"isTutorialDone", true}}.dump();
+    Data::LocalData player;
+    player.levelIndex = levelNum - 1;
+    player.isTutorialDone = true;
+    std::ofstream(folder.path / "sdata" / "state.json") << player.ToJsonText();
     std::ofstream(folder.path / "settings.json") << settings.dump(2);
 
     CommandLine cl;

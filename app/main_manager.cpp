@@ -325,6 +325,7 @@ void MainManager::OnConsentCheckDone() {
     gameScreenManager->StartLevel();
     cloudServicesManager->InitDynamicLinks();
     if (!ShowCriticalUpdateDialogIfNeeded() && !dataManager->GetIsTutorialDone()) gameScreenManager->ShowTutorialRoom();
+    ShowRecordRecoveryAlertIfNeeded();
 
     dataManager->IncrementSessionCount();
     dataManager->SaveLocalData();
@@ -338,6 +339,21 @@ void MainManager::OnConsentCheckDone() {
 
     routines.Start(LoadInitialAds());
     OnPhase("OnConsentCheckDone_end");
+}
+
+void MainManager::ShowRecordRecoveryAlertIfNeeded() {
+    // Once, when the game screen first opens (the player's language is set by
+    // then): the saved record was damaged and the backup loaded, or both were
+    // damaged and the game starts afresh.
+    using Recovery = Data::DataManager::RecordRecovery;
+    const Recovery recovery = dataManager->GetRecordRecovery();
+    if (recovery == Recovery::NONE || isRecordRecoveryAlertShown) return;
+    isRecordRecoveryAlertShown = true;
+    const bool isRestored = recovery == Recovery::FROM_BACKUP;
+    alertsManager->ShowAlert(
+        assetsManager->GetLanguageString(isRestored ? RECORD_RESTORED_TITLE_TEXT_KEY : RECORD_LOST_TITLE_TEXT_KEY),
+        assetsManager->GetLanguageString(isRestored ? RECORD_RESTORED_MESSAGE_TEXT_KEY : RECORD_LOST_MESSAGE_TEXT_KEY),
+        std::string("OK"));
 }
 
 bool MainManager::ShowCriticalUpdateDialogIfNeeded() {
@@ -416,6 +432,9 @@ void MainManager::OpenStorePage() {
 // ---- wallpaper ------------------------------------------------------------------------------
 
 int MainManager::GetAllowedWallpaperIndex(int index) const {
+    // A wallpaper the game has no picture for (a damaged or hand-edited
+    // record) would stop the game on its load's alert: wallpaper 0 instead.
+    if (!Constants::IsWallpaperIndexWithPicture(index)) return 0;
     if (index >= Constants::WALLPAPER_BASIC_MIN_INDEX && index <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
         index > dataManager->GetBasicWallpaperUnlockedIndex())
         return 0;
@@ -476,8 +495,7 @@ Routine MainManager::RebuildAfterAuthSuccess() {
     if (!rebuildLoad->isOk) Log::Warning("sign-in: the game screen was not rebuilt with the account's progress");
     // The cloud copy may hold less wallpaper progress than the local record had.
     const int stored = dataManager->GetWallpaperIndex();
-    if (stored >= Constants::WALLPAPER_BASIC_MIN_INDEX && stored <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
-        stored > dataManager->GetBasicWallpaperUnlockedIndex()) {
+    if (GetAllowedWallpaperIndex(stored) != stored) {
         rebuildLoad = LoadAndSetWallpaper(0);
         co_await WaitUntil([this] { return rebuildLoad->isDone; });
         // Failed: its alert is up and the previous wallpaper stays.

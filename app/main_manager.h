@@ -108,6 +108,12 @@ public:
     static constexpr const char* SHOW_AD_CONSENT = "adconsent";
     static constexpr const char* SHOW_LANGUAGE = "language";
     static constexpr const char* SHOW_SIDE_MENU = "sidemenu";
+    // The alert after start-up that tells the player their saved record was
+    // restored from the backup, or could not be restored (language keys).
+    static constexpr const char* RECORD_RESTORED_TITLE_TEXT_KEY = "kProgressRestored";
+    static constexpr const char* RECORD_RESTORED_MESSAGE_TEXT_KEY = "kProgressRestoredTxt";
+    static constexpr const char* RECORD_LOST_TITLE_TEXT_KEY = "kProgressLost";
+    static constexpr const char* RECORD_LOST_MESSAGE_TEXT_KEY = "kProgressLostTxt";
     // The close button every dialog with one has (the back key presses it).
     static constexpr const char* DIALOG_EXIT_BUTTON_NAME = "ExitButton";
 
@@ -131,6 +137,9 @@ public:
     void SetConsentRelatedClasses(bool isDataSharingAllowed);
     void OnConsentCheckDone();
     bool ShowCriticalUpdateDialogIfNeeded();
+    // After start-up: the player is told once when their record was restored
+    // from the backup or could not be restored.
+    void ShowRecordRecoveryAlertIfNeeded();
     // Whether the EU consent rules apply to this device.
     bool IsInConsentRegion() const;
 
@@ -278,6 +287,7 @@ private:
     bool isConsentCheckDone = false;
     bool isPauseOnReturnPending = false;  // a level was being played when the app went to the background
     bool isQuitSeen = false;              // the engine's quit request was answered
+    bool isRecordRecoveryAlertShown = false;
 };
 
 }  // namespace Vandelorp::App

@@ -130,8 +130,14 @@ void AuthManager::OnAuthSuccess(const std::string& userID, const std::string& au
             Fail(ALERT_CLOUD_FETCH_FAILED);
             return;
         }
-        // 3. The account's progress replaces the device's, whatever the save times.
-        if (!copy.empty()) dm->OverwriteLocalGamePropsWithCloudData(copy);
+        // 3. The account's progress replaces the device's, whatever the save
+        //    times. A copy with values out of their range is not taken, and
+        //    the player is not signed in: signing in would push this device's
+        //    progress over the account's.
+        if (!copy.empty() && !dm->OverwriteLocalGamePropsWithCloudData(copy)) {
+            Fail(ALERT_CLOUD_FETCH_FAILED);
+            return;
+        }
         // 4. The level may have changed.
         dm->SetProgRewardShowLevel(true);
         dm->SetSpecialTilesShowLevels(true);

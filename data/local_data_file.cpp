@@ -138,11 +138,11 @@ LocalDataFile::ReadOutcome LocalDataFile::ReadRecord(const std::string& path, st
     std::string bytes;
     bool isMissing = false;
     if (!ReadFileBytes(path, bytes, error, isMissing)) return isMissing ? ReadOutcome::MISSING : ReadOutcome::FAILED;
-    std::vector<std::string> warnings;
-    record = LocalData::FromJsonText(bytes, &error, &warnings);
+    std::vector<std::string> repairs;
+    record = LocalData::FromJsonText(bytes, &error, &repairs);
     if (!record) return ReadOutcome::FAILED;
-    for (const std::string& warning : warnings) Log::Warning("state file " + path + ": " + warning);
-    return ReadOutcome::OK;
+    for (const std::string& repair : repairs) Log::Warning("state file " + path + ": " + repair);
+    return repairs.empty() ? ReadOutcome::OK : ReadOutcome::REPAIRED;
 }
 
 std::string LocalDataFile::MoveAside(const std::string& path) const {
@@ -167,6 +167,7 @@ std::string LocalDataFile::MoveAside(const std::string& path) const {
 LocalDataFile::LoadResult LocalDataFile::Load() {
     LoadResult result;
     isStateFileTrusted = false;
+    isBackupKept = false;
     std::error_code ec;
     if (!std::filesystem::is_directory(saveDirPath, ec)) {
         std::filesystem::create_directories(saveDirPath, ec);
@@ -178,13 +179,19 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
     std::optional<LocalData> record;
     std::string error;
     const ReadOutcome state = ReadRecord(statePath, record, error);
-    if (state == ReadOutcome::OK) {
-        isStateFileTrusted = true;
+    if (state == ReadOutcome::OK || state == ReadOutcome::REPAIRED) {
+        // A record that needed repairs is not copied over the backup: the next
+        // save moves it aside and writes the mended one.
+        isStateFileTrusted = state == ReadOutcome::OK;
+        // Not read clean: the backup is the last clean save and stays for this run.
+        isBackupKept = state != ReadOutcome::OK;
         result.record = std::move(record);
         result.source = LoadSource::STATE_FILE;
+        result.isRepaired = state == ReadOutcome::REPAIRED;
         return result;
     }
     if (state == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("Unable to retrieve local saved data - Message: " + error);
         const std::string kept = MoveAside(statePath);
         if (!kept.empty()) Log::Warning("the damaged state file was kept as " + kept);
@@ -193,14 +200,17 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
     std::optional<LocalData> backup;
     std::string backupError;
     const ReadOutcome bak = ReadRecord(backupPath, backup, backupError);
-    if (bak == ReadOutcome::OK) {
+    if (bak == ReadOutcome::OK || bak == ReadOutcome::REPAIRED) {
         Log::Warning(std::string(state == ReadOutcome::MISSING ? "state file missing" : "state file damaged") +
                      "; loaded the previous save from " + backupPath);
         result.record = std::move(backup);
         result.source = LoadSource::BACKUP_FILE;
+        isBackupKept = true;
+        result.isRepaired = bak == ReadOutcome::REPAIRED;
         return result;
     }
     if (bak == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("the backup state file is unreadable too - Message: " + backupError);
         const std::string kept = MoveAside(backupPath);
         if (!kept.empty()) Log::Warning("the damaged backup was kept as " + kept);
@@ -230,7 +240,10 @@ bool LocalDataFile::Save(const LocalData& record, std::string* error) {
     if (!WriteDurably(tempPath, text, why)) return fail(why);
 
     if (Exists(statePath)) {
-        if (isStateFileTrusted) {
+        if (isStateFileTrusted && isBackupKept) {
+            // This run's own earlier save, made from a record that was not read
+            // clean: it is replaced, and the backup stays the last clean save.
+        } else if (isStateFileTrusted) {
             // Keep the save being replaced as the backup. Should this fail, the
             // old backup stays and the new state file is still a complete save.
             const std::string backupTemp = backupPath + ".tmp";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "data/local_data.h"
 #include "harness/cloud_dev_process.h"
 
 namespace Vandelorp::Testing {
@@ -55,7 +56,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data" / "sdata");
         // A player past the tutorial: the side menu is on the game screen.
-        std::ofstream(dir / "data" / "sdata" / "state.json") << R"({"isTutorialDone": true})";
+        Data::LocalData player;
+        player.isTutorialDone = true;
+        std::ofstream(dir / "data" / "sdata" / "state.json") << player.ToJsonText();
         CloudDevProcess::Options options;
         options.dir = dir / "server";
         options.extraArgs = ServerArgs();

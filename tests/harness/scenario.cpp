@@ -1,5 +1,6 @@
 #include "harness/scenario.h"
 
+#include "data/local_data.h"
 #include "engine/scene.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
@@ -38,8 +39,11 @@ Scenario::Scenario(ScenarioOptions options) {
     if (!options.assetsDir.empty()) settings["assetsDir"] = options.assetsDir.string();
     if (!settings.empty()) std::ofstream(dataDir / "settings.json") << settings.dump(2);
     if (!options.state.empty()) {
+        // A whole record, as the game writes one: the given fields over a new player's.
+        nlohmann::json record = nlohmann::json(Data::LocalData().ToJson());
+        for (const auto& [key, value] : options.state.items()) record[key] = value;
         std::filesystem::create_directories(dataDir / "sdata");
-        std::ofstream(dataDir / "sdata" / "state.json") << options.state.dump();
+        std::ofstream(dataDir / "sdata" / "state.json") << record.dump();
     }
 
     App::CommandLine cl;

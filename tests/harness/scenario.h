@@ -40,8 +40,8 @@ struct ScenarioOptions {
     bool isAutoplayHints = false;  // `--autoplay-hints`
     std::string showName;
     // Written to DATA_DIR/sdata/state.json before the game starts (fields of
-    // the saved player record; empty: whatever the folder holds, a new player
-    // in a fresh one).
+    // the saved player record over a new player's record; empty: whatever the
+    // folder holds, a new player in a fresh one).
     nlohmann::json state = nlohmann::json::object();
 };
 

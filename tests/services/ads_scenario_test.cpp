@@ -13,6 +13,7 @@
 
 #include "core/constants.h"
 #include "core/helper.h"
+#include "data/local_data.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/screenshot.h"
@@ -244,12 +245,13 @@ TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
                                                   std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "sdata");
-    nlohmann::json state = {{"levelIndex", 2},
-                            {"isTutorialDone", true},
-                            {"sessionCount", c.sessionCount},
-                            {"firstSessionTime", time.now - c.hoursSinceFirstSession * 3600LL},
-                            {"appOpenAdShownTime", c.hoursSinceLastAd ? time.now - c.hoursSinceLastAd * 3600LL : 0}};
-    std::ofstream(dir / "sdata" / "state.json") << state.dump();
+    Data::LocalData state;
+    state.levelIndex = 2;
+    state.isTutorialDone = true;
+    state.sessionCount = c.sessionCount;
+    state.firstSessionTime = time.now - c.hoursSinceFirstSession * 3600LL;
+    state.appOpenAdShownTime = c.hoursSinceLastAd ? time.now - c.hoursSinceLastAd * 3600LL : 0;
+    std::ofstream(dir / "sdata" / "state.json") << state.ToJsonText();
     ScenarioOptions options = WithAds({{"fillRate", c.fillRate}});
     options.dataDir = dir;
     {

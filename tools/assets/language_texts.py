@@ -424,6 +424,67 @@ TEXTS = [
      "المشاركة غير متاحة في هذا الإصدار من اللعبة.",
      "此版本的游戏无法分享。",
      "Không thể chia sẻ trong phiên bản trò chơi này."),
+    # The alert after start-up when the saved game was damaged.
+    ("kProgressRestored",
+     "Progress restored", "Progreso recuperado", "Fortschritt wiederhergestellt", "Progression restaurée",
+     "Progressi ripristinati",
+     "進行状況を復元しました", "진행 상황 복원됨", "Postępy przywrócone", "Progresso restaurado",
+     "Прогресс восстановлен",
+     "İlerleme geri yüklendi", "กู้คืนความคืบหน้าแล้ว", "تمت استعادة التقدم", "进度已恢复",
+     "Đã khôi phục tiến trình"),
+    ("kProgressRestoredTxt",
+     "Your saved game was damaged. Your progress has been restored from the last good copy.",
+     "Tu partida guardada estaba dañada. Hemos recuperado tu progreso de la última copia en buen estado.",
+     "Dein gespeichertes Spiel war beschädigt. Dein Fortschritt wurde aus der letzten intakten Kopie "
+     "wiederhergestellt.",
+     "Ta partie sauvegardée était endommagée. Ta progression a été restaurée à partir de la dernière copie intacte.",
+     "Il salvataggio era danneggiato. I tuoi progressi sono stati ripristinati dall'ultima copia integra.",
+     "セーブデータが破損していました。最後の正常なコピーから進行状況を復元しました。",
+     "저장된 게임이 손상되었어요. 마지막 정상 사본에서 진행 상황을 복원했어요.",
+     "Zapis gry był uszkodzony. Twoje postępy zostały przywrócone z ostatniej nieuszkodzonej kopii.",
+     "Seu jogo salvo estava danificado. Seu progresso foi restaurado a partir da última cópia em bom estado.",
+     "Сохранение игры было повреждено. Твой прогресс восстановлен из последней исправной копии.",
+     "Kayıtlı oyunun bozulmuştu. İlerlemen son sağlam kopyadan geri yüklendi.",
+     "ข้อมูลเกมที่บันทึกไว้เสียหาย เราได้กู้คืนความคืบหน้าของคุณจากสำเนาล่าสุดที่ยังใช้ได้",
+     "كانت اللعبة المحفوظة تالفة. تمت استعادة تقدمك من آخر نسخة سليمة.",
+     "你的存档已损坏。已从最近一份完好的备份恢复你的进度。",
+     "Dữ liệu trò chơi đã lưu bị hỏng. Tiến trình của bạn đã được khôi phục từ bản sao tốt gần nhất."),
+    ("kProgressLost",
+     "Saved game lost", "Partida guardada perdida", "Spielstand verloren", "Sauvegarde perdue", "Salvataggio perso",
+     "セーブデータが失われました", "저장된 게임 손실", "Zapis gry utracony", "Jogo salvo perdido",
+     "Сохранение потеряно",
+     "Kayıtlı oyun kayboldu", "ข้อมูลเกมที่บันทึกไว้สูญหาย", "فُقدت اللعبة المحفوظة", "存档已丢失",
+     "Mất dữ liệu trò chơi đã lưu"),
+    ("kProgressLostTxt",
+     "Your saved game was damaged and could not be restored, so a new game has begun. If you signed in before, "
+     "sign in again to bring back your progress from the cloud.",
+     "Tu partida guardada estaba dañada y no se pudo recuperar, así que ha empezado una partida nueva. Si habías "
+     "iniciado sesión, vuelve a iniciarla para recuperar tu progreso desde la nube.",
+     "Dein gespeichertes Spiel war beschädigt und konnte nicht wiederhergestellt werden, daher beginnt ein neues "
+     "Spiel. Wenn du angemeldet warst, melde dich erneut an, um deinen Fortschritt aus der Cloud zurückzuholen.",
+     "Ta partie sauvegardée était endommagée et n'a pas pu être restaurée : une nouvelle partie commence. Si tu "
+     "étais connecté, reconnecte-toi pour récupérer ta progression depuis le cloud.",
+     "Il salvataggio era danneggiato e non è stato possibile ripristinarlo, quindi è iniziata una nuova partita. "
+     "Se avevi effettuato l'accesso, accedi di nuovo per recuperare i tuoi progressi dal cloud.",
+     "セーブデータが破損していて復元できなかったため、新しいゲームを始めます。以前サインインしていた場合は、"
+     "もう一度サインインするとクラウドから進行状況を取り戻せます。",
+     "저장된 게임이 손상되어 복원할 수 없어서 새 게임을 시작해요. 전에 로그인했다면 다시 로그인해서 "
+     "클라우드에서 진행 상황을 되찾으세요.",
+     "Zapis gry był uszkodzony i nie dało się go przywrócić, więc zaczyna się nowa gra. Jeśli wcześniej się "
+     "logowałeś, zaloguj się ponownie, aby odzyskać postępy z chmury.",
+     "Seu jogo salvo estava danificado e não pôde ser restaurado, então um novo jogo começou. Se você tinha "
+     "entrado na sua conta, entre novamente para recuperar seu progresso da nuvem.",
+     "Сохранение игры было повреждено, и его не удалось восстановить, поэтому начата новая игра. Если ты "
+     "входил в аккаунт, войди снова, чтобы вернуть прогресс из облака.",
+     "Kayıtlı oyunun bozulmuştu ve geri yüklenemedi, bu yüzden yeni bir oyun başladı. Daha önce giriş yaptıysan, "
+     "ilerlemeni buluttan geri almak için yeniden giriş yap.",
+     "ข้อมูลเกมที่บันทึกไว้เสียหายและกู้คืนไม่ได้ จึงเริ่มเกมใหม่ หากคุณเคยลงชื่อเข้าใช้ "
+     "ให้ลงชื่อเข้าใช้อีกครั้งเพื่อนำความคืบหน้าคืนจากคลาวด์",
+     "كانت اللعبة المحفوظة تالفة وتعذرت استعادتها، لذا بدأت لعبة جديدة. إذا كنت قد سجّلت الدخول من قبل، "
+     "فسجّل الدخول مرة أخرى لاستعادة تقدمك من السحابة.",
+     "你的存档已损坏且无法恢复，因此开始了新游戏。如果你之前登录过，请重新登录以从云端找回进度。",
+     "Dữ liệu trò chơi đã lưu bị hỏng và không thể khôi phục, vì vậy một trò chơi mới đã bắt đầu. Nếu trước đây "
+     "bạn đã đăng nhập, hãy đăng nhập lại để lấy lại tiến trình từ đám mây."),
 ]
 
 # Layout texts: titles and buttons whose words the layout sets.
