@@ -667,11 +667,13 @@ TEST_F(DataManagerTest, ASaveWhenChangedWritesOnlyARecordTheFileLacks) {
     EXPECT_EQ(saved["keyCount"], 1);
     EXPECT_EQ(saved["localDataLastSaveTime"], now);
 
-    // A record taken from the backup is not what the state file holds.
+    // A record taken from the backup is not what the state file held: it is
+    // written back once start-up is done, and then nothing is outstanding.
     std::ofstream(StatePath(), std::ios::trunc) << "{ damaged";
     DataManager& fromBackup = Start();
     ASSERT_EQ(fromBackup.GetLoadSource(), LocalDataFile::LoadSource::BACKUP_FILE);
-    EXPECT_TRUE(fromBackup.HasUnsavedChanges());
+    EXPECT_FALSE(fromBackup.HasUnsavedChanges());
+    EXPECT_TRUE(nlohmann::json::accept(ReadText(StatePath()))) << "the damaged file is replaced";
 }
 
 }  // namespace

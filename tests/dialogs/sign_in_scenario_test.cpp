@@ -305,7 +305,9 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         const std::string device = std::string("device-") + c.name;
         if (!c.state.empty()) {
             fs::create_directories(dir / device / "sdata");
-            nlohmann::json record = c.state;
+            // A whole record, as the game writes one: the case's fields over a new player's.
+            nlohmann::json record = nlohmann::json(Data::LocalData().ToJson());
+            for (const auto& [key, value] : c.state.items()) record[key] = value;
             record["isTutorialDone"] = true;
             std::ofstream(dir / device / "sdata" / "state.json") << record.dump();
         }
