@@ -12,40 +12,15 @@
 #include "core/log.h"
 #include "data/data_manager.h"
 #include "game_screen/autoplay_bot.h"
+#include "harness/file_writes_fail.h"
 #include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
 using Testing::ScenarioOptions;
+using Testing::FileWritesFail;
 
 namespace {
-
-// Makes every write to a file of this process fail with EFBIG, as a full disk
-// fails them, even for root (whom a read-only folder would not stop). Only
-// the soft limit moves, so it can always be put back.
-class FileWritesFail {
-public:
-    FileWritesFail() {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved;
-        none.rlim_cur = 0;
-        isActive = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~FileWritesFail() { Stop(); }
-    void Stop() {
-        if (!isActive) return;
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-        isActive = false;
-    }
-    bool IsActive() const { return isActive; }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-    bool isActive = false;
-};
 
 // Every message the game logs while it lives.
 class LogRecorder {
