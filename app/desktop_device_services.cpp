@@ -38,12 +38,14 @@ SafeAreaRect DesktopDeviceServices::GetSafeArea(int screenWidth, int screenHeigh
     // sliver of a phone's screen) would shrink the game to nothing: that
     // axis goes without insets.
     if (left + right > screenWidth * MAX_SAFE_AREA_INSET_SHARE) {
-        if (!isSafeAreaWidthWarned) Log::Warning("the safe-area insets left and right leave too little of the window; none are used");
+        if (!isSafeAreaWidthWarned)
+            Log::Warning("the safe-area insets left and right leave too little of the window; none are used");
         isSafeAreaWidthWarned = true;
         left = right = 0;
     }
     if (top + bottom > screenHeight * MAX_SAFE_AREA_INSET_SHARE) {
-        if (!isSafeAreaHeightWarned) Log::Warning("the safe-area insets top and bottom leave too little of the window; none are used");
+        if (!isSafeAreaHeightWarned)
+            Log::Warning("the safe-area insets top and bottom leave too little of the window; none are used");
         isSafeAreaHeightWarned = true;
         top = bottom = 0;
     }

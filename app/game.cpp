@@ -432,7 +432,8 @@ void Game::ShowDataFolderInUseAlert() {
     }
     // The language tables are the game's own assets; should they be missing, the alert still says it.
     if (message.empty())
-        message = "The game is already open with this data folder. Close the other copy of the game, then start it again.";
+        message =
+            "The game is already open with this data folder. Close the other copy of the game, then start it again.";
     alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
 }
 

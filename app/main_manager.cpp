@@ -126,7 +126,8 @@ void MainManager::Init(Game& owner) {
     // itself (it stops at the splash, or asks for consent whatever the region);
     // the language screen and the side menu open over the game screen.
     showName = owner.GetCommandLine().showName;
-    splashMinSeconds = settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
+    splashMinSeconds =
+        settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
     GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
     for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
         showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });

@@ -10,8 +10,7 @@ std::optional<std::string> ReadText(const std::string& path, std::string& proble
     problem.clear();
     Engine::FileReadResult read = Engine::ReadRegularFile(path, MAX_SETTINGS_FILE_BYTES);
     if (read.IsOk()) return std::move(read.bytes);
-    if (read.status != Engine::FileReadStatus::MISSING)
-        problem = "settings file " + read.error + "; using defaults";
+    if (read.status != Engine::FileReadStatus::MISSING) problem = "settings file " + read.error + "; using defaults";
     return std::nullopt;
 }
 }  // namespace

@@ -82,7 +82,8 @@ bool RemoteConfig::LoadCache() {
     // The cache is the game's own file: a link in its place is not followed.
     Engine::FileReadResult read = Engine::ReadRegularFile(cacheFilePath, MAX_SOURCE_BYTES, Engine::FileLinks::REFUSE);
     if (!read.IsOk()) {
-        if (read.status != Engine::FileReadStatus::MISSING) Log::Warning("remote configuration cache ignored: " + read.error);
+        if (read.status != Engine::FileReadStatus::MISSING)
+            Log::Warning("remote configuration cache ignored: " + read.error);
         return false;
     }
     std::string text = std::move(read.bytes), error;

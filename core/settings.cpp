@@ -106,8 +106,7 @@ std::optional<std::int64_t> Settings::ReadInt(const std::string& key) const {
     const nlohmann::json* v = Find(key);
     if (!v || !v->is_number_integer()) return std::nullopt;
     // 18446744073709551615 is no 64-bit signed number (it would wrap to -1).
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-        return std::nullopt;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     return v->get<std::int64_t>();
 }
 

@@ -40,8 +40,7 @@ public:
     // not a finite number (or, for GetIntInRange, not a whole one) or lies out
     // of the range, which is also reported once as a warning in the log.
     double GetDoubleInRange(const std::string& key, double fallback, double min, double max) const;
-    std::int64_t GetIntInRange(const std::string& key, std::int64_t fallback, std::int64_t min,
-                               std::int64_t max) const;
+    std::int64_t GetIntInRange(const std::string& key, std::int64_t fallback, std::int64_t min, std::int64_t max) const;
     bool Has(const std::string& key) const;
     // The raw JSON under a dotted key, or null.
     nlohmann::json GetJson(const std::string& key) const;

@@ -232,7 +232,8 @@ bool LocalDataFile::Save(const LocalData& record, std::string* error) {
         return fail(why);
     }
     isStateFileTrusted = true;
-    if (!Engine::SyncDirectory(saveDirPath, why)) Log::Warning("state file saved but the folder was not flushed: " + why);
+    if (!Engine::SyncDirectory(saveDirPath, why))
+        Log::Warning("state file saved but the folder was not flushed: " + why);
     return true;
 }
 

@@ -59,8 +59,8 @@ int OpenRegularFile(const std::string& path, std::size_t maxBytes, FileLinks lin
     }
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         status = FileReadStatus::TOO_LARGE;
-        error = path + ": too large (" + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes) +
-                ")";
+        error =
+            path + ": too large (" + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes) + ")";
         ::close(fd);
         return -1;
     }

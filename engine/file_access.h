@@ -43,8 +43,7 @@ struct FileReadResult {
     bool IsOk() const { return status == FileReadStatus::OK; }
 };
 
-FileReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes,
-                               FileLinks links = FileLinks::FOLLOW);
+FileReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, FileLinks links = FileLinks::FOLLOW);
 // The same into a byte vector (assets, fonts); `error` is set unless OK.
 FileReadStatus ReadRegularFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                                     std::string& error, FileLinks links = FileLinks::FOLLOW);

@@ -62,7 +62,9 @@ Sint64 SDLCALL SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     return base + offset;
 }
 
-std::size_t SDLCALL SinkRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+std::size_t SDLCALL SinkRead(SDL_RWops*, void*, std::size_t, std::size_t) {
+    return 0;
+}
 
 std::size_t SDLCALL SinkWrite(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
     auto* sink = static_cast<MemorySink*>(rw->hidden.unknown.data1);

@@ -68,7 +68,8 @@ std::string AttributionManager::GetAdId() {
     if (!adId.empty() || deps.dataDir.empty()) return adId;
     // The service keeps its id for the install: read it back, or make it once.
     const std::string file = (std::filesystem::path(deps.dataDir) / DEVICE_ID_FILE).string();
-    const Engine::FileReadResult stored = Engine::ReadRegularFile(file, MAX_DEVICE_ID_FILE_BYTES, Engine::FileLinks::REFUSE);
+    const Engine::FileReadResult stored =
+        Engine::ReadRegularFile(file, MAX_DEVICE_ID_FILE_BYTES, Engine::FileLinks::REFUSE);
     if (stored.IsOk()) {
         const nlohmann::json object = nlohmann::json::parse(stored.bytes, nullptr, false);
         if (object.is_object() && object.contains("adid") && object["adid"].is_string() &&

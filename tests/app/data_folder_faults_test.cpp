@@ -4,6 +4,8 @@
 // data folder holding what it should not (a FIFO or a link where a file
 // belongs, a huge file), or in use by another copy of the game.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +25,9 @@
 #include "harness/scenario.h"
 
 using namespace Vandelorp;
+using Testing::FileWritesFail;
 using Testing::Scenario;
 using Testing::ScenarioOptions;
-using Testing::FileWritesFail;
 
 namespace {
 
@@ -132,7 +134,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file's bytes; nothing for what is not a regular file (a FIFO would block the test).
 std::string FileText(const fs::path& path) {
+    if (!fs::is_regular_file(path)) return "";
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -163,7 +167,15 @@ int RunGame(const std::string& args, const fs::path& output, int seconds = 60) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-nlohmann::json Parsed(const fs::path& path) { return nlohmann::json::parse(FileText(path), nullptr, false); }
+nlohmann::json Parsed(const fs::path& path) {
+    return nlohmann::json::parse(FileText(path), nullptr, false);
+}
+
+// A field of a file's JSON object, or null.
+nlohmann::json Field(const fs::path& path, const char* key) {
+    const nlohmann::json object = Parsed(path);
+    return object.is_object() && object.contains(key) ? object[key] : nlohmann::json();
+}
 
 class FolderFaultsTest : public ::testing::Test {
 protected:
@@ -214,7 +226,7 @@ TEST_F(FolderFaultsTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
     // The first copy still holds the folder and saves as before.
     first.GetGame().GetDataManager().AddToHintCount(1);
     EXPECT_TRUE(first.GetGame().GetDataManager().SaveLocalData());
-    EXPECT_EQ(Parsed(dataDir / "sdata" / "state.json")["hintCount"], 6);
+    EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "hintCount"), 6);
 }
 
 // The folder is free again as soon as the copy that held it ends.
@@ -234,6 +246,22 @@ TEST_F(FolderFaultsTest, TheFolderIsFreeOnceTheCopyHoldingItHasEnded) {
 // waiting on it, never writes through a link, and the record comes out whole.
 TEST_F(FolderFaultsTest, FilesThatAreNotPlainFilesNeitherHangTheGameNorAreWrittenThrough) {
     const fs::path victim = base / "victim.txt";
+    // A loopback port whose connections the system takes and nobody answers.
+    struct Listener {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int port = 0;
+        Listener() {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t size = sizeof address;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd, 16) == 0 &&
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+                port = ntohs(address.sin_port);
+        }
+        ~Listener() { ::close(fd); }
+    } listener;
+    ASSERT_NE(listener.port, 0);
     auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p; };
     auto link = [&](const fs::path& p) { fs::create_symlink(victim, p); };
     auto settings = [&](const nlohmann::json& s) { std::ofstream(dataDir / "settings.json") << s.dump(); };
@@ -255,11 +283,14 @@ TEST_F(FolderFaultsTest, FilesThatAreNotPlainFilesNeitherHangTheGameNorAreWritte
              fifo(dataDir / "sdata" / "state.json");
              std::ofstream(dataDir / "sdata" / "state.json.bak") << R"({"levelIndex": 7, "isTutorialDone": true})";
          },
-         [&] { EXPECT_EQ(Parsed(dataDir / "sdata" / "state.json")["levelIndex"], 7); }},
+         [&] { EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "levelIndex"), 7); }},
         {"boardsizes.json is a FIFO", [&] { fifo(dataDir / "sdata" / "boardsizes.json"); },
-         [&] { EXPECT_EQ(Parsed(dataDir / "sdata" / "boardsizes.json").size(), 100u); }},
+         [&] {
+             const nlohmann::json list = Parsed(dataDir / "sdata" / "boardsizes.json");
+             EXPECT_TRUE(list.is_array() && list.size() == 100u);
+         }},
         {"attribution.json is a FIFO", [&] { fifo(dataDir / "attribution.json"); },
-         [&] { EXPECT_TRUE(Parsed(dataDir / "attribution.json").contains("adid")); }},
+         [&] { EXPECT_TRUE(Field(dataDir / "attribution.json", "adid").is_string()); }},
         {"events.jsonl is a FIFO", [&] { fifo(dataDir / "events.jsonl"); },
          [&] { EXPECT_TRUE(fs::is_fifo(dataDir / "events.jsonl")); }},
         {"the remote values file is a FIFO",
@@ -276,7 +307,12 @@ TEST_F(FolderFaultsTest, FilesThatAreNotPlainFilesNeitherHangTheGameNorAreWritte
          nullptr},
         {"the certificates file is a FIFO",
          [&] {
-             settings({{"cloud", {{"saveHost", "https://127.0.0.1:9"}, {"caFile", "ca.pem"}}}});
+             // A port that takes connections, so the request gets as far as its certificates.
+             settings({{"cloud",
+                        {{"saveHost", "https://127.0.0.1:" + std::to_string(listener.port)},
+                         {"user", "u"},
+                         {"password", "p"},
+                         {"caFile", "ca.pem"}}}});
              fifo(dataDir / "ca.pem");
              std::ofstream(dataDir / "sdata" / "state.json") << R"({"userID": "u-1", "authP": "g"})";
          },
@@ -292,12 +328,11 @@ TEST_F(FolderFaultsTest, FilesThatAreNotPlainFilesNeitherHangTheGameNorAreWritte
         fs::create_directories(dataDir / "sdata");
         std::ofstream(victim) << "someone else's file";
         c.make();
-        const int status = RunGame("--headless --seed 3 --data-dir " + dataDir.string() + " --frames 900",
-                                   base / "out.txt", 30);
+        const int status =
+            RunGame("--headless --seed 3 --data-dir " + dataDir.string() + " --frames 900", base / "out.txt", 30);
         EXPECT_EQ(status, 0) << (status == 124 ? "the game hung" : FileText(base / "out.txt"));
-        const nlohmann::json record = Parsed(dataDir / "sdata" / "state.json");
-        ASSERT_TRUE(record.is_object()) << "the record is whole";
-        EXPECT_EQ(record.value("sessionCount", 0), 1) << "the game reached its first session";
+        EXPECT_TRUE(Parsed(dataDir / "sdata" / "state.json").is_object()) << "the record is whole";
+        EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "sessionCount"), 1) << "the game reached its first session";
         EXPECT_EQ(FileText(victim), "someone else's file") << "nothing is written through a link";
         if (c.check) c.check();
     }

@@ -126,10 +126,11 @@ TEST(SafeAreaTest, InsetsThatWouldHideTheGameAreNotUsed) {
     EXPECT_FLOAT_EQ(device.GetSafeArea(540, 960).height, 960);
 }
 
-// The whole game with an inset of 1e39: the bot plays its level to the end.
+// The whole game with a left inset of 1e39 (which once left the game no width
+// at all): the bot plays its level to the end.
 TEST(SafeAreaTest, AnAbsurdInsetLeavesAPlayableGame) {
     Vandelorp::Testing::ScenarioOptions options;
-    options.settings = {{"device", {{"safeArea", {{"top", 1e39}}}}}};
+    options.settings = {{"device", {{"safeArea", {{"left", 1e39}}}}}};
     options.autoplayAttempts = 1;
     Vandelorp::Testing::Scenario s(options);
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, 300)) << "the bot could not play";

@@ -61,8 +61,8 @@ TEST(SettingsTest, NumbersOutOfTheirRangeGiveTheDefaultWithOneWarning) {
         double expected;
     };
     const Case doubles[] = {
-        {"2.5", 2.5}, {"0", 0}, {"10", 10},               // in range
-        {"-0.5", 1}, {"10.5", 1}, {"1e39", 1}, {"\"3\"", 1},  // out of range, or not a number
+        {"2.5", 2.5}, {"0", 0},    {"10", 10},                 // in range
+        {"-0.5", 1},  {"10.5", 1}, {"1e39", 1}, {"\"3\"", 1},  // out of range, or not a number
     };
     std::vector<std::string> warnings;
     Vandelorp::Utils::Log::SetSink([&](Vandelorp::Utils::Log::Level level, std::string_view m) {

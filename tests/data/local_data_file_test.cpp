@@ -246,7 +246,8 @@ TEST_F(LocalDataFileTest, AStateFileThatIsNoPlainFileIsKeptAsideAndTheBackupLoad
         c.make(dir / "state.json");
         LocalDataFile file(dir.string());
         LocalDataFile::LoadResult result;
-        ASSERT_TRUE(FinishesWithin(5, [&] { result = file.Load(); }, dir / "state.json")) << "the load waited on it";
+        const auto load = [&] { result = file.Load(); };
+        ASSERT_TRUE(FinishesWithin(5, load, dir / "state.json")) << "the load waited on it";
         ASSERT_TRUE(result.record);
         EXPECT_EQ(result.source, LocalDataFile::LoadSource::BACKUP_FILE);
         EXPECT_EQ(result.record->levelIndex, 20);

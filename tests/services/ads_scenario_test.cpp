@@ -301,15 +301,14 @@ TEST_F(AdsScenarioTest, AnAppOpenAdThatLoadsTooSlowlyIsGivenUpAndNeverShownOverT
     for (const int sessionCount : {3, 2}) {  // an ad to show; only a preload
         SCOPED_TRACE(sessionCount);
         FakeUnixTime time;
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("vandelorp_slow_cold_ad_" + std::to_string(::getpid()));
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("vandelorp_slow_cold_ad_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "sdata");
-        std::ofstream(dir / "sdata" / "state.json")
-            << nlohmann::json{{"isTutorialDone", true},
-                              {"sessionCount", sessionCount},
-                              {"firstSessionTime", time.now - 100 * 3600LL}}
-                   .dump();
+        std::ofstream(dir / "sdata" / "state.json") << nlohmann::json{
+            {"isTutorialDone", true},
+            {"sessionCount", sessionCount},
+            {"firstSessionTime", time.now - 100 * 3600LL}}.dump();
         ScenarioOptions options = WithAds({{"loadSeconds", 50}});
         options.dataDir = dir;
         {

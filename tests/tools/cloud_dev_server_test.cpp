@@ -163,9 +163,14 @@ TEST_F(CloudDevServerTest, NumbersARecordCannotHoldAreRefusedAndNothingIsStored)
         nlohmann::json value;
     };
     const Case cases[] = {
-        {"lvl", 18446744073709551615ull}, {"lvl", -1},           {"lvl", 2147483648ll},
-        {"hint", -5},                     {"shuffle", 1.5},      {"backgrounds", 66},
-        {"lastUpdatedtime", -1},          {"lastUpdatedtime", 18446744073709551615ull},
+        {"lvl", 18446744073709551615ull},
+        {"lvl", -1},
+        {"lvl", 2147483648ll},
+        {"hint", -5},
+        {"shuffle", 1.5},
+        {"backgrounds", -66},
+        {"lastUpdatedtime", -1},
+        {"lastUpdatedtime", 18446744073709551615ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());

@@ -32,11 +32,11 @@ bool EqualInConstantTime(const std::string& a, const std::string& b) {
     return difference == 0;
 }
 
-// The values a record may hold: the player record's level index and counts
-// (32-bit, never negative), the basic wallpaper progress (0 to 65) and the
-// save time (Unix seconds).
+// The values a record may hold: the player record's level index, counts and
+// wallpaper progress (32-bit, never negative; a wallpaper progress above the
+// last wallpaper is kept, as the game caps what it reads) and the save time
+// (Unix seconds).
 std::pair<std::int64_t, std::int64_t> ValueRange(std::string_view key) {
-    if (key == "backgrounds") return {0, 65};
     if (key == "lastUpdatedtime") return {0, INT64_MAX};
     return {0, INT32_MAX};
 }
@@ -200,9 +200,9 @@ void CloudDevServer::HandleSaveData(const httplib::Request& request, httplib::Re
                                !(it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) &&
                                it->get<std::int64_t>() >= min && it->get<std::int64_t>() <= max;
         if (!isInRange)
-            return Refuse(response, 400,
-                          std::string(key) + " must be an integer from " + std::to_string(min) + " to " +
-                              std::to_string(max));
+            return Refuse(
+                response, 400,
+                std::string(key) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
         values[key] = it->get<std::int64_t>();
     }
     if (!store.SaveRecord(userID, authP, appID, values, error)) return Refuse(response, 500, "storage: " + error);

@@ -13,7 +13,7 @@ int ContextIndex() {
 }
 
 bool InodeOf(int fd, ino_t& inode) {
-    struct stat st{};
+    struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
     inode = st.st_ino;
     return true;
