@@ -1,8 +1,11 @@
 #include "app/game.h"
 
 #include "app/dark_mode_info.h"
+#include "app/settings_file.h"
 #include "core/log.h"
 #include "core/random_source.h"
+#include "data/local_data_file.h"
+#include "data/local_paths.h"
 #include "engine/platform_info.h"
 #include "board/board.h"
 #include "game_screen/dash.h"
@@ -41,8 +44,25 @@ bool Game::Init(std::string& error) {
         error = "the data folder " + dataDir + " cannot be made: " + ec.message();
         return false;
     }
+    // One copy of the game per data folder: two copies saving the same record
+    // would each undo the other's progress.
+    std::string lockError;
+    switch (dataFolderLock.Acquire(dataDir, lockError)) {
+        case Engine::FolderLock::Result::ACQUIRED:
+            break;
+        case Engine::FolderLock::Result::HELD_ELSEWHERE:
+            isDataFolderInUse = true;
+            Log::Error("the data folder " + dataDir +
+                       " is in use by another copy of the game; this copy changes nothing in it and ends");
+            break;
+        case Engine::FolderLock::Result::FAILED:
+            // A folder that takes no new files (read only) still plays; it cannot save either.
+            Log::Warning("the data folder cannot be locked against a second copy of the game: " + lockError);
+            break;
+    }
 
-    const std::string settingsProblem = settings.LoadFile((std::filesystem::path(dataDir) / "settings.json").string());
+    const std::string settingsProblem =
+        LoadSettingsFile(settings, (std::filesystem::path(dataDir) / SETTINGS_FILE_NAME).string());
     if (!settingsProblem.empty()) Log::Warning(settingsProblem);
     settings.ApplyEnvironment();
 
@@ -62,6 +82,12 @@ bool Game::Init(std::string& error) {
     if (!engine.Init(config, error)) return false;
     engine.GetTweens().SetErrorHandler([](std::string_view m) { Log::Error(m); });
     engine.GetRoutines().SetErrorHandler([](std::string_view m) { Log::Error(m); });
+    // The second copy builds nothing that could write into the folder (its
+    // player data stays an unsaved default record).
+    if (isDataFolderInUse) {
+        dataManager = std::make_unique<Data::DataManager>();
+        return true;
+    }
 
     deviceServices = std::make_unique<DesktopDeviceServices>(settings, dataDir);
     DarkModeInfo::SetDevice(deviceServices.get());
@@ -150,9 +176,19 @@ bool Game::Init(std::string& error) {
 }
 
 void Game::Start(Engine::Engine& e) {
+    using FontType = Utils::Constants::FontType;
+    if (isDataFolderInUse) {
+        Content::AssetsManager::Dependencies fontDeps;
+        fontDeps.catalogue = &e.GetAssets();
+        assetsManager.Init(fontDeps);
+        assetsManager.LoadFonts();
+        alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
+                          assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
+        ShowDataFolderInUseAlert();
+        return;
+    }
     offerArtPainting = DialogsScreen::OfferArt::PaintInBackground();
     assetsManager.LoadFonts();
-    using FontType = Utils::Constants::FontType;
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
@@ -208,6 +244,10 @@ void Game::Start(Engine::Engine& e) {
 }
 
 void Game::Update(Engine::Engine& e) {
+    if (isDataFolderInUse) {
+        alertOverlay.HandleTouches(e.GetInput());
+        return;
+    }
     cloudServicesManager.Update();
     webReqManager.Update();
     googleSignIn.Update(e.GetClock().GetRealFrameTime());
@@ -241,6 +281,8 @@ void Game::Update(Engine::Engine& e) {
 }
 
 bool Game::IsFinished() const {
+    // Headless nobody reads the alert: the status says it. A player closes it.
+    if (isDataFolderInUse) return engine.IsHeadless() || !alertsManager.IsShowingAlert();
     if (signInBot && !signInBot->IsFinished()) return false;
     if (signInBot && (!signInBot->IsSucceeded() || !autoplayBot)) return true;
     return autoplayBot && autoplayBot->IsFinished();
@@ -249,6 +291,7 @@ bool Game::IsFinished() const {
 void Game::Quit(Engine::Engine&) { mainManager.OnApplicationQuit(); }
 
 int Game::GetExitCode() const {
+    if (isDataFolderInUse) return 1;
     if (signInBot && !signInBot->IsSucceeded()) return 1;
     return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0;
 }
@@ -371,6 +414,37 @@ void Game::InitDialogsScreenManager() {
         dialogsScreenManager.ShowWPUnlockDialog();
     });
     showcase.Register("wallpapers", [this] { mainManager.GameToWPSelectScreen(); });
+}
+
+std::string Game::ReadRecordedLanguage() const {
+    const std::string statePath = Data::LocalPaths::FromDataDir(dataDir).stateFile;
+    const Engine::FileReadResult read = Engine::ReadRegularFile(statePath, Data::LocalDataFile::MAX_FILE_BYTES);
+    if (!read.IsOk()) return "en";
+    const nlohmann::json record = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (!record.is_object() || !record.contains("langCode") || !record["langCode"].is_string()) return "en";
+    const std::string code = record["langCode"].get<std::string>();
+    for (std::string_view known : Utils::Constants::LANG_CODES_ARRAY)
+        if (code == known) return code;
+    return "en";
+}
+
+void Game::ShowDataFolderInUseAlert() {
+    const std::string code = ReadRecordedLanguage();
+    std::string message;
+    for (const std::string& tableCode : {code, std::string("en")}) {
+        const Engine::TextAsset table = engine.GetAssets().LoadText("Languages/" + tableCode + ".json");
+        if (!table.isOk) continue;
+        const nlohmann::json texts = nlohmann::json::parse(table.value, nullptr, false);
+        if (texts.is_object() && texts.contains(DATA_FOLDER_IN_USE_KEY) && texts[DATA_FOLDER_IN_USE_KEY].is_string()) {
+            message = texts[DATA_FOLDER_IN_USE_KEY].get<std::string>();
+            break;
+        }
+    }
+    // The language tables are the game's own assets; should they be missing, the alert still says it.
+    if (message.empty())
+        message =
+            "The game is already open with this data folder. Close the other copy of the game, then start it again.";
+    alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
 }
 
 bool Game::OpenExternalLink(const std::string& url) {

@@ -131,8 +131,8 @@ void MainManager::Init(Game& owner) {
     // itself (it stops at the splash, or asks for consent whatever the region);
     // the language screen and the side menu open over the game screen.
     showName = owner.GetCommandLine().showName;
-    const double minSeconds = settings->GetDouble(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS);
-    splashMinSeconds = std::isfinite(minSeconds) && minSeconds >= 0 ? minSeconds : SPLASH_MIN_SECONDS;
+    splashMinSeconds =
+        settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
     GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
     for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
         showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
@@ -242,18 +242,31 @@ Routine MainManager::StartUp() {
 }
 
 Routine MainManager::ColdStartAppOpenAd() {
+    coldAdWaitStartTime = Now();
     if (dataManager->CheckIfCanShowAppOpenAd() && deviceServices->IsNetworkReachable()) {
         splashScreenManager->UpdateStatusText(COLD_AD_STATUS_TEXT);
         adsManager->InitAppOpenAds(true);
-        // Shown as soon as it has loaded; a failed load ends the step.
-        co_await WaitUntil(
-            [this] { return adsManager->GetIsShowingAppOpenAd() || !adsManager->GetIsLoadingAppOpenAd(); });
+        // Shown as soon as it has loaded; a failed load, or none within the time-out, ends the step.
+        co_await WaitUntil([this] {
+            return adsManager->GetIsShowingAppOpenAd() || !adsManager->GetIsLoadingAppOpenAd() ||
+                   Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
+        if (!adsManager->GetIsShowingAppOpenAd() && adsManager->GetIsLoadingAppOpenAd()) {
+            // Too late for the splash: should it load after all, it is only kept ready.
+            adsManager->CancelColdStartAppOpenAd();
+            Log::Info("the app-open ad did not load in time; start-up goes on without it");
+        }
         splashScreenManager->UpdateStatusText("");
-        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+        co_await WaitUntil([this] {
+            return !adsManager->GetIsLoadingAppOpenAd() || Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
         co_await WaitUntil([this] { return !adsManager->GetIsShowingAppOpenAd(); });
     } else {
         adsManager->InitAppOpenAds(false);
-        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+        // The preload goes on in the background past the time-out.
+        co_await WaitUntil([this] {
+            return !adsManager->GetIsLoadingAppOpenAd() || Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
     }
 }
 

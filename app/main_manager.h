@@ -93,6 +93,10 @@ public:
     // A save that failed (a full or read-only data folder) is tried again this often until one works.
     static constexpr double SAVE_RETRY_SECONDS = 10.0;
     static constexpr const char* COLD_AD_STATUS_TEXT = "watch an ad while the app loads...";
+    // The cold-start app-open ad is waited for this many real seconds at most:
+    // an ad that has not loaded (or an ad network that never answers) by then
+    // is given up, and start-up goes on without it.
+    static constexpr double COLD_AD_LOAD_TIMEOUT_SECONDS = 10.0;
     static constexpr const char* INIT_PROGRESS_EVENT = "init_prog";
     static constexpr const char* INIT_PROGRESS_PARAMETER = "phase";
     // settings.json: true puts the desktop in a region where the EU consent
@@ -100,8 +104,10 @@ public:
     static constexpr const char* SETTING_CONSENT_REGION = "consentRegion";
     // The splash's shortest showing in seconds (default SPLASH_MIN_SECONDS;
     // 0 lets start-up go on as soon as its steps are done, which is how the
-    // start-up time is measured). Negative or non-finite values keep the default.
+    // start-up time is measured). Values that are not a number from 0 to
+    // SPLASH_MAX_SECONDS keep the default, with a warning in the log.
     static constexpr const char* SETTING_SPLASH_MIN_SECONDS = "splash.minSeconds";
+    static constexpr double SPLASH_MAX_SECONDS = 30.0;
     // The shell's --show names.
     static constexpr const char* SHOW_SPLASH = "splash";
     static constexpr const char* SHOW_TERMS = "terms";
@@ -280,6 +286,7 @@ private:
     double splashShowStartTime = 0;
     double splashMinSeconds = SPLASH_MIN_SECONDS;
     double lastTaskCompletedTime = 0;
+    double coldAdWaitStartTime = 0;  // real seconds when the app-open ad's load was asked for
     std::string lastStartUpPhase;
     std::string showName;  // --show NAME
     bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork

@@ -15,6 +15,9 @@ namespace Vandelorp::CloudServices {
 
 class HttpsRequest {
 public:
+    // A certificates file bigger than this is refused (the system's whole bundle is about 200 KB).
+    static constexpr std::size_t MAX_CA_FILE_BYTES = 4 * 1024 * 1024;
+
     struct Options {
         long timeoutSeconds = 30;
         std::size_t maxResponseBytes = 1024 * 1024;

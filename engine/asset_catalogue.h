@@ -57,6 +57,8 @@ public:
     static constexpr int DEFAULT_WORKERS = 2;
     // Larger pictures are refused before decoding (the largest wallpaper is 4 Mpx).
     static constexpr std::uint64_t MAX_IMAGE_PIXELS = 64ull * 1024 * 1024;
+    // The largest asset file read (the biggest, a font, is under 1 MB).
+    static constexpr std::size_t MAX_ASSET_FILE_BYTES = 32 * 1024 * 1024;
 
     template <class T>
     using Callback = std::function<void(AssetResult<T>)>;

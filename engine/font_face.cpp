@@ -1,9 +1,10 @@
 #include "engine/font_face.h"
 
+#include "engine/file_access.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace Vandelorp::Engine {
 
@@ -26,16 +27,10 @@ FontFace::~FontFace() {
 }
 
 std::shared_ptr<FontFace> FontFace::LoadFile(const std::string& path, int faceIndex, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        SetError(error, "cannot open font file " + path);
-        return nullptr;
-    }
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> data(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(data.data()), size)) {
-        SetError(error, "cannot read font file " + path);
+    std::vector<std::uint8_t> data;
+    std::string why;
+    if (ReadRegularFileBytes(path, MAX_FONT_FILE_BYTES, data, why) != FileReadStatus::OK) {
+        SetError(error, "cannot read font file " + why);
         return nullptr;
     }
     return FromBytes(path, std::move(data), faceIndex, error);

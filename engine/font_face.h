@@ -15,6 +15,8 @@ namespace Vandelorp::Engine {
 class FontFace {
 public:
     static constexpr size_t MAX_OPEN_SIZES = 12;
+    // A font file bigger than this is refused (a whole CJK face is about 20 MB).
+    static constexpr size_t MAX_FONT_FILE_BYTES = 64 * 1024 * 1024;
 
     // Reads the whole file; null, with the reason in error, if it is missing
     // or not a font SDL_ttf can open.

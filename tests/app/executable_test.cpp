@@ -156,5 +156,22 @@ TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
     EXPECT_EQ(saved.value("levelIndex", -1), 1) << "the win";
     EXPECT_EQ(saved.value("hintCount", -1), 6) << "and both of its rewards";
     EXPECT_EQ(saved.value("shuffleCount", -1), 6);
+// A picture that cannot be written is a failure: status 1, and no empty or
+// partial file is left where the picture should be.
+TEST(ExecutableTest, AScreenshotThatCannotBeWrittenExitsOneAndLeavesNoPicture) {
+    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_exe_screenshot_fails";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string common = "--headless --data-dir " + (dir / "data").string() + " --seed 1 --at 1 --screenshot ";
+    // A full device.
+    EXPECT_EQ(RunGame(common + "/dev/full"), 1);
+    // A file on a disk that fills up during the write (the file-size limit
+    // stands in for it; the signal it raises is ignored, as writes then fail).
+    const auto png = dir / "out.png";
+    const std::string command = "trap '' XFSZ; ulimit -f 8; exec " + std::string(VANDELORP_EXE) + " " + common +
+                                png.string() + " >/dev/null 2>&1";
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(std::filesystem::exists(png)) << std::filesystem::file_size(png) << " bytes were left";
     std::filesystem::remove_all(dir);
 }

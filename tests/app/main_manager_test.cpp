@@ -87,7 +87,8 @@ TEST(StartUpTest, TheSplashMinimumIsASettingThatFallsBackToTwoAndAHalfSeconds) {
         double expected;
     };
     for (const Case& c : {Case{0, 0.0}, Case{1, 1.0}, Case{-3, App::MainManager::SPLASH_MIN_SECONDS},
-                          Case{"soon", App::MainManager::SPLASH_MIN_SECONDS}}) {
+                          Case{"soon", App::MainManager::SPLASH_MIN_SECONDS},
+                          Case{1e9, App::MainManager::SPLASH_MIN_SECONDS}}) {  // a splash for 30 years
         SCOPED_TRACE(c.minSeconds.dump());
         ScenarioOptions options;
         options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}, {"splash", {{"minSeconds", c.minSeconds}}}};

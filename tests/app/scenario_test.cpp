@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -111,7 +114,11 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
 
     ScenarioOptions options;
     options.assetsDir = assets;
-    Scenario s(options);
+    // A folder of the test's own: the second launch below starts once the first has ended.
+    options.dataDir = std::filesystem::temp_directory_path() / ("vandelorp_sound_data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(options.dataDir);
+    auto first = std::make_unique<Scenario>(options);
+    Scenario& s = *first;
     App::AudioManager& audio = s.GetGame().GetAudioManager();
     ASSERT_TRUE(s.RunUntil([&] { return audio.IsClipLoaded("win") && audio.IsClipLoaded("clockCountdown"); }));
     s.Frames(1);
@@ -137,16 +144,16 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
 
     // The setting is kept across launches.
     EXPECT_FALSE(s.GetGame().GetDataManager().GetIsSFXOn());
-    ScenarioOptions again = options;
-    again.dataDir = s.GetDataDir();
+    first.reset();
     {
-        Scenario second(again);
+        Scenario second(options);
         ASSERT_TRUE(second.RunUntil([&] { return second.GetGame().GetDataManager().GetIsInitDone(); }));
         second.Frames(2);
         second.GetGame().GetAudioManager().InitProperties();
         EXPECT_FALSE(second.GetGame().GetAudioManager().isSFXOn);
     }
     std::filesystem::remove_all(assets);
+    std::filesystem::remove_all(options.dataDir);
 }
 
 TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {

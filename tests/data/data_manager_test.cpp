@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "data/cloud_sync.h"
 #include "data/fixed_offset_time_zone.h"
+#include "harness/file_writes_fail.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -436,17 +437,19 @@ TEST_F(DataManagerTest, FailedSaveIsLoggedOnceAndRetried) {
     dm.SetLevelNum(8);
     ASSERT_TRUE(dm.SaveLocalData());
     const std::string before = ReadText(StatePath());
-    fs::create_directories(dir / "sdata" / "state.json.tmp" / "x");
     dm.SetLevelNum(9);
     now += 10;
-    EXPECT_FALSE(dm.SaveLocalData());
-    EXPECT_FALSE(dm.SaveLocalData());
+    {
+        Testing::FileWritesFail failing;  // as a full disk
+        ASSERT_TRUE(failing.IsActive());
+        EXPECT_FALSE(dm.SaveLocalData());
+        EXPECT_FALSE(dm.SaveLocalData());
+    }
     EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, now);  // stamped even when the write fails
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                             [](const std::string& m) { return m.rfind("SaveLocalData failed - ", 0) == 0; }),
               1);
     EXPECT_EQ(ReadText(StatePath()), before);
-    fs::remove_all(dir / "sdata" / "state.json.tmp");
     EXPECT_TRUE(dm.SaveLocalData());
     std::string error;
     EXPECT_EQ(LocalData::FromJsonText(ReadText(StatePath()), &error)->levelIndex, 8);

@@ -294,6 +294,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ColdAdCase{"LoadFails", 3, 25, 0, 0.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An ad network that takes longer than the cold-start wait (here 50 s a load)
+// does not hold the splash: after COLD_AD_LOAD_TIMEOUT_SECONDS start-up goes
+// on without the ad, and the ad that loads later is only kept ready, never
+// shown over the game. The preload (when no ad may be shown) is not waited
+// for past the time-out either.
+TEST_F(AdsScenarioTest, AnAppOpenAdThatLoadsTooSlowlyIsGivenUpAndNeverShownOverTheGame) {
+    for (const int sessionCount : {3, 2}) {  // an ad to show; only a preload
+        SCOPED_TRACE(sessionCount);
+        FakeUnixTime time;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("vandelorp_slow_cold_ad_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "sdata");
+        std::ofstream(dir / "sdata" / "state.json") << nlohmann::json{
+            {"isTutorialDone", true},
+            {"sessionCount", sessionCount},
+            {"firstSessionTime", time.now - 100 * 3600LL}}.dump();
+        ScenarioOptions options = WithAds({{"loadSeconds", 50}});
+        options.dataDir = dir;
+        {
+            Scenario s(options);
+            App::MainManager& main = s.GetGame().GetMainManager();
+            bool isEverShown = false;
+            ASSERT_TRUE(s.RunUntil(
+                [&] {
+                    isEverShown = isEverShown || Ads(s).GetIsShowingAppOpenAd();
+                    return s.GetGame().IsGameScreenStarted();
+                },
+                20))
+                << "start-up stopped at " << main.GetLastStartUpPhase();
+            EXPECT_FALSE(isEverShown);
+            EXPECT_TRUE(Ads(s).GetIsLoadingAppOpenAd()) << "the load goes on in the background";
+            ASSERT_TRUE(s.RunUntil([&] { return !Ads(s).GetIsLoadingAppOpenAd(); }, 60));
+            s.Advance(2);
+            EXPECT_FALSE(Ads(s).GetIsShowingAppOpenAd()) << "a late ad never covers the game";
+            EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST_F(AdsScenarioTest, WithoutFillTheAppOpenAdNeverShowsAndNothingWaitsForIt) {
     Scenario s(WithAds({{"fillRate", 0.0}}));
     ASSERT_TRUE(s.RunUntil([&] { return Ads(s).GetIsAdSdkInitialized(); }, 5));

@@ -485,6 +485,22 @@ TEXTS = [
      "你的存档已损坏且无法恢复，因此开始了新游戏。如果你之前登录过，请重新登录以从云端找回进度。",
      "Dữ liệu trò chơi đã lưu bị hỏng và không thể khôi phục, vì vậy một trò chơi mới đã bắt đầu. Nếu trước đây "
      "bạn đã đăng nhập, hãy đăng nhập lại để lấy lại tiến trình từ đám mây."),
+    ("kDataFolderInUse",
+     "The game is already open with this data folder. Close the other copy of the game, then start it again.",
+     "El juego ya está abierto con esta carpeta de datos. Cierra la otra copia del juego y vuelve a abrirlo.",
+     "Das Spiel ist mit diesem Datenordner schon geöffnet. Schließe die andere Kopie des Spiels und starte es dann neu.",
+     "Le jeu est déjà ouvert avec ce dossier de données. Ferme l'autre copie du jeu, puis relance-le.",
+     "Il gioco è già aperto con questa cartella dati. Chiudi l'altra copia del gioco, poi riavvialo.",
+     "このデータフォルダーは今、ほかのゲームで開かれています。そちらのゲームをとじてから、もう一度開いてください。",
+     "이 저장 데이터로 게임이 이미 열려 있어요. 그 게임을 끄고 다시 시작하세요.",
+     "Gra jest już otwarta z tym folderem danych. Zamknij drugą kopię gry, a potem uruchom ją ponownie.",
+     "O jogo já está aberto com esta pasta de dados. Feche a outra cópia do jogo e abra-o novamente.",
+     "Игра уже открыта с этой папкой данных. Закройте другую копию игры и запустите её снова.",
+     "Oyun bu veri klasörüyle zaten açık. Oyunun diğer kopyasını kapatın, sonra yeniden başlatın.",
+     "เกมเปิดอยู่แล้วกับโฟลเดอร์ข้อมูลนี้ ปิดเกมอีกหน้าต่างหนึ่งก่อน แล้วเริ่มใหม่อีกครั้ง",
+     "اللعبة مفتوحة بالفعل بمجلد البيانات هذا. أغلق النسخة الأخرى من اللعبة ثم شغّلها من جديد.",
+     "已有一个游戏打开了这里的数据。请关闭打开的游戏后再重新开始。",
+     "Trò chơi đã được mở với thư mục dữ liệu này. Hãy đóng bản còn lại của trò chơi rồi khởi động lại."),
 ]
 
 # Layout texts: titles and buttons whose words the layout sets.
