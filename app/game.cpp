@@ -288,7 +288,11 @@ bool Game::IsFinished() const {
     return autoplayBot && autoplayBot->IsFinished();
 }
 
-void Game::Quit(Engine::Engine&) { mainManager.OnApplicationQuit(); }
+void Game::Quit(Engine::Engine&) {
+    // A copy that found its data folder in use never started: it has no record to keep.
+    if (isDataFolderInUse) return;
+    mainManager.OnApplicationQuit();
+}
 
 int Game::GetExitCode() const {
     if (isDataFolderInUse) return 1;

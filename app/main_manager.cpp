@@ -582,7 +582,7 @@ void MainManager::PauseLevelAfterReturn() {
 void MainManager::KeepPlayerData(bool isSendingToCloud) {
     // Until start-up has the record (and has merged the cloud copy) the file
     // holds the player's progress and memory does not.
-    if (!dataManager->GetIsInitDone()) return;
+    if (!dataManager || !dataManager->GetIsInitDone()) return;
     dataManager->SaveLocalDataIfChanged();
     if (isSendingToCloud && dataManager->CheckIfAuthPropsSet() && !dataManager->GetPendingCloudChanges().empty())
         dataManager->SaveCloudDataAsync();

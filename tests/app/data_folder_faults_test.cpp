@@ -281,7 +281,10 @@ TEST_F(FolderFaultsTest, FilesThatAreNotPlainFilesNeitherHangTheGameNorAreWritte
         {"state.json is a FIFO, the backup holds the progress",
          [&] {
              fifo(dataDir / "sdata" / "state.json");
-             std::ofstream(dataDir / "sdata" / "state.json.bak") << R"({"levelIndex": 7, "isTutorialDone": true})";
+             nlohmann::json backup = nlohmann::json(Data::LocalData().ToJson());  // a whole record
+             backup["levelIndex"] = 7;
+             backup["isTutorialDone"] = true;
+             std::ofstream(dataDir / "sdata" / "state.json.bak") << backup.dump();
          },
          [&] { EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "levelIndex"), 7); }},
         {"boardsizes.json is a FIFO", [&] { fifo(dataDir / "sdata" / "boardsizes.json"); },

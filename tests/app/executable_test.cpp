@@ -156,6 +156,9 @@ TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
     EXPECT_EQ(saved.value("levelIndex", -1), 1) << "the win";
     EXPECT_EQ(saved.value("hintCount", -1), 6) << "and both of its rewards";
     EXPECT_EQ(saved.value("shuffleCount", -1), 6);
+    std::filesystem::remove_all(dir);
+}
+
 // A picture that cannot be written is a failure: status 1, and no empty or
 // partial file is left where the picture should be.
 TEST(ExecutableTest, AScreenshotThatCannotBeWrittenExitsOneAndLeavesNoPicture) {

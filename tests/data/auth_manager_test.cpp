@@ -298,7 +298,7 @@ TEST_F(AuthManagerTest, AHostileCloudCopyMeansNoSignInAndChangesNothing) {
         std::filesystem::remove_all(dir / "server");
         hides.clear();
         alerts.clear();
-        StartServer();
+        StartServer({"--store-any-number"});  // the account's copy is out of range
         Configure(settings);
         settings.Set("signIn.google", {{"outcome", "success"}, {"userId", "123"}, {"email", "ann@example.org"}});
         SeedCloud("123", "g", cloud);

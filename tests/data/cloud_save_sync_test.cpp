@@ -265,7 +265,7 @@ TEST_F(CloudSaveSyncTest, AHostileCloudCopyIsNotAdoptedAndTheLocalProgressStands
         std::filesystem::remove_all(dir / "device");
         std::filesystem::remove_all(dir / "server");
         now = T0;
-        StartServer();
+        StartServer({"--store-any-number"});  // the copies are out of range
         Configure(settings);
         MakeSignedInPlayer(3);  // saved at T0
         SeedCloud(c.cloud);
