@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -43,22 +44,32 @@ Route MakeRoute(std::initializer_list<CellPos> corners) {
     return route;
 }
 
-// Read access to the map's cells by (row, col) with its bounds.
+// Read access to the map's cells through its flat cell types (see TileMap):
+// a cell is one integer read, with no record to follow.
 class MapView {
 public:
-    explicit MapView(const TileMap& map_) : map(map_) {
-        rows = static_cast<int>(map.size());
-        cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
+    explicit MapView(const TileMap& map) {
+        const CellTypes& cells = map.GetCellTypes();
+        types = cells.GetData();
+        rows = cells.GetRows();
+        cols = cells.GetCols();
+        assert(map.IsCellTypesInSync());
     }
     int Rows() const { return rows; }
     int Cols() const { return cols; }
     bool IsInside(CellPos cell) const { return cell.row >= 0 && cell.row < rows && cell.col >= 0 && cell.col < cols; }
-    bool IsEmpty(int row, int col) const {
-        return map[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]->IsEmpty();
+    bool IsEmpty(int row, int col) const { return types[row * cols + col] == 0; }
+    // No neighbour of the cell is an empty cell of the map. A route leaves a
+    // tile and reaches the other through an empty neighbour, so such a tile
+    // joins only a tile right next to it.
+    bool IsBoxedIn(CellPos cell) const {
+        const int* at = types + cell.row * cols + cell.col;
+        return (cell.col == 0 || at[-1] != 0) && (cell.col == cols - 1 || at[1] != 0) &&
+               (cell.row == 0 || at[-cols] != 0) && (cell.row == rows - 1 || at[cols] != 0);
     }
 
 private:
-    const TileMap& map;
+    const int* types = nullptr;
     int rows = 0;
     int cols = 0;
 };
@@ -176,6 +187,11 @@ std::optional<Route> ThreeLine(const MapView& grid, CellPos a, CellPos b) {
 }
 
 std::optional<Route> Connection(const MapView& grid, CellPos a, CellPos b) {
+    // Early answers that the full search would give too: two tiles side by
+    // side join straight; otherwise a tile without an empty neighbour joins
+    // nothing (on a full board that is most tiles).
+    if (Distance(a, b) == 1) return MakeRoute({a, b});
+    if (grid.IsBoxedIn(a) || grid.IsBoxedIn(b)) return std::nullopt;
     if (auto route = OneLine(grid, a, b)) return route;
     if (auto route = TwoLine(grid, a, b)) return route;
     return ThreeLine(grid, a, b);
@@ -235,102 +251,256 @@ std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA,
     return PointsOf(map, *route);
 }
 
-// The pair search's working copy of the map, taken in one pass: which cells
-// are empty (for the joinability test) and the tiles grouped by type, groups
-// in order of first appearance and tiles in scan order, exactly as in the
-// same-type collection. Kept between calls, so that a search on the frame
-// thread allocates nothing once the first board has been seen.
+// The search for any joinable pair, on the map's flat cell types. One pass
+// over the cells groups the tiles by type exactly as the same-type
+// collection does (groups in order of first appearance, tiles in scan
+// order, each group a chain of cell indices). A group is then searched for
+// its first joinable pair in scan order (the earliest tile with a joinable
+// partner, with its earliest partner), which is what testing every pair in
+// that order would find, but most pairs need no test:
+//  - a route leaves a tile and reaches the other through an empty
+//    neighbour, so a tile with no empty neighbour (most tiles of a full or
+//    stuck board) joins only a tile right next to it: of the tiles after it
+//    in scan order, the one to its right or the one below it;
+//  - only two tiles that both have an empty neighbour need the real test,
+//    a few comparisons of how far each sees along its row and column and,
+//    at most, a walk along each column or row where their routes could
+//    cross.
+// Kept between calls, so that a search on the frame thread allocates
+// nothing once the first board has been seen.
 class PairSearch {
 public:
-    struct Entry {
-        ConnectionGrid::Reach reach;
-        BoardTile* tile = nullptr;
-    };
-
+    // Groups the tiles of the map; the cell types must stay as they are
+    // while the groups are searched.
     void Take(const TileMap& map) {
-        const int rows = static_cast<int>(map.size());
-        const int cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
-        grid.Begin(rows, cols);
-        types.clear();
-        scanned.clear();
-        groupOfType.fill(0);
-        for (int r = 0; r < rows; ++r) {
-            const TileRow& row = map[static_cast<std::size_t>(r)];
-            for (int c = 0; c < cols; ++c) {
-                BoardTile* tile = row[static_cast<std::size_t>(c)].get();
-                const int type = tile->GetType();
-                if (type == 0) {
-                    grid.SetEmpty(r, c);
+        const CellTypes& cells = map.GetCellTypes();
+        assert(map.IsCellTypesInSync());
+        types = cells.GetData();
+        if (cells.GetRows() != rows || cells.GetCols() != cols) Resize(cells.GetRows(), cells.GetCols());
+        groupCount = 0;
+        const int size = rows * cols;
+        for (int i = 0; i < size; ++i) {
+            const int type = types[i];
+            if (type == 0) continue;
+            const unsigned slot = static_cast<unsigned>(type - TABLE_MIN_TYPE);
+            int g = 0;
+            if (slot < TABLE_SIZE) {
+                int& entry = groupOfType[slot];
+                if (entry == 0) {
+                    entry = ++groupCount;
+                    groups[static_cast<std::size_t>(groupCount - 1)] = {type, i, i};
                     continue;
                 }
-                scanned.push_back({{c, r}, tile, GroupOf(type)});
+                g = entry - 1;
+            } else {
+                g = GroupOfUncommon(type);
+                if (g == groupCount) {
+                    groups[static_cast<std::size_t>(groupCount++)] = {type, i, i};
+                    continue;
+                }
             }
+            Group& group = groups[static_cast<std::size_t>(g)];
+            next[static_cast<std::size_t>(group.last)] = i;
+            group.last = i;
         }
-        grid.Finish();
-        // Counting sort by group keeps scan order within each group.
-        start.assign(types.size() + 1, 0);
-        for (const Scanned& s : scanned) ++start[static_cast<std::size_t>(s.group) + 1];
-        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-        fill.assign(start.begin(), start.end() - 1);
-        entries.resize(scanned.size());
-        for (const Scanned& s : scanned) {
-            entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {grid.GetReach(s.cell),
-                                                                                            s.tile};
+        // Leave the table clear for the next map.
+        for (int g = 0; g < groupCount; ++g) {
+            const unsigned slot = static_cast<unsigned>(groups[static_cast<std::size_t>(g)].type - TABLE_MIN_TYPE);
+            if (slot < TABLE_SIZE) groupOfType[slot] = 0;
         }
     }
 
-    int GroupCount() const { return static_cast<int>(types.size()); }
+    int GroupCount() const { return groupCount; }
 
-    // The first joinable pair of group g in scan order.
-    std::optional<TilePair> FindInGroup(int g) const {
-        const int begin = start[static_cast<std::size_t>(g)];
-        const int end = start[static_cast<std::size_t>(g) + 1];
-        for (int i = begin; i < end; ++i) {
-            const Entry& first = entries[static_cast<std::size_t>(i)];
-            for (int j = i + 1; j < end; ++j) {
-                const Entry& second = entries[static_cast<std::size_t>(j)];
-                if (grid.IsJoinable(first.reach, second.reach)) return TilePair{first.tile, second.tile};
+    // The cells of the first joinable pair of group g in scan order.
+    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g) {
+        const Group& group = groups[static_cast<std::size_t>(g)];
+        const int type = group.type;
+        // The tiles with an empty neighbour, with their reach; and the first
+        // tile without one that has a partner, with that partner.
+        open.clear();
+        int boxedFirst = -1;
+        int boxedPartner = -1;
+        for (int i = group.first;; i = next[static_cast<std::size_t>(i)]) {
+            const int row = rowOfCell[static_cast<std::size_t>(i)];
+            const int col = i - row * cols;
+            const int* at = types + i;
+            const bool isLeftOpen = col > 0 && at[-1] == 0;
+            const bool isRightOpen = col < cols - 1 && at[1] == 0;
+            const bool isUpOpen = row > 0 && at[-cols] == 0;
+            const bool isDownOpen = row < rows - 1 && at[cols] == 0;
+            if (isLeftOpen || isRightOpen || isUpOpen || isDownOpen) {
+                open.push_back(ReachOf(i, row, col, isLeftOpen, isRightOpen, isUpOpen, isDownOpen));
+            } else if (boxedFirst < 0) {
+                const int partner = col < cols - 1 && at[1] == type        ? i + 1
+                                    : row < rows - 1 && at[cols] == type ? i + cols
+                                                                         : -1;
+                if (partner >= 0) {
+                    // With no open tile before it, nothing can pair first.
+                    if (open.empty()) return CellsOf(i, partner);
+                    boxedFirst = i;
+                    boxedPartner = partner;
+                }
             }
+            if (i == group.last) break;
         }
+        // An open tile before that one may pair first.
+        const int count = static_cast<int>(open.size());
+        for (int m = 0; m < count; ++m) {
+            const Member& a = open[static_cast<std::size_t>(m)];
+            if (boxedFirst >= 0 && a.index > boxedFirst) break;
+            if (const int partner = FirstPartner(m, type); partner >= 0) return CellsOf(a.index, partner);
+        }
+        if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
         return std::nullopt;
     }
 
 private:
-    struct Scanned {
-        CellPos cell;
-        BoardTile* tile = nullptr;
-        int group = 0;
+    struct Group {
+        int type = 0;
+        int first = 0;  // cell index of its first tile; the chain goes on in next
+        int last = 0;
     };
+    // A tile with an empty neighbour and how far it sees along its row and
+    // column through empty cells: the first and last column (row) it
+    // reaches, itself included.
+    struct Member {
+        int index = 0;
+        int row = 0;
+        int col = 0;
+        int firstCol = 0;
+        int lastCol = 0;
+        int firstRow = 0;
+        int lastRow = 0;
+    };
+
+    void Resize(int newRows, int newCols) {
+        rows = newRows;
+        cols = newCols;
+        const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+        next.assign(size, -1);
+        groups.resize(size);  // at most one group per cell
+        rowOfCell.resize(size);
+        for (int r = 0, i = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) rowOfCell[static_cast<std::size_t>(i++)] = r;
+        }
+    }
+
+    std::pair<CellPos, CellPos> CellsOf(int first, int second) const {
+        const int firstRow = rowOfCell[static_cast<std::size_t>(first)];
+        const int secondRow = rowOfCell[static_cast<std::size_t>(second)];
+        return {{first - firstRow * cols, firstRow}, {second - secondRow * cols, secondRow}};
+    }
+
+    Member ReachOf(int index, int row, int col, bool isLeftOpen, bool isRightOpen, bool isUpOpen,
+                   bool isDownOpen) const {
+        Member m{index, row, col, col, col, row, row};
+        const int* line = types + (index - col);
+        if (isLeftOpen) {
+            --m.firstCol;
+            while (m.firstCol > 0 && line[m.firstCol - 1] == 0) --m.firstCol;
+        }
+        if (isRightOpen) {
+            ++m.lastCol;
+            while (m.lastCol < cols - 1 && line[m.lastCol + 1] == 0) ++m.lastCol;
+        }
+        if (isUpOpen) {
+            --m.firstRow;
+            while (m.firstRow > 0 && types[(m.firstRow - 1) * cols + col] == 0) --m.firstRow;
+        }
+        if (isDownOpen) {
+            ++m.lastRow;
+            while (m.lastRow < rows - 1 && types[(m.lastRow + 1) * cols + col] == 0) ++m.lastRow;
+        }
+        return m;
+    }
+
+    // The earliest partner after open tile m in scan order, or -1: the tile
+    // to its right, another open tile that it joins, or the tile below it
+    // (every tile without an empty neighbour that it can join is one of these
+    // two neighbours).
+    int FirstPartner(int m, int type) const {
+        const Member& a = open[static_cast<std::size_t>(m)];
+        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
+        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
+        const int count = static_cast<int>(open.size());
+        for (int n = m + 1; n < count; ++n) {
+            const Member& b = open[static_cast<std::size_t>(n)];
+            if (below >= 0 && b.index >= below) return below;
+            if (IsJoinable(a, b)) return b.index;
+        }
+        return below;
+    }
+
+    // Whether the cells of column col strictly between rows top and bottom are empty.
+    bool IsColumnClear(int col, int top, int bottom) const {
+        for (int r = top + 1; r < bottom; ++r) {
+            if (types[r * cols + col] != 0) return false;
+        }
+        return true;
+    }
+    bool IsRowClear(int row, int left, int right) const {
+        const int* line = types + row * cols;
+        for (int c = left + 1; c < right; ++c) {
+            if (line[c] != 0) return false;
+        }
+        return true;
+    }
+
+    // Whether two open tiles, a before b in scan order and not side by side,
+    // can be joined: the answer of the full connection search.
+    bool IsJoinable(const Member& a, const Member& b) const {
+        // One segment: every cell strictly between the two is empty.
+        if (a.row == b.row && a.lastCol >= b.col - 1) return true;  // b is right of a
+        if (a.col == b.col && a.lastRow >= b.row - 1) return true;  // b is below a
+        // Horizontal, vertical, horizontal: leave A along its row to some
+        // column c that B's row also reaches, and cross between the rows
+        // along column c. c = A's column or B's column are the two one-corner
+        // routes. For tiles in one row such a route exists only when the
+        // straight one does, so that case is left out.
+        if (a.row != b.row) {
+            const int lo = std::max(a.firstCol, b.firstCol);
+            const int hi = std::min(a.lastCol, b.lastCol);
+            for (int c = lo; c <= hi; ++c) {
+                if (IsColumnClear(c, a.row, b.row)) return true;
+            }
+        }
+        // Vertical, horizontal, vertical: the same with rows and columns exchanged.
+        if (a.col != b.col) {
+            const int lo = std::max(a.firstRow, b.firstRow);
+            const int hi = std::min(a.lastRow, b.lastRow);
+            const int left = std::min(a.col, b.col);
+            const int right = std::max(a.col, b.col);
+            for (int r = lo; r <= hi; ++r) {
+                if (IsRowClear(r, left, right)) return true;
+            }
+        }
+        return false;
+    }
 
     // Types in this range (icons and special tiles) find their group through
     // a table; any other code through the list of groups.
     static constexpr int TABLE_MIN_TYPE = -64;
     static constexpr int TABLE_SIZE = 256;
 
-    int GroupOf(int type) {
-        const int slot = type - TABLE_MIN_TYPE;
-        const bool isInTable = slot >= 0 && slot < TABLE_SIZE;
-        if (isInTable && groupOfType[static_cast<std::size_t>(slot)] > 0) {
-            return groupOfType[static_cast<std::size_t>(slot)] - 1;
+    // The group of a type outside the table, or the number of groups when
+    // it has none yet.
+    int GroupOfUncommon(int type) const {
+        for (int g = groupCount - 1; g >= 0; --g) {
+            if (groups[static_cast<std::size_t>(g)].type == type) return g;
         }
-        if (!isInTable) {
-            for (int g = static_cast<int>(types.size()) - 1; g >= 0; --g) {
-                if (types[static_cast<std::size_t>(g)] == type) return g;
-            }
-        }
-        types.push_back(type);
-        const int group = static_cast<int>(types.size()) - 1;
-        if (isInTable) groupOfType[static_cast<std::size_t>(slot)] = group + 1;
-        return group;
+        return groupCount;
     }
 
-    ConnectionGrid grid;
-    std::vector<int> types;                     // type of each group
-    std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none yet
-    std::vector<Scanned> scanned;
-    std::vector<int> start;  // group g is entries[start[g] .. start[g + 1])
-    std::vector<int> fill;
-    std::vector<Entry> entries;
+    const int* types = nullptr;
+    int rows = 0;
+    int cols = 0;
+    std::vector<int> next;       // per cell of a tile: the next cell of its group (up to the group's last)
+    std::vector<int> rowOfCell;  // per cell index: its row
+    std::vector<Group> groups;  // the first groupCount are the map's
+    int groupCount = 0;
+    std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none
+    std::vector<Member> open;                   // of the group being searched
 };
 
 PairSearch& ScratchPairSearch() {
@@ -409,9 +579,10 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
     const float xOffset = BoardTile::GetMapOffset(cols);
     const float yOffset = BoardTile::GetMapOffset(rows);
     bool isListShort = false;
-    TileMap map(static_cast<std::size_t>(rows));
+    TileMap map;
+    map.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        TileRow& row = map[static_cast<std::size_t>(r)];
+        TileRow row;
         row.reserve(static_cast<std::size_t>(cols));
         for (int c = 0; c < cols; ++c) {
             int type = Utils::Constants::TILE_TYPE_EMPTY;
@@ -427,6 +598,7 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
             }
             row.push_back(std::make_unique<BoardTile>(c, r, type, xOffset, yOffset));
         }
+        map.push_back(std::move(row));
     }
     if (isListShort) {
         Utils::Log::Error("tile map: the type list is shorter than the " + std::to_string((cols - 2) * (rows - 2)) +
@@ -477,15 +649,19 @@ std::optional<PathPoints> BoardHelper::FindThreeLinePath(const TileMap& map, con
 std::optional<TilePair> BoardHelper::FindRandomPairTiles(const TileMap& map, RandomSource& rng) {
     // The same pairs in the same order as running FindConnection on every
     // same-type pair of the collection, but each pair is only asked whether
-    // it can be joined: the snapshot answers that without walking the
-    // segments, and the pair returned is the one the full search would have
-    // returned first.
+    // it can be joined, from the cell types alone, and the pair returned is
+    // the one the full search would have returned first.
     PairSearch& search = ScratchPairSearch();
     search.Take(map);
     const int groupCount = search.GroupCount();
     int group = rng.Range(0, groupCount);
     for (int n = 0; n < groupCount; ++n) {
-        if (auto pair = search.FindInGroup(group)) return pair;
+        if (const auto cells = search.FindInGroup(group)) {
+            const auto tileAt = [&](CellPos cell) {
+                return map[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)].get();
+            };
+            return TilePair{tileAt(cells->first), tileAt(cells->second)};
+        }
         group = group + 1 == groupCount ? 0 : group + 1;
     }
     return std::nullopt;
