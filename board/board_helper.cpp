@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -251,188 +253,40 @@ std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA,
     return PointsOf(map, *route);
 }
 
-// The search for any joinable pair, on the map's flat cell types. One pass
-// over the cells groups the tiles by type exactly as the same-type
-// collection does (groups in order of first appearance, tiles in scan
-// order, each group a chain of cell indices). A group is then searched for
-// its first joinable pair in scan order (the earliest tile with a joinable
-// partner, with its earliest partner), which is what testing every pair in
-// that order would find, but most pairs need no test:
-//  - a route leaves a tile and reaches the other through an empty
-//    neighbour, so a tile with no empty neighbour (most tiles of a full or
-//    stuck board) joins only a tile right next to it: of the tiles after it
-//    in scan order, the one to its right or the one below it;
-//  - only two tiles that both have an empty neighbour need the real test,
-//    a few comparisons of how far each sees along its row and column and,
-//    at most, a walk along each column or row where their routes could
-//    cross.
-// Kept between calls, so that a search on the frame thread allocates
-// nothing once the first board has been seen.
-class PairSearch {
+// A tile with an empty neighbour and how far it sees along its row and
+// column through empty cells: the first and last column (row) it reaches,
+// itself included.
+struct OpenTile {
+    int index = 0;  // cell index, row * cols + col
+    int row = 0;
+    int col = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+// The emptiness questions of the pair search, answered by walking the cell
+// types: for a map of any size.
+class CellWalks {
 public:
-    // Groups the tiles of the map; the cell types must stay as they are
-    // while the groups are searched.
-    void Take(const TileMap& map) {
-        const CellTypes& cells = map.GetCellTypes();
-        assert(map.IsCellTypesInSync());
-        types = cells.GetData();
-        if (cells.GetRows() != rows || cells.GetCols() != cols) Resize(cells.GetRows(), cells.GetCols());
-        groupCount = 0;
-        const int size = rows * cols;
-        for (int i = 0; i < size; ++i) {
-            const int type = types[i];
-            if (type == 0) continue;
-            const unsigned slot = static_cast<unsigned>(type - TABLE_MIN_TYPE);
-            int g = 0;
-            if (slot < TABLE_SIZE) {
-                int& entry = groupOfType[slot];
-                if (entry == 0) {
-                    entry = ++groupCount;
-                    groups[static_cast<std::size_t>(groupCount - 1)] = {type, i, i};
-                    continue;
-                }
-                g = entry - 1;
-            } else {
-                g = GroupOfUncommon(type);
-                if (g == groupCount) {
-                    groups[static_cast<std::size_t>(groupCount++)] = {type, i, i};
-                    continue;
-                }
-            }
-            Group& group = groups[static_cast<std::size_t>(g)];
-            next[static_cast<std::size_t>(group.last)] = i;
-            group.last = i;
-        }
-        // Leave the table clear for the next map.
-        for (int g = 0; g < groupCount; ++g) {
-            const unsigned slot = static_cast<unsigned>(groups[static_cast<std::size_t>(g)].type - TABLE_MIN_TYPE);
-            if (slot < TABLE_SIZE) groupOfType[slot] = 0;
-        }
+    CellWalks(const int* types_, int rows_, int cols_) : types(types_), rows(rows_), cols(cols_) {}
+
+    bool IsOpen(int index, int row, int col) const {
+        const int* at = types + index;
+        return (col > 0 && at[-1] == 0) || (col < cols - 1 && at[1] == 0) || (row > 0 && at[-cols] == 0) ||
+               (row < rows - 1 && at[cols] == 0);
     }
-
-    int GroupCount() const { return groupCount; }
-
-    // The cells of the first joinable pair of group g in scan order.
-    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g) {
-        const Group& group = groups[static_cast<std::size_t>(g)];
-        const int type = group.type;
-        // The tiles with an empty neighbour, with their reach; and the first
-        // tile without one that has a partner, with that partner.
-        open.clear();
-        int boxedFirst = -1;
-        int boxedPartner = -1;
-        for (int i = group.first;; i = next[static_cast<std::size_t>(i)]) {
-            const int row = rowOfCell[static_cast<std::size_t>(i)];
-            const int col = i - row * cols;
-            const int* at = types + i;
-            const bool isLeftOpen = col > 0 && at[-1] == 0;
-            const bool isRightOpen = col < cols - 1 && at[1] == 0;
-            const bool isUpOpen = row > 0 && at[-cols] == 0;
-            const bool isDownOpen = row < rows - 1 && at[cols] == 0;
-            if (isLeftOpen || isRightOpen || isUpOpen || isDownOpen) {
-                open.push_back(ReachOf(i, row, col, isLeftOpen, isRightOpen, isUpOpen, isDownOpen));
-            } else if (boxedFirst < 0) {
-                const int partner = col < cols - 1 && at[1] == type        ? i + 1
-                                    : row < rows - 1 && at[cols] == type ? i + cols
-                                                                         : -1;
-                if (partner >= 0) {
-                    // With no open tile before it, nothing can pair first.
-                    if (open.empty()) return CellsOf(i, partner);
-                    boxedFirst = i;
-                    boxedPartner = partner;
-                }
-            }
-            if (i == group.last) break;
-        }
-        // An open tile before that one may pair first.
-        const int count = static_cast<int>(open.size());
-        for (int m = 0; m < count; ++m) {
-            const Member& a = open[static_cast<std::size_t>(m)];
-            if (boxedFirst >= 0 && a.index > boxedFirst) break;
-            if (const int partner = FirstPartner(m, type); partner >= 0) return CellsOf(a.index, partner);
-        }
-        if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
-        return std::nullopt;
+    void FillReach(OpenTile& t) const {
+        const int* line = types + (t.index - t.col);
+        t.firstCol = t.lastCol = t.col;
+        t.firstRow = t.lastRow = t.row;
+        while (t.firstCol > 0 && line[t.firstCol - 1] == 0) --t.firstCol;
+        while (t.lastCol < cols - 1 && line[t.lastCol + 1] == 0) ++t.lastCol;
+        while (t.firstRow > 0 && types[(t.firstRow - 1) * cols + t.col] == 0) --t.firstRow;
+        while (t.lastRow < rows - 1 && types[(t.lastRow + 1) * cols + t.col] == 0) ++t.lastRow;
     }
-
-private:
-    struct Group {
-        int type = 0;
-        int first = 0;  // cell index of its first tile; the chain goes on in next
-        int last = 0;
-    };
-    // A tile with an empty neighbour and how far it sees along its row and
-    // column through empty cells: the first and last column (row) it
-    // reaches, itself included.
-    struct Member {
-        int index = 0;
-        int row = 0;
-        int col = 0;
-        int firstCol = 0;
-        int lastCol = 0;
-        int firstRow = 0;
-        int lastRow = 0;
-    };
-
-    void Resize(int newRows, int newCols) {
-        rows = newRows;
-        cols = newCols;
-        const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-        next.assign(size, -1);
-        groups.resize(size);  // at most one group per cell
-        rowOfCell.resize(size);
-        for (int r = 0, i = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) rowOfCell[static_cast<std::size_t>(i++)] = r;
-        }
-    }
-
-    std::pair<CellPos, CellPos> CellsOf(int first, int second) const {
-        const int firstRow = rowOfCell[static_cast<std::size_t>(first)];
-        const int secondRow = rowOfCell[static_cast<std::size_t>(second)];
-        return {{first - firstRow * cols, firstRow}, {second - secondRow * cols, secondRow}};
-    }
-
-    Member ReachOf(int index, int row, int col, bool isLeftOpen, bool isRightOpen, bool isUpOpen,
-                   bool isDownOpen) const {
-        Member m{index, row, col, col, col, row, row};
-        const int* line = types + (index - col);
-        if (isLeftOpen) {
-            --m.firstCol;
-            while (m.firstCol > 0 && line[m.firstCol - 1] == 0) --m.firstCol;
-        }
-        if (isRightOpen) {
-            ++m.lastCol;
-            while (m.lastCol < cols - 1 && line[m.lastCol + 1] == 0) ++m.lastCol;
-        }
-        if (isUpOpen) {
-            --m.firstRow;
-            while (m.firstRow > 0 && types[(m.firstRow - 1) * cols + col] == 0) --m.firstRow;
-        }
-        if (isDownOpen) {
-            ++m.lastRow;
-            while (m.lastRow < rows - 1 && types[(m.lastRow + 1) * cols + col] == 0) ++m.lastRow;
-        }
-        return m;
-    }
-
-    // The earliest partner after open tile m in scan order, or -1: the tile
-    // to its right, another open tile that it joins, or the tile below it
-    // (every tile without an empty neighbour that it can join is one of these
-    // two neighbours).
-    int FirstPartner(int m, int type) const {
-        const Member& a = open[static_cast<std::size_t>(m)];
-        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
-        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
-        const int count = static_cast<int>(open.size());
-        for (int n = m + 1; n < count; ++n) {
-            const Member& b = open[static_cast<std::size_t>(n)];
-            if (below >= 0 && b.index >= below) return below;
-            if (IsJoinable(a, b)) return b.index;
-        }
-        return below;
-    }
-
-    // Whether the cells of column col strictly between rows top and bottom are empty.
+    // The cells of column col strictly between rows top and bottom are empty.
     bool IsColumnClear(int col, int top, int bottom) const {
         for (int r = top + 1; r < bottom; ++r) {
             if (types[r * cols + col] != 0) return false;
@@ -447,9 +301,244 @@ private:
         return true;
     }
 
+private:
+    const int* types;
+    int rows;
+    int cols;
+};
+
+// The same questions from one bit mask of empty cells per row and per column
+// (bit c of a row, bit r of a column): each a few bit operations, for maps up
+// to MAX_CELLS cells each way (every board of the game).
+class BitLines {
+public:
+    static constexpr int MAX_CELLS = 63;
+
+    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
+
+    bool IsOpen(int, int row, int col) const {
+        // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
+        // column (a shift by one first, so that col 0 has no left bit).
+        return (((rowEmpty[row] << 1) >> col) & 5) != 0 || (((colEmpty[col] << 1) >> row) & 5) != 0;
+    }
+    void FillReach(OpenTile& t) const {
+        const std::uint64_t row = rowEmpty[t.row];
+        const std::uint64_t col = colEmpty[t.col];
+        // Occupied cells before the tile; after it, the bits beyond the map
+        // count as occupied (they are 0 in the masks).
+        const std::uint64_t leftWalls = ~row & ((std::uint64_t{1} << t.col) - 1);
+        const std::uint64_t upWalls = ~col & ((std::uint64_t{1} << t.row) - 1);
+        t.firstCol = leftWalls ? 64 - std::countl_zero(leftWalls) : 0;
+        t.lastCol = t.col + std::countr_zero(~row >> (t.col + 1));
+        t.firstRow = upWalls ? 64 - std::countl_zero(upWalls) : 0;
+        t.lastRow = t.row + std::countr_zero(~col >> (t.row + 1));
+    }
+    bool IsColumnClear(int col, int top, int bottom) const { return IsClear(colEmpty[col], top, bottom); }
+    bool IsRowClear(int row, int left, int right) const { return IsClear(rowEmpty[row], left, right); }
+
+private:
+    // Bits strictly between from and to are set.
+    static bool IsClear(std::uint64_t empty, int from, int to) {
+        const std::uint64_t between = ((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{2} << from) - 1);
+        return (empty & between) == between;
+    }
+
+    const std::uint64_t* rowEmpty;
+    const std::uint64_t* colEmpty;
+};
+
+// The search for any joinable pair, on the map's flat cell types. One pass
+// over the cells groups the tiles by type exactly as the same-type
+// collection does (groups in order of first appearance, tiles in scan
+// order, each group a chain of cell indices) and, on maps of the game's
+// sizes, notes the empty cells of each row and column as bit masks. A group
+// is then searched for its first joinable pair in scan order (the earliest
+// tile with a joinable partner, with its earliest partner), which is what
+// testing every pair in that order would find, but most pairs need no test:
+//  - a route leaves a tile and reaches the other through an empty
+//    neighbour, so a tile with no empty neighbour (most tiles of a full or
+//    stuck board) joins only a tile right next to it: of the tiles after it
+//    in scan order, the one to its right or the one below it;
+//  - only two tiles that both have an empty neighbour need the real test: a
+//    few comparisons of how far each sees along its row and column and a
+//    look at each column or row where their routes could cross.
+// Kept between calls, so that a search on the frame thread allocates
+// nothing once the first board has been seen.
+class PairSearch {
+public:
+    // Groups the tiles of the map; the cell types must stay as they are
+    // while the groups are searched.
+    void Take(const TileMap& map) {
+        const CellTypes& cells = map.GetCellTypes();
+        assert(map.IsCellTypesInSync());
+        types = cells.GetData();
+        if (cells.GetRows() != rows || cells.GetCols() != cols) Resize(cells.GetRows(), cells.GetCols());
+        if (isBitLines) {
+            Scan<true>();
+        } else {
+            Scan<false>();
+        }
+    }
+
+    int GroupCount() const { return groupCount; }
+
+    // The cells of the first joinable pair of group g in scan order.
+    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g) {
+        if (isBitLines) return FindInGroup(g, BitLines(rowEmpty.data(), colEmpty.data()));
+        return FindInGroup(g, CellWalks(types, rows, cols));
+    }
+
+private:
+    struct Group {
+        int type = 0;
+        int first = 0;  // cell index of its first tile; the chain goes on in next
+        int last = 0;
+    };
+
+    void Resize(int newRows, int newCols) {
+        rows = newRows;
+        cols = newCols;
+        isBitLines = rows <= BitLines::MAX_CELLS && cols <= BitLines::MAX_CELLS;
+        const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+        next.assign(size, -1);
+        groups.resize(size);  // at most one group per cell
+        rowOfCell.resize(size);
+        for (int r = 0, i = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) rowOfCell[static_cast<std::size_t>(i++)] = r;
+        }
+        rowEmpty.assign(isBitLines ? static_cast<std::size_t>(rows) : 0, 0);
+        colEmpty.assign(isBitLines ? static_cast<std::size_t>(cols) : 0, 0);
+    }
+
+    // The hot loops work on local copies of the members: stores into the
+    // arrays could otherwise alias them and force reloads on every cell.
+    template <bool IS_BIT_LINES>
+    void Scan() {
+        const int* const cellTypes = types;
+        const int rowCount = rows;
+        const int colCount = cols;
+        int* const nextCell = next.data();
+        Group* const groupList = groups.data();
+        int* const table = lastOfType.data();
+        std::uint64_t* const colBits = colEmpty.data();
+        std::uint64_t* const rowBits = rowEmpty.data();
+        int count = 0;
+        if constexpr (IS_BIT_LINES) std::fill_n(colBits, colCount, 0);
+        for (int r = 0, i = 0; r < rowCount; ++r) {
+            std::uint64_t emptyInRow = 0;
+            for (int c = 0; c < colCount; ++c, ++i) {
+                const int type = cellTypes[i];
+                if (type == 0) {
+                    if constexpr (IS_BIT_LINES) {
+                        emptyInRow |= std::uint64_t{1} << c;
+                        colBits[c] |= std::uint64_t{1} << r;
+                    }
+                    continue;
+                }
+                const unsigned slot = static_cast<unsigned>(type - TABLE_MIN_TYPE);
+                if (slot < TABLE_SIZE) {
+                    // The table holds the type's last cell so far (+ 1).
+                    const int last = table[slot] - 1;
+                    table[slot] = i + 1;
+                    if (last < 0) {
+                        groupList[count++] = {type, i, i};
+                    } else {
+                        nextCell[last] = i;
+                    }
+                    continue;
+                }
+                int g = count - 1;
+                while (g >= 0 && groupList[g].type != type) --g;
+                if (g < 0) {
+                    groupList[count++] = {type, i, i};
+                    continue;
+                }
+                nextCell[groupList[g].last] = i;
+                groupList[g].last = i;
+            }
+            if constexpr (IS_BIT_LINES) rowBits[r] = emptyInRow;
+        }
+        // Each group's last cell from the table, which is left clear for the next map.
+        for (int g = 0; g < count; ++g) {
+            const unsigned slot = static_cast<unsigned>(groupList[g].type - TABLE_MIN_TYPE);
+            if (slot < TABLE_SIZE) {
+                groupList[g].last = table[slot] - 1;
+                table[slot] = 0;
+            }
+        }
+        groupCount = count;
+    }
+
+    template <class Lines>
+    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g, const Lines& lines) {
+        const Group group = groups[static_cast<std::size_t>(g)];
+        const int* const cellTypes = types;
+        const int* const nextCell = next.data();
+        const int* const cellRow = rowOfCell.data();
+        const int rowCount = rows;
+        const int colCount = cols;
+        // The tiles with an empty neighbour, with their reach; and the first
+        // tile without one that has a partner, with that partner.
+        open.clear();
+        int boxedFirst = -1;
+        int boxedPartner = -1;
+        for (int i = group.first;; i = nextCell[i]) {
+            const int row = cellRow[i];
+            const int col = i - row * colCount;
+            if (lines.IsOpen(i, row, col)) {
+                OpenTile& tile = open.emplace_back();
+                tile.index = i;
+                tile.row = row;
+                tile.col = col;
+                lines.FillReach(tile);
+            } else if (boxedFirst < 0) {
+                // It joins only the tile right of it or the one below it.
+                const int partner = col < colCount - 1 && cellTypes[i + 1] == group.type        ? i + 1
+                                    : row < rowCount - 1 && cellTypes[i + colCount] == group.type ? i + colCount
+                                                                                                : -1;
+                if (partner >= 0) {
+                    // With no open tile before it, nothing can pair first.
+                    if (open.empty()) return CellsOf(i, partner);
+                    boxedFirst = i;
+                    boxedPartner = partner;
+                }
+            }
+            if (i == group.last) break;
+        }
+        // An open tile before that one may pair first.
+        const int count = static_cast<int>(open.size());
+        for (int m = 0; m < count; ++m) {
+            const OpenTile& a = open[static_cast<std::size_t>(m)];
+            if (boxedFirst >= 0 && a.index > boxedFirst) break;
+            if (const int partner = FirstPartner(m, group.type, lines); partner >= 0) return CellsOf(a.index, partner);
+        }
+        if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
+        return std::nullopt;
+    }
+
+    // The earliest partner after open tile m in scan order, or -1: the tile
+    // to its right, another open tile that it joins, or the tile below it
+    // (every tile without an empty neighbour that it can join is one of those
+    // two neighbours).
+    template <class Lines>
+    int FirstPartner(int m, int type, const Lines& lines) const {
+        const OpenTile* const tiles = open.data();
+        const int count = static_cast<int>(open.size());
+        const OpenTile a = tiles[m];
+        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
+        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
+        for (int n = m + 1; n < count; ++n) {
+            const OpenTile& b = tiles[n];
+            if (below >= 0 && b.index >= below) return below;
+            if (IsJoinable(a, b, lines)) return b.index;
+        }
+        return below;
+    }
+
     // Whether two open tiles, a before b in scan order and not side by side,
     // can be joined: the answer of the full connection search.
-    bool IsJoinable(const Member& a, const Member& b) const {
+    template <class Lines>
+    static bool IsJoinable(const OpenTile& a, const OpenTile& b, const Lines& lines) {
         // One segment: every cell strictly between the two is empty.
         if (a.row == b.row && a.lastCol >= b.col - 1) return true;  // b is right of a
         if (a.col == b.col && a.lastRow >= b.row - 1) return true;  // b is below a
@@ -459,48 +548,46 @@ private:
         // routes. For tiles in one row such a route exists only when the
         // straight one does, so that case is left out.
         if (a.row != b.row) {
-            const int lo = std::max(a.firstCol, b.firstCol);
             const int hi = std::min(a.lastCol, b.lastCol);
-            for (int c = lo; c <= hi; ++c) {
-                if (IsColumnClear(c, a.row, b.row)) return true;
+            for (int c = std::max(a.firstCol, b.firstCol); c <= hi; ++c) {
+                if (lines.IsColumnClear(c, a.row, b.row)) return true;
             }
         }
         // Vertical, horizontal, vertical: the same with rows and columns exchanged.
         if (a.col != b.col) {
-            const int lo = std::max(a.firstRow, b.firstRow);
             const int hi = std::min(a.lastRow, b.lastRow);
             const int left = std::min(a.col, b.col);
             const int right = std::max(a.col, b.col);
-            for (int r = lo; r <= hi; ++r) {
-                if (IsRowClear(r, left, right)) return true;
+            for (int r = std::max(a.firstRow, b.firstRow); r <= hi; ++r) {
+                if (lines.IsRowClear(r, left, right)) return true;
             }
         }
         return false;
     }
 
-    // Types in this range (icons and special tiles) find their group through
-    // a table; any other code through the list of groups.
-    static constexpr int TABLE_MIN_TYPE = -64;
-    static constexpr int TABLE_SIZE = 256;
-
-    // The group of a type outside the table, or the number of groups when
-    // it has none yet.
-    int GroupOfUncommon(int type) const {
-        for (int g = groupCount - 1; g >= 0; --g) {
-            if (groups[static_cast<std::size_t>(g)].type == type) return g;
-        }
-        return groupCount;
+    std::pair<CellPos, CellPos> CellsOf(int first, int second) const {
+        const int firstRow = rowOfCell[static_cast<std::size_t>(first)];
+        const int secondRow = rowOfCell[static_cast<std::size_t>(second)];
+        return {{first - firstRow * cols, firstRow}, {second - secondRow * cols, secondRow}};
     }
+
+    // Types in this range (icons and special tiles) are chained through a
+    // table; any other code by a look through the groups.
+    static constexpr int TABLE_MIN_TYPE = -64;
+    static constexpr unsigned TABLE_SIZE = 256;
 
     const int* types = nullptr;
     int rows = 0;
     int cols = 0;
+    bool isBitLines = true;
     std::vector<int> next;       // per cell of a tile: the next cell of its group (up to the group's last)
     std::vector<int> rowOfCell;  // per cell index: its row
-    std::vector<Group> groups;  // the first groupCount are the map's
+    std::vector<Group> groups;   // the first groupCount are the map's
     int groupCount = 0;
-    std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none
-    std::vector<Member> open;                   // of the group being searched
+    std::array<int, TABLE_SIZE> lastOfType{};   // while scanning: a type's last cell so far + 1, 0 for none
+    std::vector<std::uint64_t> rowEmpty;        // bit c: cell (row, c) is empty
+    std::vector<std::uint64_t> colEmpty;        // bit r: cell (r, col) is empty
+    std::vector<OpenTile> open;                 // of the group being searched
 };
 
 PairSearch& ScratchPairSearch() {
