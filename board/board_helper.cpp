@@ -307,13 +307,12 @@ private:
     int cols;
 };
 
-// The same questions from one bit mask of empty cells per row and per column
-// (bit c of a row, bit r of a column): each a few bit operations, for maps up
-// to MAX_CELLS cells each way (every board of the game).
+// The same questions from the map's bit masks of empty cells per row and per
+// column (bit c of a row, bit r of a column): each a few bit operations.
+// Bits beyond the map are 0 (occupied), and the map has at most 63 cells
+// each way, so every shift stays inside the word.
 class BitLines {
 public:
-    static constexpr int MAX_CELLS = 63;
-
     BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
 
     bool IsOpen(int, int row, int col) const {
@@ -347,170 +346,248 @@ private:
     const std::uint64_t* colEmpty;
 };
 
-// The search for any joinable pair, on the map's flat cell types. One pass
-// over the cells groups the tiles by type exactly as the same-type
-// collection does (groups in order of first appearance, tiles in scan
-// order, each group a chain of cell indices) and, on maps of the game's
-// sizes, notes the empty cells of each row and column as bit masks. A group
-// is then searched for its first joinable pair in scan order (the earliest
-// tile with a joinable partner, with its earliest partner), which is what
-// testing every pair in that order would find, but most pairs need no test:
+// The search for any joinable pair. Its groups are the same-type
+// collection's (one per type, in order of each type's first appearance row
+// by row, tiles in scan order), taken from the map's bit set of each type's
+// cells, or, when some tile has a type without one, from one pass over the
+// cells that chains each type's cells. A group is then searched for its
+// first joinable pair in scan order (the earliest tile with a joinable
+// partner, with its earliest partner), which is what testing every pair in
+// that order would find, but most pairs need no test:
 //  - a route leaves a tile and reaches the other through an empty
 //    neighbour, so a tile with no empty neighbour (most tiles of a full or
 //    stuck board) joins only a tile right next to it: of the tiles after it
 //    in scan order, the one to its right or the one below it;
 //  - only two tiles that both have an empty neighbour need the real test: a
 //    few comparisons of how far each sees along its row and column and a
-//    look at each column or row where their routes could cross.
+//    look at each column or row where their routes could cross, from the
+//    map's masks of empty cells (or by walking the cells on a map too large
+//    for them).
 // Kept between calls, so that a search on the frame thread allocates
 // nothing once the first board has been seen.
 class PairSearch {
 public:
-    // Groups the tiles of the map; the cell types must stay as they are
-    // while the groups are searched.
+    // Finds the groups of the map; the map must stay as it is while they are searched.
     void Take(const TileMap& map) {
-        const CellTypes& cells = map.GetCellTypes();
         assert(map.IsCellTypesInSync());
-        types = cells.GetData();
-        if (cells.GetRows() != rows || cells.GetCols() != cols) Resize(cells.GetRows(), cells.GetCols());
-        if (isBitLines) {
-            Scan<true>();
+        cells = &map.GetCellTypes();
+        types = cells->GetData();
+        if (cells->GetRows() != rows || cells->GetCols() != cols) Resize(cells->GetRows(), cells->GetCols());
+        isIndexed = cells->IsEveryTypeIndexed();
+        isOnSets = isIndexed && cells->HasLineMasks();
+        if (isIndexed) {
+            OrderIndexedGroups();
         } else {
-            Scan<false>();
+            ScanGroups();
         }
+        if (isOnSets) FindOpenCells();
     }
 
     int GroupCount() const { return groupCount; }
 
     // The cells of the first joinable pair of group g in scan order.
     std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g) {
-        if (isBitLines) return FindInGroup(g, BitLines(rowEmpty.data(), colEmpty.data()));
-        return FindInGroup(g, CellWalks(types, rows, cols));
+        const Group& group = groups[static_cast<std::size_t>(g)];
+        if (isOnSets) return SearchOnSets(group.type);
+        members.clear();
+        if (isIndexed) {
+            const std::uint64_t* words = cells->GetCellsOf(group.type);
+            const int wordCount = cells->GetSetWords();
+            for (int w = 0; w < wordCount; ++w) {
+                for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+                    members.push_back(w * 64 + std::countr_zero(bits));
+                }
+            }
+        } else {
+            for (int i = group.first;; i = next[static_cast<std::size_t>(i)]) {
+                members.push_back(i);
+                if (i == group.last) break;
+            }
+        }
+        if (cells->HasLineMasks()) return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        return Search(group.type, CellWalks(types, rows, cols));
     }
+
 
 private:
     struct Group {
         int type = 0;
-        int first = 0;  // cell index of its first tile; the chain goes on in next
-        int last = 0;
+        int first = 0;  // cell index of its first tile
+        int last = 0;   // and of its last, when chained through next
     };
 
     void Resize(int newRows, int newCols) {
         rows = newRows;
         cols = newCols;
-        isBitLines = rows <= BitLines::MAX_CELLS && cols <= BitLines::MAX_CELLS;
         const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
         next.assign(size, -1);
         groups.resize(size);  // at most one group per cell
         rowOfCell.resize(size);
+        open.resize(size);
         for (int r = 0, i = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) rowOfCell[static_cast<std::size_t>(i++)] = r;
         }
-        rowEmpty.assign(isBitLines ? static_cast<std::size_t>(rows) : 0, 0);
-        colEmpty.assign(isBitLines ? static_cast<std::size_t>(cols) : 0, 0);
+        const std::size_t words = (size + 63) / 64;
+        notFirstCol.assign(words, 0);
+        notLastCol.assign(words, 0);
+        for (int i = 0; i < rows * cols; ++i) {
+            const int col = i % cols;
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            if (col != 0) notFirstCol[static_cast<std::size_t>(i / 64)] |= bit;
+            if (col != cols - 1) notLastCol[static_cast<std::size_t>(i / 64)] |= bit;
+        }
+        openCells.assign(words, 0);
+        rightOfSame.assign(words, 0);
+        belowOfSame.assign(words, 0);
     }
 
-    // The hot loops work on local copies of the members: stores into the
-    // arrays could otherwise alias them and force reloads on every cell.
-    template <bool IS_BIT_LINES>
-    void Scan() {
+    // Sets of cells (bit i for cell i) moved by shift cells, 0 < shift < 64:
+    // to[i] = from[i + shift], or from[i - shift].
+    void FromLaterCells(const std::uint64_t* from, int shift, std::uint64_t* to) const {
+        const std::size_t words = notFirstCol.size();
+        for (std::size_t w = 0; w < words; ++w) {
+            to[w] = (from[w] >> shift) | (w + 1 < words ? from[w + 1] << (64 - shift) : 0);
+        }
+    }
+    void FromEarlierCells(const std::uint64_t* from, int shift, std::uint64_t* to) const {
+        const std::size_t words = notFirstCol.size();
+        for (std::size_t w = 0; w < words; ++w) {
+            to[w] = (from[w] << shift) | (w > 0 ? from[w - 1] >> (64 - shift) : 0);
+        }
+    }
+
+    // The cells with an empty neighbour in the map.
+    void FindOpenCells() {
+        const std::uint64_t* empty = cells->GetEmptyCells();
+        const std::size_t words = openCells.size();
+        FromLaterCells(empty, 1, rightOfSame.data());   // right neighbour empty
+        FromEarlierCells(empty, 1, belowOfSame.data());  // left neighbour empty
+        for (std::size_t w = 0; w < words; ++w)
+            openCells[w] = (rightOfSame[w] & notLastCol[w]) | (belowOfSame[w] & notFirstCol[w]);
+        FromLaterCells(empty, cols, rightOfSame.data());   // neighbour below empty
+        FromEarlierCells(empty, cols, belowOfSame.data());  // neighbour above empty
+        for (std::size_t w = 0; w < words; ++w) openCells[w] |= rightOfSame[w] | belowOfSame[w];
+    }
+
+    // The group of this type searched on the map's sets: its tiles with an
+    // empty neighbour, and its tiles without one that have a partner right
+    // of them or below them, come out of a few operations on whole words.
+    std::optional<std::pair<CellPos, CellPos>> SearchOnSets(int type) {
+        const std::uint64_t* same = cells->GetCellsOf(type);
+        const std::size_t words = openCells.size();
+        FromLaterCells(same, 1, rightOfSame.data());
+        FromLaterCells(same, cols, belowOfSame.data());
+        const BitLines lines(cells->GetEmptyInRows(), cells->GetEmptyInCols());
+        openCount = 0;
+        int boxedFirst = -1;
+        int boxedPartner = -1;
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t right = same[w] & rightOfSame[w] & notLastCol[w];
+            const std::uint64_t below = same[w] & belowOfSame[w];
+            const std::uint64_t boxedPaired = (right | below) & ~openCells[w];
+            if (boxedFirst < 0 && boxedPaired != 0) {
+                const int bit = std::countr_zero(boxedPaired);
+                boxedFirst = static_cast<int>(w) * 64 + bit;
+                boxedPartner = (right >> bit) & 1 ? boxedFirst + 1 : boxedFirst + cols;
+            }
+            for (std::uint64_t bits = same[w] & openCells[w]; bits != 0; bits &= bits - 1) {
+                const int i = static_cast<int>(w) * 64 + std::countr_zero(bits);
+                OpenTile& tile = open[static_cast<std::size_t>(openCount++)];
+                tile.index = i;
+                tile.row = rowOfCell[static_cast<std::size_t>(i)];
+                tile.col = i - tile.row * cols;
+                lines.FillReach(tile);
+            }
+        }
+        return Resolve(type, boxedFirst, boxedPartner, lines);
+    }
+
+    // The map's types in order of their first cell.
+    void OrderIndexedGroups() {
+        const std::vector<int>& present = cells->GetIndexedTypes();
+        groupCount = 0;
+        for (const int type : present) {
+            const std::uint64_t* words = cells->GetCellsOf(type);
+            int w = 0;
+            while (words[w] == 0) ++w;  // a present type has a cell
+            const Group group{type, w * 64 + std::countr_zero(words[w]), 0};
+            // Insertion by first cell: a board has a few dozen types at most.
+            int at = groupCount++;
+            while (at > 0 && groups[static_cast<std::size_t>(at - 1)].first > group.first) {
+                groups[static_cast<std::size_t>(at)] = groups[static_cast<std::size_t>(at - 1)];
+                --at;
+            }
+            groups[static_cast<std::size_t>(at)] = group;
+        }
+    }
+
+    // One pass over the cells: groups in order of first appearance, each
+    // type's cells chained through next.
+    void ScanGroups() {
         const int* const cellTypes = types;
-        const int rowCount = rows;
-        const int colCount = cols;
         int* const nextCell = next.data();
         Group* const groupList = groups.data();
-        int* const table = lastOfType.data();
-        std::uint64_t* const colBits = colEmpty.data();
-        std::uint64_t* const rowBits = rowEmpty.data();
         int count = 0;
-        if constexpr (IS_BIT_LINES) std::fill_n(colBits, colCount, 0);
-        for (int r = 0, i = 0; r < rowCount; ++r) {
-            std::uint64_t emptyInRow = 0;
-            for (int c = 0; c < colCount; ++c, ++i) {
-                const int type = cellTypes[i];
-                if (type == 0) {
-                    if constexpr (IS_BIT_LINES) {
-                        emptyInRow |= std::uint64_t{1} << c;
-                        colBits[c] |= std::uint64_t{1} << r;
-                    }
-                    continue;
-                }
-                const unsigned slot = static_cast<unsigned>(type - TABLE_MIN_TYPE);
-                if (slot < TABLE_SIZE) {
-                    // The table holds the type's last cell so far (+ 1).
-                    const int last = table[slot] - 1;
-                    table[slot] = i + 1;
-                    if (last < 0) {
-                        groupList[count++] = {type, i, i};
-                    } else {
-                        nextCell[last] = i;
-                    }
-                    continue;
-                }
-                int g = count - 1;
-                while (g >= 0 && groupList[g].type != type) --g;
-                if (g < 0) {
-                    groupList[count++] = {type, i, i};
-                    continue;
-                }
-                nextCell[groupList[g].last] = i;
-                groupList[g].last = i;
+        const int size = rows * cols;
+        for (int i = 0; i < size; ++i) {
+            const int type = cellTypes[i];
+            if (type == 0) continue;
+            int g = count - 1;
+            while (g >= 0 && groupList[g].type != type) --g;
+            if (g < 0) {
+                groupList[count++] = {type, i, i};
+                continue;
             }
-            if constexpr (IS_BIT_LINES) rowBits[r] = emptyInRow;
-        }
-        // Each group's last cell from the table, which is left clear for the next map.
-        for (int g = 0; g < count; ++g) {
-            const unsigned slot = static_cast<unsigned>(groupList[g].type - TABLE_MIN_TYPE);
-            if (slot < TABLE_SIZE) {
-                groupList[g].last = table[slot] - 1;
-                table[slot] = 0;
-            }
+            nextCell[groupList[g].last] = i;
+            groupList[g].last = i;
         }
         groupCount = count;
     }
 
     template <class Lines>
-    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g, const Lines& lines) {
-        const Group group = groups[static_cast<std::size_t>(g)];
+    std::optional<std::pair<CellPos, CellPos>> Search(int type, const Lines& lines) {
         const int* const cellTypes = types;
-        const int* const nextCell = next.data();
         const int* const cellRow = rowOfCell.data();
         const int rowCount = rows;
         const int colCount = cols;
         // The tiles with an empty neighbour, with their reach; and the first
         // tile without one that has a partner, with that partner.
-        open.clear();
+        openCount = 0;
         int boxedFirst = -1;
         int boxedPartner = -1;
-        for (int i = group.first;; i = nextCell[i]) {
+        for (const int i : members) {
             const int row = cellRow[i];
             const int col = i - row * colCount;
             if (lines.IsOpen(i, row, col)) {
-                OpenTile& tile = open.emplace_back();
+                OpenTile& tile = open[static_cast<std::size_t>(openCount++)];
                 tile.index = i;
                 tile.row = row;
                 tile.col = col;
                 lines.FillReach(tile);
             } else if (boxedFirst < 0) {
                 // It joins only the tile right of it or the one below it.
-                const int partner = col < colCount - 1 && cellTypes[i + 1] == group.type        ? i + 1
-                                    : row < rowCount - 1 && cellTypes[i + colCount] == group.type ? i + colCount
-                                                                                                : -1;
+                const int partner = col < colCount - 1 && cellTypes[i + 1] == type        ? i + 1
+                                    : row < rowCount - 1 && cellTypes[i + colCount] == type ? i + colCount
+                                                                                          : -1;
                 if (partner >= 0) {
-                    // With no open tile before it, nothing can pair first.
-                    if (open.empty()) return CellsOf(i, partner);
                     boxedFirst = i;
                     boxedPartner = partner;
                 }
             }
-            if (i == group.last) break;
         }
-        // An open tile before that one may pair first.
-        const int count = static_cast<int>(open.size());
-        for (int m = 0; m < count; ++m) {
+        return Resolve(type, boxedFirst, boxedPartner, lines);
+    }
+
+    // The first pair from the group's open tiles and the first tile without
+    // an empty neighbour that has a partner (boxedFirst, or -1): an open tile
+    // before that one may pair first.
+    template <class Lines>
+    std::optional<std::pair<CellPos, CellPos>> Resolve(int type, int boxedFirst, int boxedPartner,
+                                                       const Lines& lines) const {
+        for (int m = 0; m < openCount; ++m) {
             const OpenTile& a = open[static_cast<std::size_t>(m)];
             if (boxedFirst >= 0 && a.index > boxedFirst) break;
-            if (const int partner = FirstPartner(m, group.type, lines); partner >= 0) return CellsOf(a.index, partner);
+            if (const int partner = FirstPartner(m, type, lines); partner >= 0) return CellsOf(a.index, partner);
         }
         if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
         return std::nullopt;
@@ -523,7 +600,7 @@ private:
     template <class Lines>
     int FirstPartner(int m, int type, const Lines& lines) const {
         const OpenTile* const tiles = open.data();
-        const int count = static_cast<int>(open.size());
+        const int count = openCount;
         const OpenTile a = tiles[m];
         if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
         const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
@@ -571,23 +648,25 @@ private:
         return {{first - firstRow * cols, firstRow}, {second - secondRow * cols, secondRow}};
     }
 
-    // Types in this range (icons and special tiles) are chained through a
-    // table; any other code by a look through the groups.
-    static constexpr int TABLE_MIN_TYPE = -64;
-    static constexpr unsigned TABLE_SIZE = 256;
-
+    const CellTypes* cells = nullptr;
     const int* types = nullptr;
     int rows = 0;
     int cols = 0;
-    bool isBitLines = true;
+    bool isIndexed = true;
+    bool isOnSets = true;
     std::vector<int> next;       // per cell of a tile: the next cell of its group (up to the group's last)
     std::vector<int> rowOfCell;  // per cell index: its row
     std::vector<Group> groups;   // the first groupCount are the map's
     int groupCount = 0;
-    std::array<int, TABLE_SIZE> lastOfType{};   // while scanning: a type's last cell so far + 1, 0 for none
-    std::vector<std::uint64_t> rowEmpty;        // bit c: cell (row, c) is empty
-    std::vector<std::uint64_t> colEmpty;        // bit r: cell (r, col) is empty
-    std::vector<OpenTile> open;                 // of the group being searched
+    std::vector<int> members;    // cells of the group being searched, in scan order
+    std::vector<OpenTile> open;  // the first openCount: those with an empty neighbour
+    int openCount = 0;
+    // Sets of cells for the search on sets.
+    std::vector<std::uint64_t> notFirstCol;
+    std::vector<std::uint64_t> notLastCol;
+    std::vector<std::uint64_t> openCells;  // with an empty neighbour
+    std::vector<std::uint64_t> rightOfSame;
+    std::vector<std::uint64_t> belowOfSame;
 };
 
 PairSearch& ScratchPairSearch() {

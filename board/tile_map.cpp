@@ -1,6 +1,7 @@
 // The tile map's rows and the flat cell types its records keep.
 #include "board/tile_map.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,88 @@
 namespace Vandelorp::Board {
 
 const CellTypes TileMap::NO_CELLS{};
+
+void CellTypes::Set(int col, int row, int type) {
+    if (row < 0 || row >= rows || col < 0 || col >= cols) return;
+    const int index = row * cols + col;
+    int& cell = types[static_cast<std::size_t>(index)];
+    if (cell == type) return;
+    Remove(cell, index);
+    cell = type;
+    Add(type, index);
+}
+
+void CellTypes::Add(int type, int index) {
+    if (type == 0) {
+        cellsOfType[static_cast<std::size_t>(-MIN_INDEXED_TYPE) * static_cast<std::size_t>(setWords) +
+                    static_cast<std::size_t>(index / 64)] |= std::uint64_t{1} << (index % 64);
+        if (hasLineMasks) {
+            const int row = index / cols;
+            const int col = index - row * cols;
+            emptyInRow[static_cast<std::size_t>(row)] |= std::uint64_t{1} << col;
+            emptyInCol[static_cast<std::size_t>(col)] |= std::uint64_t{1} << row;
+        }
+        return;
+    }
+    if (!IsIndexed(type)) {
+        ++unindexedCells;
+        return;
+    }
+    const std::size_t slot = static_cast<std::size_t>(type - MIN_INDEXED_TYPE);
+    cellsOfType[slot * static_cast<std::size_t>(setWords) + static_cast<std::size_t>(index / 64)] |=
+        std::uint64_t{1} << (index % 64);
+    if (countOfType[slot]++ == 0) presentTypes.push_back(type);
+}
+
+void CellTypes::Remove(int type, int index) {
+    if (type == 0) {
+        cellsOfType[static_cast<std::size_t>(-MIN_INDEXED_TYPE) * static_cast<std::size_t>(setWords) +
+                    static_cast<std::size_t>(index / 64)] &= ~(std::uint64_t{1} << (index % 64));
+        if (hasLineMasks) {
+            const int row = index / cols;
+            const int col = index - row * cols;
+            emptyInRow[static_cast<std::size_t>(row)] &= ~(std::uint64_t{1} << col);
+            emptyInCol[static_cast<std::size_t>(col)] &= ~(std::uint64_t{1} << row);
+        }
+        return;
+    }
+    if (!IsIndexed(type)) {
+        --unindexedCells;
+        return;
+    }
+    const std::size_t slot = static_cast<std::size_t>(type - MIN_INDEXED_TYPE);
+    cellsOfType[slot * static_cast<std::size_t>(setWords) + static_cast<std::size_t>(index / 64)] &=
+        ~(std::uint64_t{1} << (index % 64));
+    if (--countOfType[slot] == 0) std::erase(presentTypes, type);
+}
+
+void CellTypes::Rebuild() {
+    const int size = rows * cols;
+    setWords = (size + 63) / 64;
+    cellsOfType.assign(static_cast<std::size_t>(INDEXED_TYPE_COUNT) * static_cast<std::size_t>(setWords), 0);
+    countOfType.assign(static_cast<std::size_t>(INDEXED_TYPE_COUNT), 0);
+    presentTypes.clear();
+    unindexedCells = 0;
+    hasLineMasks = rows <= MAX_MASKED_LINE && cols <= MAX_MASKED_LINE;
+    emptyInRow.assign(hasLineMasks ? static_cast<std::size_t>(rows) : 0, 0);
+    emptyInCol.assign(hasLineMasks ? static_cast<std::size_t>(cols) : 0, 0);
+    for (int i = 0; i < size; ++i) Add(types[static_cast<std::size_t>(i)], i);
+}
+
+bool CellTypes::IsIndexConsistent() const {
+    CellTypes fresh;
+    fresh.rows = rows;
+    fresh.cols = cols;
+    fresh.types = types;
+    fresh.Rebuild();
+    std::vector<int> present = presentTypes;
+    std::vector<int> freshPresent = fresh.presentTypes;
+    std::sort(present.begin(), present.end());
+    std::sort(freshPresent.begin(), freshPresent.end());
+    return setWords == fresh.setWords && cellsOfType == fresh.cellsOfType && countOfType == fresh.countOfType &&
+           present == freshPresent && unindexedCells == fresh.unindexedCells && hasLineMasks == fresh.hasLineMasks &&
+           emptyInRow == fresh.emptyInRow && emptyInCol == fresh.emptyInCol;
+}
 
 TileMap::TileMap() = default;
 TileMap::~TileMap() = default;
@@ -31,7 +114,9 @@ void TileMap::push_back(TileRow&& row) {
             throw std::invalid_argument("tile map: a record placed on another cell than its own");
     }
     ++cells.rows;
-    cells.types.resize(static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.cols), 0);
+    cells.types.reserve(static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.cols));
+    for (const auto& record : row) cells.types.push_back(record->GetType());
+    cells.Rebuild();
     rowList.push_back(std::move(row));
     for (const auto& record : rowList.back()) record->AttachTo(&cells);
 }
@@ -57,7 +142,7 @@ bool TileMap::IsCellTypesInSync() const {
                 return false;
         }
     }
-    return true;
+    return cells.IsIndexConsistent();
 }
 
 }  // namespace Vandelorp::Board

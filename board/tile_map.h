@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,26 +43,70 @@ using TileRow = std::vector<std::unique_ptr<BoardTile>>;
 // The type code of every cell of a tile map in one flat array, row by row
 // (cell (row, col) at row * cols + col): what the connection searches read,
 // so a test walks plain integers instead of following each cell's record.
-// The records keep it up to date: a record standing on a map writes its type
-// into its cell whenever its type or its cell changes (BoardTile::SetType,
-// SetCoord).
+// Beside it, kept with every change, what the search for any joinable pair
+// asks first: which cells hold each type and which are empty (a bit set per
+// type, for the codes of icons and special tiles) and, on maps of the game's
+// sizes, which cells of each row and column are empty (a bit mask per line). The records keep
+// it all up to date: a record standing on a map writes its type into its
+// cell whenever its type or its cell changes (BoardTile::SetType, SetCoord).
 class CellTypes {
 public:
+    // Type codes whose cells are kept as bit sets.
+    static constexpr int MIN_INDEXED_TYPE = -64;
+    static constexpr int INDEXED_TYPE_COUNT = 256;
+    // Maps of at most this many rows and columns keep the masks of empty cells.
+    static constexpr int MAX_MASKED_LINE = 63;
+
     int GetRows() const { return rows; }
     int GetCols() const { return cols; }
     // rows * cols codes, row by row.
     const int* GetData() const { return types.data(); }
     int Get(int row, int col) const { return types[static_cast<std::size_t>(row * cols + col)]; }
     // A cell outside the map is ignored.
-    void Set(int col, int row, int type) {
-        if (row >= 0 && row < rows && col >= 0 && col < cols) types[static_cast<std::size_t>(row * cols + col)] = type;
+    void Set(int col, int row, int type);
+
+    static bool IsIndexed(int type) {
+        return type != 0 && static_cast<unsigned>(type - MIN_INDEXED_TYPE) < static_cast<unsigned>(INDEXED_TYPE_COUNT);
     }
+    // Every tile's type is indexed (has a bit set).
+    bool IsEveryTypeIndexed() const { return unindexedCells == 0; }
+    // The indexed types with at least one tile on the map, in no particular order.
+    const std::vector<int>& GetIndexedTypes() const { return presentTypes; }
+    // The cells of an indexed type: bit i % 64 of word i / 64 for cell index
+    // i, GetSetWords() words.
+    const std::uint64_t* GetCellsOf(int type) const {
+        return cellsOfType.data() + static_cast<std::size_t>(type - MIN_INDEXED_TYPE) * static_cast<std::size_t>(setWords);
+    }
+    // The empty cells, as a set of the same form.
+    const std::uint64_t* GetEmptyCells() const { return GetCellsOf(0); }
+    int GetSetWords() const { return setWords; }
+
+    bool HasLineMasks() const { return hasLineMasks; }
+    // Bit c of row r's mask, bit r of column c's: the cell is empty.
+    const std::uint64_t* GetEmptyInRows() const { return emptyInRow.data(); }
+    const std::uint64_t* GetEmptyInCols() const { return emptyInCol.data(); }
+
+    // The sets, masks and counts match the codes (tests and debug checks).
+    bool IsIndexConsistent() const;
 
 private:
     friend class TileMap;
+    // Sizes and fills the sets, masks and counts from the codes.
+    void Rebuild();
+    void Add(int type, int index);
+    void Remove(int type, int index);
+
     int rows = 0;
     int cols = 0;
     std::vector<int> types;
+    int setWords = 0;
+    std::vector<std::uint64_t> cellsOfType;  // INDEXED_TYPE_COUNT sets of setWords words (type 0's: the empty cells)
+    std::vector<int> countOfType;            // tiles of each indexed type
+    std::vector<int> presentTypes;
+    int unindexedCells = 0;  // tiles whose type has no set
+    bool hasLineMasks = false;
+    std::vector<std::uint64_t> emptyInRow;
+    std::vector<std::uint64_t> emptyInCol;
 };
 
 // The tile map: map[row][col], (totalRows + 2) rows of (totalCols + 2) records
