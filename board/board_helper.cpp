@@ -46,15 +46,137 @@ Route MakeRoute(std::initializer_list<CellPos> corners) {
     return route;
 }
 
+// A tile with an empty neighbour and how far it sees along its row and
+// column through empty cells: the first and last column (row) it reaches,
+// itself included.
+struct OpenTile {
+    int index = 0;  // cell index, row * cols + col
+    int row = 0;
+    int col = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+// The emptiness questions of the pair search, answered by walking the cell
+// types: for a map of any size.
+class CellWalks {
+public:
+    CellWalks(const int* types_, int rows_, int cols_) : types(types_), rows(rows_), cols(cols_) {}
+
+    bool IsOpen(int index, int row, int col) const {
+        const int* at = types + index;
+        return (col > 0 && at[-1] == 0) || (col < cols - 1 && at[1] == 0) || (row > 0 && at[-cols] == 0) ||
+               (row < rows - 1 && at[cols] == 0);
+    }
+    void FillReach(OpenTile& t) const {
+        const int* line = types + (t.index - t.col);
+        t.firstCol = t.lastCol = t.col;
+        t.firstRow = t.lastRow = t.row;
+        while (t.firstCol > 0 && line[t.firstCol - 1] == 0) --t.firstCol;
+        while (t.lastCol < cols - 1 && line[t.lastCol + 1] == 0) ++t.lastCol;
+        while (t.firstRow > 0 && types[(t.firstRow - 1) * cols + t.col] == 0) --t.firstRow;
+        while (t.lastRow < rows - 1 && types[(t.lastRow + 1) * cols + t.col] == 0) ++t.lastRow;
+    }
+    // The cells of column col strictly between rows top and bottom are empty.
+    bool IsColumnClear(int col, int top, int bottom) const {
+        for (int r = top + 1; r < bottom; ++r) {
+            if (types[r * cols + col] != 0) return false;
+        }
+        return true;
+    }
+    bool IsRowClear(int row, int left, int right) const {
+        const int* line = types + row * cols;
+        for (int c = left + 1; c < right; ++c) {
+            if (line[c] != 0) return false;
+        }
+        return true;
+    }
+
+private:
+    const int* types;
+    int rows;
+    int cols;
+};
+
+// The same questions from the map's bit masks of empty cells per row and per
+// column (bit c of a row, bit r of a column): each a few bit operations.
+// Bits beyond the map are 0 (occupied), and the map has at most 63 cells
+// each way, so every shift stays inside the word.
+class BitLines {
+public:
+    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
+
+    bool IsOpen(int, int row, int col) const {
+        // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
+        // column (a shift by one first, so that col 0 has no left bit).
+        return (((rowEmpty[row] << 1) >> col) & 5) != 0 || (((colEmpty[col] << 1) >> row) & 5) != 0;
+    }
+    void FillReach(OpenTile& t) const {
+        const std::uint64_t row = rowEmpty[t.row];
+        const std::uint64_t col = colEmpty[t.col];
+        // Occupied cells before the tile; after it, the bits beyond the map
+        // count as occupied (they are 0 in the masks).
+        const std::uint64_t leftWalls = ~row & ((std::uint64_t{1} << t.col) - 1);
+        const std::uint64_t upWalls = ~col & ((std::uint64_t{1} << t.row) - 1);
+        t.firstCol = leftWalls ? 64 - std::countl_zero(leftWalls) : 0;
+        t.lastCol = t.col + std::countr_zero(~row >> (t.col + 1));
+        t.firstRow = upWalls ? 64 - std::countl_zero(upWalls) : 0;
+        t.lastRow = t.row + std::countr_zero(~col >> (t.row + 1));
+    }
+    bool IsColumnClear(int col, int top, int bottom) const { return IsClear(colEmpty[col], top, bottom); }
+    bool IsRowClear(int row, int left, int right) const { return IsClear(rowEmpty[row], left, right); }
+
+private:
+    // Bits strictly between from and to are set.
+    static bool IsClear(std::uint64_t empty, int from, int to) {
+        const std::uint64_t between = ((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{2} << from) - 1);
+        return (empty & between) == between;
+    }
+
+    const std::uint64_t* rowEmpty;
+    const std::uint64_t* colEmpty;
+};
+
+// Whether two open tiles, a before b in scan order and not side by side,
+// can be joined: the answer of the full connection search.
+template <class Lines>
+bool IsOpenPairJoinable(const OpenTile& a, const OpenTile& b, const Lines& lines) {
+    // One segment: every cell strictly between the two is empty.
+    if (a.row == b.row && a.lastCol >= b.col - 1) return true;  // b is right of a
+    if (a.col == b.col && a.lastRow >= b.row - 1) return true;  // b is below a
+    // Horizontal, vertical, horizontal: leave A along its row to some
+    // column c that B's row also reaches, and cross between the rows
+    // along column c. c = A's column or B's column are the two one-corner
+    // routes. For tiles in one row such a route exists only when the
+    // straight one does, so that case is left out.
+    if (a.row != b.row) {
+        const int hi = std::min(a.lastCol, b.lastCol);
+        for (int c = std::max(a.firstCol, b.firstCol); c <= hi; ++c) {
+            if (lines.IsColumnClear(c, a.row, b.row)) return true;
+        }
+    }
+    // Vertical, horizontal, vertical: the same with rows and columns exchanged.
+    if (a.col != b.col) {
+        const int hi = std::min(a.lastRow, b.lastRow);
+        const int left = std::min(a.col, b.col);
+        const int right = std::max(a.col, b.col);
+        for (int r = std::max(a.firstRow, b.firstRow); r <= hi; ++r) {
+            if (lines.IsRowClear(r, left, right)) return true;
+        }
+    }
+    return false;
+}
+
 // Read access to the map's cells through its flat cell types (see TileMap):
 // a cell is one integer read, with no record to follow.
 class MapView {
 public:
-    explicit MapView(const TileMap& map) {
-        const CellTypes& cells = map.GetCellTypes();
-        types = cells.GetData();
-        rows = cells.GetRows();
-        cols = cells.GetCols();
+    explicit MapView(const TileMap& map) : cells(&map.GetCellTypes()) {
+        types = cells->GetData();
+        rows = cells->GetRows();
+        cols = cells->GetCols();
         assert(map.IsCellTypesInSync());
     }
     int Rows() const { return rows; }
@@ -69,8 +191,26 @@ public:
         return (cell.col == 0 || at[-1] != 0) && (cell.col == cols - 1 || at[1] != 0) &&
                (cell.row == 0 || at[-cols] != 0) && (cell.row == rows - 1 || at[cols] != 0);
     }
+    // Whether two tiles, not side by side and neither boxed in, can be
+    // joined at all: from how far each sees along its row and column, with
+    // no route walked (as the pair search asks).
+    bool IsJoinable(CellPos a, CellPos b) const {
+        if (b.row < a.row || (b.row == a.row && b.col < a.col)) std::swap(a, b);
+        if (cells->HasLineMasks()) return IsJoinable(a, b, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        return IsJoinable(a, b, CellWalks(types, rows, cols));
+    }
 
 private:
+    template <class Lines>
+    bool IsJoinable(CellPos a, CellPos b, const Lines& lines) const {
+        OpenTile first{a.row * cols + a.col, a.row, a.col};
+        OpenTile second{b.row * cols + b.col, b.row, b.col};
+        lines.FillReach(first);
+        lines.FillReach(second);
+        return IsOpenPairJoinable(first, second, lines);
+    }
+
+    const CellTypes* cells = nullptr;
     const int* types = nullptr;
     int rows = 0;
     int cols = 0;
@@ -191,9 +331,10 @@ std::optional<Route> ThreeLine(const MapView& grid, CellPos a, CellPos b) {
 std::optional<Route> Connection(const MapView& grid, CellPos a, CellPos b) {
     // Early answers that the full search would give too: two tiles side by
     // side join straight; otherwise a tile without an empty neighbour joins
-    // nothing (on a full board that is most tiles).
+    // nothing (on a full board that is most tiles), and two tiles that no
+    // route can join need no route walked.
     if (Distance(a, b) == 1) return MakeRoute({a, b});
-    if (grid.IsBoxedIn(a) || grid.IsBoxedIn(b)) return std::nullopt;
+    if (grid.IsBoxedIn(a) || grid.IsBoxedIn(b) || !grid.IsJoinable(a, b)) return std::nullopt;
     if (auto route = OneLine(grid, a, b)) return route;
     if (auto route = TwoLine(grid, a, b)) return route;
     return ThreeLine(grid, a, b);
@@ -242,6 +383,34 @@ std::optional<std::pair<CellPos, CellPos>> CellsToJoin(const MapView& grid, cons
     return std::make_pair(a, b);
 }
 
+// The first answer of the connection search, the one most pairs of a full
+// board get, in a few reads: two cells of the map, not side by side, one of
+// which has no empty neighbour, cannot be joined.
+bool IsSurelyApart(const CellTypes& cells, CellPos a, CellPos b) {
+    const int rows = cells.GetRows();
+    const int cols = cells.GetCols();
+    const bool isInside = static_cast<unsigned>(a.row) < static_cast<unsigned>(rows) &&
+                          static_cast<unsigned>(a.col) < static_cast<unsigned>(cols) &&
+                          static_cast<unsigned>(b.row) < static_cast<unsigned>(rows) &&
+                          static_cast<unsigned>(b.col) < static_cast<unsigned>(cols);
+    if (!isInside || Distance(a, b) <= 1) return false;
+    if (cells.HasLineMasks()) {
+        const std::uint64_t* rowEmpty = cells.GetEmptyInRows();
+        const std::uint64_t* colEmpty = cells.GetEmptyInCols();
+        const auto isBoxedIn = [&](CellPos cell) {
+            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 && (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
+        };
+        return isBoxedIn(a) || isBoxedIn(b);
+    }
+    const int* types = cells.GetData();
+    const auto isBoxedIn = [&](CellPos cell) {
+        const int* at = types + cell.row * cols + cell.col;
+        return (cell.col == 0 || at[-1] != 0) && (cell.col == cols - 1 || at[1] != 0) &&
+               (cell.row == 0 || at[-cols] != 0) && (cell.row == rows - 1 || at[cols] != 0);
+    };
+    return isBoxedIn(a) || isBoxedIn(b);
+}
+
 template <class Search>
 std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA, const BoardTile& tileB,
                                      Search search) {
@@ -252,99 +421,6 @@ std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA,
     if (!route) return std::nullopt;
     return PointsOf(map, *route);
 }
-
-// A tile with an empty neighbour and how far it sees along its row and
-// column through empty cells: the first and last column (row) it reaches,
-// itself included.
-struct OpenTile {
-    int index = 0;  // cell index, row * cols + col
-    int row = 0;
-    int col = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    int firstRow = 0;
-    int lastRow = 0;
-};
-
-// The emptiness questions of the pair search, answered by walking the cell
-// types: for a map of any size.
-class CellWalks {
-public:
-    CellWalks(const int* types_, int rows_, int cols_) : types(types_), rows(rows_), cols(cols_) {}
-
-    bool IsOpen(int index, int row, int col) const {
-        const int* at = types + index;
-        return (col > 0 && at[-1] == 0) || (col < cols - 1 && at[1] == 0) || (row > 0 && at[-cols] == 0) ||
-               (row < rows - 1 && at[cols] == 0);
-    }
-    void FillReach(OpenTile& t) const {
-        const int* line = types + (t.index - t.col);
-        t.firstCol = t.lastCol = t.col;
-        t.firstRow = t.lastRow = t.row;
-        while (t.firstCol > 0 && line[t.firstCol - 1] == 0) --t.firstCol;
-        while (t.lastCol < cols - 1 && line[t.lastCol + 1] == 0) ++t.lastCol;
-        while (t.firstRow > 0 && types[(t.firstRow - 1) * cols + t.col] == 0) --t.firstRow;
-        while (t.lastRow < rows - 1 && types[(t.lastRow + 1) * cols + t.col] == 0) ++t.lastRow;
-    }
-    // The cells of column col strictly between rows top and bottom are empty.
-    bool IsColumnClear(int col, int top, int bottom) const {
-        for (int r = top + 1; r < bottom; ++r) {
-            if (types[r * cols + col] != 0) return false;
-        }
-        return true;
-    }
-    bool IsRowClear(int row, int left, int right) const {
-        const int* line = types + row * cols;
-        for (int c = left + 1; c < right; ++c) {
-            if (line[c] != 0) return false;
-        }
-        return true;
-    }
-
-private:
-    const int* types;
-    int rows;
-    int cols;
-};
-
-// The same questions from the map's bit masks of empty cells per row and per
-// column (bit c of a row, bit r of a column): each a few bit operations.
-// Bits beyond the map are 0 (occupied), and the map has at most 63 cells
-// each way, so every shift stays inside the word.
-class BitLines {
-public:
-    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
-
-    bool IsOpen(int, int row, int col) const {
-        // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
-        // column (a shift by one first, so that col 0 has no left bit).
-        return (((rowEmpty[row] << 1) >> col) & 5) != 0 || (((colEmpty[col] << 1) >> row) & 5) != 0;
-    }
-    void FillReach(OpenTile& t) const {
-        const std::uint64_t row = rowEmpty[t.row];
-        const std::uint64_t col = colEmpty[t.col];
-        // Occupied cells before the tile; after it, the bits beyond the map
-        // count as occupied (they are 0 in the masks).
-        const std::uint64_t leftWalls = ~row & ((std::uint64_t{1} << t.col) - 1);
-        const std::uint64_t upWalls = ~col & ((std::uint64_t{1} << t.row) - 1);
-        t.firstCol = leftWalls ? 64 - std::countl_zero(leftWalls) : 0;
-        t.lastCol = t.col + std::countr_zero(~row >> (t.col + 1));
-        t.firstRow = upWalls ? 64 - std::countl_zero(upWalls) : 0;
-        t.lastRow = t.row + std::countr_zero(~col >> (t.row + 1));
-    }
-    bool IsColumnClear(int col, int top, int bottom) const { return IsClear(colEmpty[col], top, bottom); }
-    bool IsRowClear(int row, int left, int right) const { return IsClear(rowEmpty[row], left, right); }
-
-private:
-    // Bits strictly between from and to are set.
-    static bool IsClear(std::uint64_t empty, int from, int to) {
-        const std::uint64_t between = ((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{2} << from) - 1);
-        return (empty & between) == between;
-    }
-
-    const std::uint64_t* rowEmpty;
-    const std::uint64_t* colEmpty;
-};
 
 // The search for any joinable pair. Its groups are the same-type
 // collection's (one per type, in order of each type's first appearance row
@@ -607,39 +683,9 @@ private:
         for (int n = m + 1; n < count; ++n) {
             const OpenTile& b = tiles[n];
             if (below >= 0 && b.index >= below) return below;
-            if (IsJoinable(a, b, lines)) return b.index;
+            if (IsOpenPairJoinable(a, b, lines)) return b.index;
         }
         return below;
-    }
-
-    // Whether two open tiles, a before b in scan order and not side by side,
-    // can be joined: the answer of the full connection search.
-    template <class Lines>
-    static bool IsJoinable(const OpenTile& a, const OpenTile& b, const Lines& lines) {
-        // One segment: every cell strictly between the two is empty.
-        if (a.row == b.row && a.lastCol >= b.col - 1) return true;  // b is right of a
-        if (a.col == b.col && a.lastRow >= b.row - 1) return true;  // b is below a
-        // Horizontal, vertical, horizontal: leave A along its row to some
-        // column c that B's row also reaches, and cross between the rows
-        // along column c. c = A's column or B's column are the two one-corner
-        // routes. For tiles in one row such a route exists only when the
-        // straight one does, so that case is left out.
-        if (a.row != b.row) {
-            const int hi = std::min(a.lastCol, b.lastCol);
-            for (int c = std::max(a.firstCol, b.firstCol); c <= hi; ++c) {
-                if (lines.IsColumnClear(c, a.row, b.row)) return true;
-            }
-        }
-        // Vertical, horizontal, vertical: the same with rows and columns exchanged.
-        if (a.col != b.col) {
-            const int hi = std::min(a.lastRow, b.lastRow);
-            const int left = std::min(a.col, b.col);
-            const int right = std::max(a.col, b.col);
-            for (int r = std::max(a.firstRow, b.firstRow); r <= hi; ++r) {
-                if (lines.IsRowClear(r, left, right)) return true;
-            }
-        }
-        return false;
     }
 
     std::pair<CellPos, CellPos> CellsOf(int first, int second) const {
@@ -776,11 +822,13 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
 
 std::optional<PathPoints> BoardHelper::FindConnection(const TileMap& map, const BoardTile& tileA,
                                                       const BoardTile& tileB) {
+    if (IsSurelyApart(map.GetCellTypes(), tileA.GetCell(), tileB.GetCell())) return std::nullopt;
     return FindPoints(map, tileA, tileB, Connection);
 }
 
 std::optional<PathCells> BoardHelper::FindConnectionCells(const TileMap& map, const BoardTile& tileA,
                                                           const BoardTile& tileB) {
+    if (IsSurelyApart(map.GetCellTypes(), tileA.GetCell(), tileB.GetCell())) return std::nullopt;
     const MapView grid(map);
     const auto cells = CellsToJoin(grid, tileA, tileB);
     if (!cells) return std::nullopt;
