@@ -1,6 +1,7 @@
 // Speed of the rule: the connection search on full, half and sparse 14 x 8
-// boards, the search for any joinable pair (against a plain line-scan
-// existence test of every pair, side by side) and the shuffle.
+// boards (and over every same-type pair of the full one), the search for any
+// joinable pair (against a plain line-scan existence test of every pair,
+// side by side) and the shuffle.
 // Reference boards come from VANDELORP_SHARED_DIR (the environment variable
 // of that name overrides the built-in path).
 #include <benchmark/benchmark.h>
@@ -102,6 +103,25 @@ void BM_FindConnection_Sparse(benchmark::State& state) {
 void BM_FindConnection_Stuck(benchmark::State& state) {
     FindConnectionOn(state, "stuck");
 }
+// Every same-type pair of the full board once per iteration, as the mean
+// time of one connection search (per_pair, in seconds).
+void BM_FindConnection_AllPairs_Full(benchmark::State& state) {
+    const TileMap map = BoardByName("full");
+    const auto pairs = SameTypePairs(map);
+    std::size_t joined = 0;
+    for (auto _ : state) {
+        for (const auto& [a, b] : pairs) {
+            auto path = BoardHelper::FindConnection(map, *a, *b);
+            joined += path ? 1 : 0;
+            benchmark::DoNotOptimize(path);
+        }
+    }
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.counters["per_pair"] = benchmark::Counter(static_cast<double>(state.iterations() * pairs.size()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(joined);
+}
+BENCHMARK(BM_FindConnection_AllPairs_Full);
 BENCHMARK(BM_FindConnection_Full);
 BENCHMARK(BM_FindConnection_Half);
 BENCHMARK(BM_FindConnection_Sparse);

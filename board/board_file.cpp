@@ -144,12 +144,14 @@ TileMap BoardFile::BuildTileMap() const {
     const int cols = totalCols + 2;
     const float xOffset = BoardTile::GetMapOffset(cols);
     const float yOffset = BoardTile::GetMapOffset(rows);
-    TileMap map(static_cast<std::size_t>(rows));
+    TileMap map;
+    map.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        TileRow& row = map[static_cast<std::size_t>(r)];
+        TileRow row;
         row.reserve(static_cast<std::size_t>(cols));
         for (int c = 0; c < cols; ++c)
             row.push_back(std::make_unique<BoardTile>(c, r, GetCode(r, c), xOffset, yOffset));
+        map.push_back(std::move(row));
     }
     return map;
 }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -43,22 +46,172 @@ Route MakeRoute(std::initializer_list<CellPos> corners) {
     return route;
 }
 
-// Read access to the map's cells by (row, col) with its bounds.
+// A tile with an empty neighbour and how far it sees along its row and
+// column through empty cells: the first and last column (row) it reaches,
+// itself included.
+struct OpenTile {
+    int index = 0;  // cell index, row * cols + col
+    int row = 0;
+    int col = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+// The emptiness questions of the pair search, answered by walking the cell
+// types: for a map of any size.
+class CellWalks {
+public:
+    CellWalks(const int* types_, int rows_, int cols_) : types(types_), rows(rows_), cols(cols_) {}
+
+    bool IsOpen(int index, int row, int col) const {
+        const int* at = types + index;
+        return (col > 0 && at[-1] == 0) || (col < cols - 1 && at[1] == 0) || (row > 0 && at[-cols] == 0) ||
+               (row < rows - 1 && at[cols] == 0);
+    }
+    void FillReach(OpenTile& t) const {
+        const int* line = types + (t.index - t.col);
+        t.firstCol = t.lastCol = t.col;
+        t.firstRow = t.lastRow = t.row;
+        while (t.firstCol > 0 && line[t.firstCol - 1] == 0) --t.firstCol;
+        while (t.lastCol < cols - 1 && line[t.lastCol + 1] == 0) ++t.lastCol;
+        while (t.firstRow > 0 && types[(t.firstRow - 1) * cols + t.col] == 0) --t.firstRow;
+        while (t.lastRow < rows - 1 && types[(t.lastRow + 1) * cols + t.col] == 0) ++t.lastRow;
+    }
+    // The cells of column col strictly between rows top and bottom are empty.
+    bool IsColumnClear(int col, int top, int bottom) const {
+        for (int r = top + 1; r < bottom; ++r) {
+            if (types[r * cols + col] != 0) return false;
+        }
+        return true;
+    }
+    bool IsRowClear(int row, int left, int right) const {
+        const int* line = types + row * cols;
+        for (int c = left + 1; c < right; ++c) {
+            if (line[c] != 0) return false;
+        }
+        return true;
+    }
+
+private:
+    const int* types;
+    int rows;
+    int cols;
+};
+
+// The same questions from the map's bit masks of empty cells per row and per
+// column (bit c of a row, bit r of a column): each a few bit operations.
+// Bits beyond the map are 0 (occupied), and the map has at most 63 cells
+// each way, so every shift stays inside the word.
+class BitLines {
+public:
+    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
+
+    bool IsOpen(int, int row, int col) const {
+        // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
+        // column (a shift by one first, so that col 0 has no left bit).
+        return (((rowEmpty[row] << 1) >> col) & 5) != 0 || (((colEmpty[col] << 1) >> row) & 5) != 0;
+    }
+    void FillReach(OpenTile& t) const {
+        const std::uint64_t row = rowEmpty[t.row];
+        const std::uint64_t col = colEmpty[t.col];
+        // Occupied cells before the tile; after it, the bits beyond the map
+        // count as occupied (they are 0 in the masks).
+        const std::uint64_t leftWalls = ~row & ((std::uint64_t{1} << t.col) - 1);
+        const std::uint64_t upWalls = ~col & ((std::uint64_t{1} << t.row) - 1);
+        t.firstCol = leftWalls ? 64 - std::countl_zero(leftWalls) : 0;
+        t.lastCol = t.col + std::countr_zero(~row >> (t.col + 1));
+        t.firstRow = upWalls ? 64 - std::countl_zero(upWalls) : 0;
+        t.lastRow = t.row + std::countr_zero(~col >> (t.row + 1));
+    }
+    bool IsColumnClear(int col, int top, int bottom) const { return IsClear(colEmpty[col], top, bottom); }
+    bool IsRowClear(int row, int left, int right) const { return IsClear(rowEmpty[row], left, right); }
+
+private:
+    // Bits strictly between from and to are set.
+    static bool IsClear(std::uint64_t empty, int from, int to) {
+        const std::uint64_t between = ((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{2} << from) - 1);
+        return (empty & between) == between;
+    }
+
+    const std::uint64_t* rowEmpty;
+    const std::uint64_t* colEmpty;
+};
+
+// Whether two open tiles, a before b in scan order and not side by side,
+// can be joined: the answer of the full connection search.
+template <class Lines>
+bool IsOpenPairJoinable(const OpenTile& a, const OpenTile& b, const Lines& lines) {
+    // One segment: every cell strictly between the two is empty.
+    if (a.row == b.row && a.lastCol >= b.col - 1) return true;  // b is right of a
+    if (a.col == b.col && a.lastRow >= b.row - 1) return true;  // b is below a
+    // Horizontal, vertical, horizontal: leave A along its row to some
+    // column c that B's row also reaches, and cross between the rows
+    // along column c. c = A's column or B's column are the two one-corner
+    // routes. For tiles in one row such a route exists only when the
+    // straight one does, so that case is left out.
+    if (a.row != b.row) {
+        const int hi = std::min(a.lastCol, b.lastCol);
+        for (int c = std::max(a.firstCol, b.firstCol); c <= hi; ++c) {
+            if (lines.IsColumnClear(c, a.row, b.row)) return true;
+        }
+    }
+    // Vertical, horizontal, vertical: the same with rows and columns exchanged.
+    if (a.col != b.col) {
+        const int hi = std::min(a.lastRow, b.lastRow);
+        const int left = std::min(a.col, b.col);
+        const int right = std::max(a.col, b.col);
+        for (int r = std::max(a.firstRow, b.firstRow); r <= hi; ++r) {
+            if (lines.IsRowClear(r, left, right)) return true;
+        }
+    }
+    return false;
+}
+
+// Read access to the map's cells through its flat cell types (see TileMap):
+// a cell is one integer read, with no record to follow.
 class MapView {
 public:
-    explicit MapView(const TileMap& map_) : map(map_) {
-        rows = static_cast<int>(map.size());
-        cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
+    explicit MapView(const TileMap& map) : cells(&map.GetCellTypes()) {
+        types = cells->GetData();
+        rows = cells->GetRows();
+        cols = cells->GetCols();
+        assert(map.IsCellTypesInSync());
     }
     int Rows() const { return rows; }
     int Cols() const { return cols; }
     bool IsInside(CellPos cell) const { return cell.row >= 0 && cell.row < rows && cell.col >= 0 && cell.col < cols; }
-    bool IsEmpty(int row, int col) const {
-        return map[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]->IsEmpty();
+    bool IsEmpty(int row, int col) const { return types[row * cols + col] == 0; }
+    // No neighbour of the cell is an empty cell of the map. A route leaves a
+    // tile and reaches the other through an empty neighbour, so such a tile
+    // joins only a tile right next to it.
+    bool IsBoxedIn(CellPos cell) const {
+        const int* at = types + cell.row * cols + cell.col;
+        return (cell.col == 0 || at[-1] != 0) && (cell.col == cols - 1 || at[1] != 0) &&
+               (cell.row == 0 || at[-cols] != 0) && (cell.row == rows - 1 || at[cols] != 0);
+    }
+    // Whether two tiles, not side by side and neither boxed in, can be
+    // joined at all: from how far each sees along its row and column, with
+    // no route walked (as the pair search asks).
+    bool IsJoinable(CellPos a, CellPos b) const {
+        if (b.row < a.row || (b.row == a.row && b.col < a.col)) std::swap(a, b);
+        if (cells->HasLineMasks()) return IsJoinable(a, b, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        return IsJoinable(a, b, CellWalks(types, rows, cols));
     }
 
 private:
-    const TileMap& map;
+    template <class Lines>
+    bool IsJoinable(CellPos a, CellPos b, const Lines& lines) const {
+        OpenTile first{a.row * cols + a.col, a.row, a.col};
+        OpenTile second{b.row * cols + b.col, b.row, b.col};
+        lines.FillReach(first);
+        lines.FillReach(second);
+        return IsOpenPairJoinable(first, second, lines);
+    }
+
+    const CellTypes* cells = nullptr;
+    const int* types = nullptr;
     int rows = 0;
     int cols = 0;
 };
@@ -176,6 +329,12 @@ std::optional<Route> ThreeLine(const MapView& grid, CellPos a, CellPos b) {
 }
 
 std::optional<Route> Connection(const MapView& grid, CellPos a, CellPos b) {
+    // Early answers that the full search would give too: two tiles side by
+    // side join straight; otherwise a tile without an empty neighbour joins
+    // nothing (on a full board that is most tiles), and two tiles that no
+    // route can join need no route walked.
+    if (Distance(a, b) == 1) return MakeRoute({a, b});
+    if (grid.IsBoxedIn(a) || grid.IsBoxedIn(b) || !grid.IsJoinable(a, b)) return std::nullopt;
     if (auto route = OneLine(grid, a, b)) return route;
     if (auto route = TwoLine(grid, a, b)) return route;
     return ThreeLine(grid, a, b);
@@ -224,6 +383,34 @@ std::optional<std::pair<CellPos, CellPos>> CellsToJoin(const MapView& grid, cons
     return std::make_pair(a, b);
 }
 
+// The first answer of the connection search, the one most pairs of a full
+// board get, in a few reads: two cells of the map, not side by side, one of
+// which has no empty neighbour, cannot be joined.
+bool IsSurelyApart(const CellTypes& cells, CellPos a, CellPos b) {
+    const int rows = cells.GetRows();
+    const int cols = cells.GetCols();
+    const bool isInside = static_cast<unsigned>(a.row) < static_cast<unsigned>(rows) &&
+                          static_cast<unsigned>(a.col) < static_cast<unsigned>(cols) &&
+                          static_cast<unsigned>(b.row) < static_cast<unsigned>(rows) &&
+                          static_cast<unsigned>(b.col) < static_cast<unsigned>(cols);
+    if (!isInside || Distance(a, b) <= 1) return false;
+    if (cells.HasLineMasks()) {
+        const std::uint64_t* rowEmpty = cells.GetEmptyInRows();
+        const std::uint64_t* colEmpty = cells.GetEmptyInCols();
+        const auto isBoxedIn = [&](CellPos cell) {
+            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 && (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
+        };
+        return isBoxedIn(a) || isBoxedIn(b);
+    }
+    const int* types = cells.GetData();
+    const auto isBoxedIn = [&](CellPos cell) {
+        const int* at = types + cell.row * cols + cell.col;
+        return (cell.col == 0 || at[-1] != 0) && (cell.col == cols - 1 || at[1] != 0) &&
+               (cell.row == 0 || at[-cols] != 0) && (cell.row == rows - 1 || at[cols] != 0);
+    };
+    return isBoxedIn(a) || isBoxedIn(b);
+}
+
 template <class Search>
 std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA, const BoardTile& tileB,
                                      Search search) {
@@ -235,102 +422,297 @@ std::optional<PathPoints> FindPoints(const TileMap& map, const BoardTile& tileA,
     return PointsOf(map, *route);
 }
 
-// The pair search's working copy of the map, taken in one pass: which cells
-// are empty (for the joinability test) and the tiles grouped by type, groups
-// in order of first appearance and tiles in scan order, exactly as in the
-// same-type collection. Kept between calls, so that a search on the frame
-// thread allocates nothing once the first board has been seen.
+// The search for any joinable pair. Its groups are the same-type
+// collection's (one per type, in order of each type's first appearance row
+// by row, tiles in scan order), taken from the map's bit set of each type's
+// cells, or, when some tile has a type without one, from one pass over the
+// cells that chains each type's cells. A group is then searched for its
+// first joinable pair in scan order (the earliest tile with a joinable
+// partner, with its earliest partner), which is what testing every pair in
+// that order would find, but most pairs need no test:
+//  - a route leaves a tile and reaches the other through an empty
+//    neighbour, so a tile with no empty neighbour (most tiles of a full or
+//    stuck board) joins only a tile right next to it: of the tiles after it
+//    in scan order, the one to its right or the one below it;
+//  - only two tiles that both have an empty neighbour need the real test: a
+//    few comparisons of how far each sees along its row and column and a
+//    look at each column or row where their routes could cross, from the
+//    map's masks of empty cells (or by walking the cells on a map too large
+//    for them).
+// Kept between calls, so that a search on the frame thread allocates
+// nothing once the first board has been seen.
 class PairSearch {
 public:
-    struct Entry {
-        ConnectionGrid::Reach reach;
-        BoardTile* tile = nullptr;
-    };
-
+    // Finds the groups of the map; the map must stay as it is while they are searched.
     void Take(const TileMap& map) {
-        const int rows = static_cast<int>(map.size());
-        const int cols = rows > 0 ? static_cast<int>(map[0].size()) : 0;
-        grid.Begin(rows, cols);
-        types.clear();
-        scanned.clear();
-        groupOfType.fill(0);
-        for (int r = 0; r < rows; ++r) {
-            const TileRow& row = map[static_cast<std::size_t>(r)];
-            for (int c = 0; c < cols; ++c) {
-                BoardTile* tile = row[static_cast<std::size_t>(c)].get();
-                const int type = tile->GetType();
-                if (type == 0) {
-                    grid.SetEmpty(r, c);
-                    continue;
+        assert(map.IsCellTypesInSync());
+        cells = &map.GetCellTypes();
+        types = cells->GetData();
+        if (cells->GetRows() != rows || cells->GetCols() != cols) Resize(cells->GetRows(), cells->GetCols());
+        isIndexed = cells->IsEveryTypeIndexed();
+        isOnSets = isIndexed && cells->HasLineMasks();
+        if (isIndexed) {
+            OrderIndexedGroups();
+        } else {
+            ScanGroups();
+        }
+        if (isOnSets) FindOpenCells();
+    }
+
+    int GroupCount() const { return groupCount; }
+
+    // The cells of the first joinable pair of group g in scan order.
+    std::optional<std::pair<CellPos, CellPos>> FindInGroup(int g) {
+        const Group& group = groups[static_cast<std::size_t>(g)];
+        if (isOnSets) return SearchOnSets(group.type);
+        members.clear();
+        if (isIndexed) {
+            const std::uint64_t* words = cells->GetCellsOf(group.type);
+            const int wordCount = cells->GetSetWords();
+            for (int w = 0; w < wordCount; ++w) {
+                for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+                    members.push_back(w * 64 + std::countr_zero(bits));
                 }
-                scanned.push_back({{c, r}, tile, GroupOf(type)});
+            }
+        } else {
+            for (int i = group.first;; i = next[static_cast<std::size_t>(i)]) {
+                members.push_back(i);
+                if (i == group.last) break;
             }
         }
-        grid.Finish();
-        // Counting sort by group keeps scan order within each group.
-        start.assign(types.size() + 1, 0);
-        for (const Scanned& s : scanned) ++start[static_cast<std::size_t>(s.group) + 1];
-        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-        fill.assign(start.begin(), start.end() - 1);
-        entries.resize(scanned.size());
-        for (const Scanned& s : scanned) {
-            entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(s.group)]++)] = {grid.GetReach(s.cell),
-                                                                                            s.tile};
+        if (cells->HasLineMasks()) return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        return Search(group.type, CellWalks(types, rows, cols));
+    }
+
+
+private:
+    struct Group {
+        int type = 0;
+        int first = 0;  // cell index of its first tile
+        int last = 0;   // and of its last, when chained through next
+    };
+
+    void Resize(int newRows, int newCols) {
+        rows = newRows;
+        cols = newCols;
+        const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+        next.assign(size, -1);
+        groups.resize(size);  // at most one group per cell
+        rowOfCell.resize(size);
+        open.resize(size);
+        for (int r = 0, i = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) rowOfCell[static_cast<std::size_t>(i++)] = r;
+        }
+        const std::size_t words = (size + 63) / 64;
+        notFirstCol.assign(words, 0);
+        notLastCol.assign(words, 0);
+        for (int i = 0; i < rows * cols; ++i) {
+            const int col = i % cols;
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            if (col != 0) notFirstCol[static_cast<std::size_t>(i / 64)] |= bit;
+            if (col != cols - 1) notLastCol[static_cast<std::size_t>(i / 64)] |= bit;
+        }
+        openCells.assign(words, 0);
+        rightOfSame.assign(words, 0);
+        belowOfSame.assign(words, 0);
+    }
+
+    // Sets of cells (bit i for cell i) moved by shift cells, 0 < shift < 64:
+    // to[i] = from[i + shift], or from[i - shift].
+    void FromLaterCells(const std::uint64_t* from, int shift, std::uint64_t* to) const {
+        const std::size_t words = notFirstCol.size();
+        for (std::size_t w = 0; w < words; ++w) {
+            to[w] = (from[w] >> shift) | (w + 1 < words ? from[w + 1] << (64 - shift) : 0);
+        }
+    }
+    void FromEarlierCells(const std::uint64_t* from, int shift, std::uint64_t* to) const {
+        const std::size_t words = notFirstCol.size();
+        for (std::size_t w = 0; w < words; ++w) {
+            to[w] = (from[w] << shift) | (w > 0 ? from[w - 1] >> (64 - shift) : 0);
         }
     }
 
-    int GroupCount() const { return static_cast<int>(types.size()); }
+    // The cells with an empty neighbour in the map.
+    void FindOpenCells() {
+        const std::uint64_t* empty = cells->GetEmptyCells();
+        const std::size_t words = openCells.size();
+        FromLaterCells(empty, 1, rightOfSame.data());   // right neighbour empty
+        FromEarlierCells(empty, 1, belowOfSame.data());  // left neighbour empty
+        for (std::size_t w = 0; w < words; ++w)
+            openCells[w] = (rightOfSame[w] & notLastCol[w]) | (belowOfSame[w] & notFirstCol[w]);
+        FromLaterCells(empty, cols, rightOfSame.data());   // neighbour below empty
+        FromEarlierCells(empty, cols, belowOfSame.data());  // neighbour above empty
+        for (std::size_t w = 0; w < words; ++w) openCells[w] |= rightOfSame[w] | belowOfSame[w];
+    }
 
-    // The first joinable pair of group g in scan order.
-    std::optional<TilePair> FindInGroup(int g) const {
-        const int begin = start[static_cast<std::size_t>(g)];
-        const int end = start[static_cast<std::size_t>(g) + 1];
-        for (int i = begin; i < end; ++i) {
-            const Entry& first = entries[static_cast<std::size_t>(i)];
-            for (int j = i + 1; j < end; ++j) {
-                const Entry& second = entries[static_cast<std::size_t>(j)];
-                if (grid.IsJoinable(first.reach, second.reach)) return TilePair{first.tile, second.tile};
+    // The group of this type searched on the map's sets: its tiles with an
+    // empty neighbour, and its tiles without one that have a partner right
+    // of them or below them, come out of a few operations on whole words.
+    std::optional<std::pair<CellPos, CellPos>> SearchOnSets(int type) {
+        const std::uint64_t* same = cells->GetCellsOf(type);
+        const std::size_t words = openCells.size();
+        FromLaterCells(same, 1, rightOfSame.data());
+        FromLaterCells(same, cols, belowOfSame.data());
+        const BitLines lines(cells->GetEmptyInRows(), cells->GetEmptyInCols());
+        openCount = 0;
+        int boxedFirst = -1;
+        int boxedPartner = -1;
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t right = same[w] & rightOfSame[w] & notLastCol[w];
+            const std::uint64_t below = same[w] & belowOfSame[w];
+            const std::uint64_t boxedPaired = (right | below) & ~openCells[w];
+            if (boxedFirst < 0 && boxedPaired != 0) {
+                const int bit = std::countr_zero(boxedPaired);
+                boxedFirst = static_cast<int>(w) * 64 + bit;
+                boxedPartner = (right >> bit) & 1 ? boxedFirst + 1 : boxedFirst + cols;
+            }
+            for (std::uint64_t bits = same[w] & openCells[w]; bits != 0; bits &= bits - 1) {
+                const int i = static_cast<int>(w) * 64 + std::countr_zero(bits);
+                OpenTile& tile = open[static_cast<std::size_t>(openCount++)];
+                tile.index = i;
+                tile.row = rowOfCell[static_cast<std::size_t>(i)];
+                tile.col = i - tile.row * cols;
+                lines.FillReach(tile);
             }
         }
+        return Resolve(type, boxedFirst, boxedPartner, lines);
+    }
+
+    // The map's types in order of their first cell.
+    void OrderIndexedGroups() {
+        const std::vector<int>& present = cells->GetIndexedTypes();
+        groupCount = 0;
+        for (const int type : present) {
+            const std::uint64_t* words = cells->GetCellsOf(type);
+            int w = 0;
+            while (words[w] == 0) ++w;  // a present type has a cell
+            const Group group{type, w * 64 + std::countr_zero(words[w]), 0};
+            // Insertion by first cell: a board has a few dozen types at most.
+            int at = groupCount++;
+            while (at > 0 && groups[static_cast<std::size_t>(at - 1)].first > group.first) {
+                groups[static_cast<std::size_t>(at)] = groups[static_cast<std::size_t>(at - 1)];
+                --at;
+            }
+            groups[static_cast<std::size_t>(at)] = group;
+        }
+    }
+
+    // One pass over the cells: groups in order of first appearance, each
+    // type's cells chained through next.
+    void ScanGroups() {
+        const int* const cellTypes = types;
+        int* const nextCell = next.data();
+        Group* const groupList = groups.data();
+        int count = 0;
+        const int size = rows * cols;
+        for (int i = 0; i < size; ++i) {
+            const int type = cellTypes[i];
+            if (type == 0) continue;
+            int g = count - 1;
+            while (g >= 0 && groupList[g].type != type) --g;
+            if (g < 0) {
+                groupList[count++] = {type, i, i};
+                continue;
+            }
+            nextCell[groupList[g].last] = i;
+            groupList[g].last = i;
+        }
+        groupCount = count;
+    }
+
+    template <class Lines>
+    std::optional<std::pair<CellPos, CellPos>> Search(int type, const Lines& lines) {
+        const int* const cellTypes = types;
+        const int* const cellRow = rowOfCell.data();
+        const int rowCount = rows;
+        const int colCount = cols;
+        // The tiles with an empty neighbour, with their reach; and the first
+        // tile without one that has a partner, with that partner.
+        openCount = 0;
+        int boxedFirst = -1;
+        int boxedPartner = -1;
+        for (const int i : members) {
+            const int row = cellRow[i];
+            const int col = i - row * colCount;
+            if (lines.IsOpen(i, row, col)) {
+                OpenTile& tile = open[static_cast<std::size_t>(openCount++)];
+                tile.index = i;
+                tile.row = row;
+                tile.col = col;
+                lines.FillReach(tile);
+            } else if (boxedFirst < 0) {
+                // It joins only the tile right of it or the one below it.
+                const int partner = col < colCount - 1 && cellTypes[i + 1] == type        ? i + 1
+                                    : row < rowCount - 1 && cellTypes[i + colCount] == type ? i + colCount
+                                                                                          : -1;
+                if (partner >= 0) {
+                    boxedFirst = i;
+                    boxedPartner = partner;
+                }
+            }
+        }
+        return Resolve(type, boxedFirst, boxedPartner, lines);
+    }
+
+    // The first pair from the group's open tiles and the first tile without
+    // an empty neighbour that has a partner (boxedFirst, or -1): an open tile
+    // before that one may pair first.
+    template <class Lines>
+    std::optional<std::pair<CellPos, CellPos>> Resolve(int type, int boxedFirst, int boxedPartner,
+                                                       const Lines& lines) const {
+        for (int m = 0; m < openCount; ++m) {
+            const OpenTile& a = open[static_cast<std::size_t>(m)];
+            if (boxedFirst >= 0 && a.index > boxedFirst) break;
+            if (const int partner = FirstPartner(m, type, lines); partner >= 0) return CellsOf(a.index, partner);
+        }
+        if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
         return std::nullopt;
     }
 
-private:
-    struct Scanned {
-        CellPos cell;
-        BoardTile* tile = nullptr;
-        int group = 0;
-    };
-
-    // Types in this range (icons and special tiles) find their group through
-    // a table; any other code through the list of groups.
-    static constexpr int TABLE_MIN_TYPE = -64;
-    static constexpr int TABLE_SIZE = 256;
-
-    int GroupOf(int type) {
-        const int slot = type - TABLE_MIN_TYPE;
-        const bool isInTable = slot >= 0 && slot < TABLE_SIZE;
-        if (isInTable && groupOfType[static_cast<std::size_t>(slot)] > 0) {
-            return groupOfType[static_cast<std::size_t>(slot)] - 1;
+    // The earliest partner after open tile m in scan order, or -1: the tile
+    // to its right, another open tile that it joins, or the tile below it
+    // (every tile without an empty neighbour that it can join is one of those
+    // two neighbours).
+    template <class Lines>
+    int FirstPartner(int m, int type, const Lines& lines) const {
+        const OpenTile* const tiles = open.data();
+        const int count = openCount;
+        const OpenTile a = tiles[m];
+        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
+        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
+        for (int n = m + 1; n < count; ++n) {
+            const OpenTile& b = tiles[n];
+            if (below >= 0 && b.index >= below) return below;
+            if (IsOpenPairJoinable(a, b, lines)) return b.index;
         }
-        if (!isInTable) {
-            for (int g = static_cast<int>(types.size()) - 1; g >= 0; --g) {
-                if (types[static_cast<std::size_t>(g)] == type) return g;
-            }
-        }
-        types.push_back(type);
-        const int group = static_cast<int>(types.size()) - 1;
-        if (isInTable) groupOfType[static_cast<std::size_t>(slot)] = group + 1;
-        return group;
+        return below;
     }
 
-    ConnectionGrid grid;
-    std::vector<int> types;                     // type of each group
-    std::array<int, TABLE_SIZE> groupOfType{};  // group + 1 by type, 0 for none yet
-    std::vector<Scanned> scanned;
-    std::vector<int> start;  // group g is entries[start[g] .. start[g + 1])
-    std::vector<int> fill;
-    std::vector<Entry> entries;
+    std::pair<CellPos, CellPos> CellsOf(int first, int second) const {
+        const int firstRow = rowOfCell[static_cast<std::size_t>(first)];
+        const int secondRow = rowOfCell[static_cast<std::size_t>(second)];
+        return {{first - firstRow * cols, firstRow}, {second - secondRow * cols, secondRow}};
+    }
+
+    const CellTypes* cells = nullptr;
+    const int* types = nullptr;
+    int rows = 0;
+    int cols = 0;
+    bool isIndexed = true;
+    bool isOnSets = true;
+    std::vector<int> next;       // per cell of a tile: the next cell of its group (up to the group's last)
+    std::vector<int> rowOfCell;  // per cell index: its row
+    std::vector<Group> groups;   // the first groupCount are the map's
+    int groupCount = 0;
+    std::vector<int> members;    // cells of the group being searched, in scan order
+    std::vector<OpenTile> open;  // the first openCount: those with an empty neighbour
+    int openCount = 0;
+    // Sets of cells for the search on sets.
+    std::vector<std::uint64_t> notFirstCol;
+    std::vector<std::uint64_t> notLastCol;
+    std::vector<std::uint64_t> openCells;  // with an empty neighbour
+    std::vector<std::uint64_t> rightOfSame;
+    std::vector<std::uint64_t> belowOfSame;
 };
 
 PairSearch& ScratchPairSearch() {
@@ -409,9 +791,10 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
     const float xOffset = BoardTile::GetMapOffset(cols);
     const float yOffset = BoardTile::GetMapOffset(rows);
     bool isListShort = false;
-    TileMap map(static_cast<std::size_t>(rows));
+    TileMap map;
+    map.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        TileRow& row = map[static_cast<std::size_t>(r)];
+        TileRow row;
         row.reserve(static_cast<std::size_t>(cols));
         for (int c = 0; c < cols; ++c) {
             int type = Utils::Constants::TILE_TYPE_EMPTY;
@@ -427,6 +810,7 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
             }
             row.push_back(std::make_unique<BoardTile>(c, r, type, xOffset, yOffset));
         }
+        map.push_back(std::move(row));
     }
     if (isListShort) {
         Utils::Log::Error("tile map: the type list is shorter than the " + std::to_string((cols - 2) * (rows - 2)) +
@@ -438,11 +822,13 @@ TileMap BoardHelper::BuildTileMap(int totalCols, int totalRows, std::vector<int>
 
 std::optional<PathPoints> BoardHelper::FindConnection(const TileMap& map, const BoardTile& tileA,
                                                       const BoardTile& tileB) {
+    if (IsSurelyApart(map.GetCellTypes(), tileA.GetCell(), tileB.GetCell())) return std::nullopt;
     return FindPoints(map, tileA, tileB, Connection);
 }
 
 std::optional<PathCells> BoardHelper::FindConnectionCells(const TileMap& map, const BoardTile& tileA,
                                                           const BoardTile& tileB) {
+    if (IsSurelyApart(map.GetCellTypes(), tileA.GetCell(), tileB.GetCell())) return std::nullopt;
     const MapView grid(map);
     const auto cells = CellsToJoin(grid, tileA, tileB);
     if (!cells) return std::nullopt;
@@ -477,15 +863,19 @@ std::optional<PathPoints> BoardHelper::FindThreeLinePath(const TileMap& map, con
 std::optional<TilePair> BoardHelper::FindRandomPairTiles(const TileMap& map, RandomSource& rng) {
     // The same pairs in the same order as running FindConnection on every
     // same-type pair of the collection, but each pair is only asked whether
-    // it can be joined: the snapshot answers that without walking the
-    // segments, and the pair returned is the one the full search would have
-    // returned first.
+    // it can be joined, from the cell types alone, and the pair returned is
+    // the one the full search would have returned first.
     PairSearch& search = ScratchPairSearch();
     search.Take(map);
     const int groupCount = search.GroupCount();
     int group = rng.Range(0, groupCount);
     for (int n = 0; n < groupCount; ++n) {
-        if (auto pair = search.FindInGroup(group)) return pair;
+        if (const auto cells = search.FindInGroup(group)) {
+            const auto tileAt = [&](CellPos cell) {
+                return map[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)].get();
+            };
+            return TilePair{tileAt(cells->first), tileAt(cells->second)};
+        }
         group = group + 1 == groupCount ? 0 : group + 1;
     }
     return std::nullopt;

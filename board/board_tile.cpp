@@ -15,6 +15,7 @@ BoardTile::BoardTile(int col_, int row_, int type_, float xOffset_, float yOffse
 void BoardTile::SetCoord(int newCol, int newRow) {
     col = newCol;
     row = newRow;
+    if (cellTypes) cellTypes->Set(col, row, type);
 }
 
 void BoardTile::SetCoordAndPlace(int newCol, int newRow) {

@@ -28,8 +28,14 @@ public:
     BoardPoint GetPos() const { return pos; }
 
     // Type only; the board layer updates the view (icon, hidden when 0).
-    void SetType(int newType) { type = newType; }
+    void SetType(int newType) {
+        type = newType;
+        if (cellTypes) cellTypes->Set(col, row, type);
+    }
     // Sets the cell without moving (a move animation will bring it there).
+    // The map's cell types then show this record's type on that cell: a
+    // record moved to another cell is always told so, and the record that
+    // takes its old cell writes that one.
     void SetCoord(int newCol, int newRow);
     // Sets the cell and puts the tile at once at its centre (no animation).
     void SetCoordAndPlace(int newCol, int newRow);
@@ -41,6 +47,13 @@ public:
     // whoever sets it keeps it alive while the record is in a map.
     BoardTileView* GetView() const { return view; }
     void SetView(BoardTileView* newView) { view = newView; }
+
+    // The cell types of the map this record stands on, which it keeps up to
+    // date from now on (TileMap::push_back attaches its records).
+    void AttachTo(CellTypes* mapCellTypes) {
+        cellTypes = mapCellTypes;
+        if (cellTypes) cellTypes->Set(col, row, type);
+    }
 
     // Half extents of a map with cellCount cells along one axis, ring
     // included: (cellCount x 2.76 - 0.26) / 2.
@@ -57,6 +70,7 @@ private:
     float yOffset;
     BoardPoint pos;
     BoardTileView* view = nullptr;
+    CellTypes* cellTypes = nullptr;
 };
 
 }  // namespace Vandelorp::Board

@@ -3,22 +3,14 @@
 
 #include <algorithm>
 
-#include "board/board_tile.h"
 
 namespace Vandelorp::Board {
 
 void ConnectionGrid::Reset(const TileMap& map) {
-    const int rowCount = static_cast<int>(map.size());
-    Begin(rowCount, rowCount > 0 ? static_cast<int>(map[0].size()) : 0);
-    for (int r = 0; r < rows; ++r) {
-        const TileRow& row = map[static_cast<std::size_t>(r)];
-        const int present = std::min(cols, static_cast<int>(row.size()));
-        for (int c = 0; c < present; ++c) {
-            // A missing record (a short row) is left occupied, never a way through.
-            const auto& record = row[static_cast<std::size_t>(c)];
-            if (record && record->IsEmpty()) SetEmpty(r, c);
-        }
-    }
+    const CellTypes& cells = map.GetCellTypes();
+    Begin(cells.GetRows(), cells.GetCols());
+    const int* types = cells.GetData();
+    for (std::size_t i = 0; i < isEmptyCell.size(); ++i) isEmptyCell[i] = types[i] == 0 ? 1 : 0;
     Finish();
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "board/board_tile.h"
 
@@ -79,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   "?' is not a whole number"},
                       BadFileCase{"2 2\n1 3000000000\n1 1\n", 2, "'3000000000'"},
                       BadFileCase{"1 2\n1 1\n1 1\n", 3, "after the last row (row 1)"}));
+
+// The map keeps its flat cell types only for whole rows of records standing
+// on their own cells; anything else is refused rather than read wrongly.
+TEST(TileMap, TakesOnlyWholeRowsOfRecordsOnTheirOwnCells) {
+    const auto rowOf = [](int row, std::vector<int> types) {
+        TileRow cells;
+        for (std::size_t c = 0; c < types.size(); ++c)
+            cells.push_back(std::make_unique<BoardTile>(static_cast<int>(c), row, types[c], 0.0f, 0.0f));
+        return cells;
+    };
+    TileMap map;
+    map.push_back(rowOf(0, {0, 3, 0}));
+    map.push_back(rowOf(1, {4, 0, 4}));
+    EXPECT_THROW(map.push_back(rowOf(2, {0, 0})), std::invalid_argument);
+    EXPECT_THROW(map.push_back(rowOf(5, {0, 0, 0})), std::invalid_argument);
+    TileRow withHole = rowOf(2, {0, 0, 0});
+    withHole[1].reset();
+    EXPECT_THROW(map.push_back(std::move(withHole)), std::invalid_argument);
+    ASSERT_EQ(map.size(), 2u);
+    const CellTypes& cells = map.GetCellTypes();
+    EXPECT_EQ(cells.GetRows(), 2);
+    EXPECT_EQ(cells.GetCols(), 3);
+    EXPECT_EQ(std::vector<int>(cells.GetData(), cells.GetData() + 6), (std::vector<int>{0, 3, 0, 4, 0, 4}));
+    map[1][2]->SetType(5);
+    EXPECT_EQ(cells.Get(1, 2), 5);
+    EXPECT_TRUE(map.IsCellTypesInSync());
+    map.clear();
+    EXPECT_EQ(map.GetCellTypes().GetRows(), 0);
+}
 
 }  // namespace
 }  // namespace Vandelorp::Board

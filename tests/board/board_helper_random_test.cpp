@@ -51,6 +51,29 @@ TileMap RandomBoard(Utils::RandomSource& rng) {
     return BoardFile(rows, cols, codes).BuildTileMap();
 }
 
+// A board the searches cannot take on their fast sets: wider or taller than
+// the row and column masks reach (64 cells and more with the ring), or with
+// type codes outside the range the map keeps sets for.
+TileMap UncommonBoard(Utils::RandomSource& rng) {
+    const bool isLarge = rng.Range(0, 2) == 0;
+    const int across = isLarge ? rng.Range(62, 80) : rng.Range(1, 12);
+    const int along = rng.Range(1, 6);
+    const bool isTall = rng.Range(0, 2) == 0;
+    const int rows = isTall ? across : along;
+    const int cols = isTall ? along : across;
+    const int fill = rng.Range(20, 101);
+    const int typeCount = rng.Range(1, 8);
+    // Now and then codes far outside the game's, among ordinary ones.
+    const bool isOdd = !isLarge || rng.Range(0, 2) == 0;
+    std::vector<int> codes(static_cast<std::size_t>(rows * cols), 0);
+    for (int& code : codes) {
+        if (rng.Range(0, 100) >= fill) continue;
+        code = rng.Range(1, typeCount + 1);
+        if (isOdd && rng.Range(0, 3) == 0) code = rng.Range(0, 2) == 0 ? 400 + code : -300 - code;
+    }
+    return BoardFile(rows, cols, codes).BuildTileMap();
+}
+
 std::vector<std::pair<const BoardTile*, const BoardTile*>> SamplePairs(const TileMap& map, Utils::RandomSource& rng) {
     std::vector<std::pair<const BoardTile*, const BoardTile*>> pairs;
     for (const auto& list : BoardHelper::BuildSameTileListCollection(map)) {
@@ -161,6 +184,70 @@ TEST(BoardHelperRandomBoards, RandomPairAndCollectionMatchThePlainRule) {
                 ASSERT_EQ(NaiveCell(*pair->first), expected->first);
                 ASSERT_EQ(NaiveCell(*pair->second), expected->second);
             }
+        }
+    }
+}
+
+TEST(BoardHelperRandomBoards, LargeMapsAndUncommonTypeCodesMatchThePlainRule) {
+    for (int trial = 0; trial < BOARD_COUNT / 3 && !HasFailure(); ++trial) {
+        const std::uint64_t seed = 130000 + static_cast<std::uint64_t>(trial);
+        Utils::RandomSource rng(seed);
+        const TileMap map = UncommonBoard(rng);
+        const Naive::Grid grid = GridOf(map);
+        SCOPED_TRACE("board seed " + std::to_string(seed) + "\n" + TestMaps::Describe(map));
+        for (const auto& [a, b] : SamplePairs(map, rng)) {
+            const auto expected = Naive::Connection(grid, NaiveCell(*a), NaiveCell(*b));
+            ASSERT_EQ(PathText(BoardHelper::FindConnectionCells(map, *a, *b)), PathText(expected))
+                << "from " << a->GetRow() << "," << a->GetCol() << " to " << b->GetRow() << "," << b->GetCol();
+        }
+        for (std::uint64_t start = 0; start < 3; ++start) {
+            Utils::RandomSource fastSource(seed * 7 + start);
+            Utils::RandomSource naiveSource(seed * 7 + start);
+            const auto pair = BoardHelper::FindRandomPairTiles(map, fastSource);
+            const auto expected = Naive::RandomPair(grid, naiveSource);
+            ASSERT_EQ(pair.has_value(), expected.has_value());
+            if (pair) {
+                ASSERT_EQ(NaiveCell(*pair->first), expected->first);
+                ASSERT_EQ(NaiveCell(*pair->second), expected->second);
+            }
+        }
+    }
+}
+
+// The map's cell types and sets after many random changes of type and of
+// place, as the board makes them (a record told its new cell, the record
+// that took its old cell told too), and the searches on the changed map.
+TEST(BoardHelperRandomBoards, CellTypesFollowChangesOfTypeAndPlace) {
+    for (int trial = 0; trial < 200 && !HasFailure(); ++trial) {
+        const std::uint64_t seed = 170000 + static_cast<std::uint64_t>(trial);
+        Utils::RandomSource rng(seed);
+        TileMap map = trial % 4 == 3 ? UncommonBoard(rng) : RandomBoard(rng);
+        const int rows = static_cast<int>(map.size());
+        const int cols = static_cast<int>(map[0].size());
+        for (int change = 0; change < 60; ++change) {
+            const int r1 = rng.Range(0, rows), c1 = rng.Range(0, cols);
+            auto& first = map[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)];
+            if (rng.Range(0, 2) == 0) {
+                first->SetType(rng.Range(0, 3) == 0 ? 0 : rng.Range(-8, 40));
+                continue;
+            }
+            const int r2 = rng.Range(0, rows), c2 = rng.Range(0, cols);
+            auto& second = map[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c2)];
+            std::swap(first, second);
+            first->SetCoord(c1, r1);
+            second->SetCoord(c2, r2);
+        }
+        SCOPED_TRACE("board seed " + std::to_string(seed) + "\n" + TestMaps::Describe(map));
+        ASSERT_TRUE(map.IsCellTypesInSync());
+        const Naive::Grid grid = GridOf(map);
+        Utils::RandomSource fastSource(seed);
+        Utils::RandomSource naiveSource(seed);
+        const auto pair = BoardHelper::FindRandomPairTiles(map, fastSource);
+        const auto expected = Naive::RandomPair(grid, naiveSource);
+        ASSERT_EQ(pair.has_value(), expected.has_value());
+        if (pair) {
+            ASSERT_EQ(NaiveCell(*pair->first), expected->first);
+            ASSERT_EQ(NaiveCell(*pair->second), expected->second);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The slide after a match: the four directions, the rotating pattern, slide
-// speed and duration, and the ring that never takes a tile.
+// speed and duration, the ring that never takes a tile, and the map's cell
+// types that follow every record.
 #include "board_fixture.h"
 
 namespace Vandelorp::Board::Testing {
@@ -142,6 +143,33 @@ TEST_F(BoardMovement, EveryMatchOfARotatingLevelAdvancesThePhase) {
     Settle();
     EXPECT_EQ(board->GetTileRotatePhase(), 3);
     EXPECT_EQ(BoardText(*board), (std::vector<std::string>{"2244", "5566", "...."}));
+}
+
+// The searches read the map's flat cell types and its sets of cells by type;
+// every match, special tile, slide and shuffle must leave them matching the
+// records cell for cell.
+TEST_F(BoardMovement, TheCellTypesFollowEveryMatchSpecialTileSlideAndShuffle) {
+    const std::vector<std::string> layout{"12345B12",
+                                          "6789L345",
+                                          "abcFab6c",
+                                          "7KB89TIL",
+                                          "KdeFdeTI"};
+    for (int direction = 0; direction <= 5; ++direction) {
+        Deal(layout, 20, direction);
+        ASSERT_TRUE(board->GetTileMap().IsCellTypesInSync()) << "direction " << direction << " dealt";
+        for (int step = 0; step < 40 && BoardHelper::GetRemainingTilesCount(board->GetTileMap()) > 0; ++step) {
+            gameScreen.screenState = ScreenState::GAME;  // back from any room a chest or key opened
+            if (const auto pair = BoardHelper::FindRandomPairTiles(board->GetTileMap(), rng)) {
+                Tap(pair->first->GetCol(), pair->first->GetRow());
+                Tap(pair->second->GetCol(), pair->second->GetRow());
+            } else {
+                board->PerformShuffle(true);
+            }
+            Settle();
+            ASSERT_TRUE(board->GetTileMap().IsCellTypesInSync()) << "direction " << direction << " step " << step
+                                                                 << "\n" << ::testing::PrintToString(BoardText(*board));
+        }
+    }
 }
 
 }  // namespace
