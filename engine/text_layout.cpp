@@ -1,5 +1,6 @@
 #include "engine/text_layout.h"
 
+#include "engine/text_breaks.h"
 #include "engine/utf8.h"
 
 #include <SDL_ttf.h>
@@ -14,48 +15,33 @@ namespace {
 
 bool IsBreakSpace(char32_t c) { return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
 
-bool IsMark(char32_t c) {
+bool IsPunctuationOrSpace(char32_t c) {
     const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+    switch (category) {
+        case HB_UNICODE_GENERAL_CATEGORY_CONNECT_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_DASH_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_FINAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_INITIAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OTHER_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+        case HB_UNICODE_GENERAL_CATEGORY_CONTROL:
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+            return true;
+        default:
+            return false;
+    }
 }
 
-// Scripts written without spaces between words: a line may break between
-// any two character clusters.
-bool IsClusterBreakScript(char32_t c) {
-    return (c >= 0x0E00 && c <= 0x0E7F) ||                  // Thai
-           (c >= 0x3000 && c <= 0x30FF) ||                  // CJK punctuation, kana
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
+// A last line of at most this many characters (punctuation not counted) is a
+// widow, when balanced lines can give it more.
+constexpr int WIDOW_CHARACTERS = 2;
 
-bool IsNoBreakBefore(char32_t c) {
-    static constexpr std::u32string_view closing = U"、。，．！？）」』】〕〉》ー…・：；,.!?)]}%";
-    return closing.find(c) != std::u32string_view::npos || (c >= 0x3041 && c <= 0x3049 && (c & 1)) ||
-           c == 0x3063 || c == 0x30C3;  // small kana
-}
-
-bool IsNoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view opening = U"（「『【〔〈《([{";
-    return opening.find(c) != std::u32string_view::npos || (c >= 0x0E40 && c <= 0x0E44);  // Thai leading vowels
-}
-
-bool IsClusterBoundary(std::u32string_view p, int k) {
-    return k <= 0 || k >= static_cast<int>(p.size()) || !IsMark(p[k]);
-}
-
-bool CanBreakBefore(std::u32string_view p, int k) {
-    const int n = static_cast<int>(p.size());
-    if (k >= n) return true;
-    if (k <= 0) return false;
-    const char32_t prev = p[k - 1], cur = p[k];
-    if (IsBreakSpace(cur)) return false;  // break after the spaces
-    if (IsBreakSpace(prev)) return true;
-    if (IsMark(cur) || IsNoBreakBefore(cur) || IsNoBreakAfter(prev)) return false;
-    if (IsClusterBreakScript(prev) || IsClusterBreakScript(cur)) return true;
-    return prev == U'-' || prev == 0x2010 || prev == 0x2013 || prev == 0x2014;
-}
+struct Wrapped {
+    std::vector<std::pair<int, int>> lines;  // start, length (trailing spaces included)
+    int forcedCuts = 0;  // lines cut inside a word wider than the line
+};
 
 struct Shaper {
     std::u32string_view paragraph;
@@ -63,6 +49,8 @@ struct Shaper {
     const std::vector<int>& faceOf;
     const std::vector<const FontFace*>& chain;
     int pixelSize;
+    std::vector<bool> lineBreaks;  // a line may begin at k
+    std::vector<bool> clusters;    // a grapheme cluster begins at k
 
     static int TrimmedLength(std::u32string_view p, int start, int length) {
         while (length > 0 && IsBreakSpace(p[start + length - 1])) --length;
@@ -111,49 +99,98 @@ struct Shaper {
         return w;
     }
 
-    // Greedy word wrap: each line takes as many break opportunities as fit;
-    // a word wider than the line is cut at the last character cluster that fits.
-    std::vector<std::pair<int, int>> Wrap(int wrapWidth) const {
-        std::vector<std::pair<int, int>> result;
+    // Greedy wrap: each line takes as many break opportunities as fit; a word
+    // wider than the line is cut at the last grapheme cluster that fits.
+    Wrapped Wrap(int wrapWidth) const {
+        Wrapped result;
         const int n = static_cast<int>(paragraph.size());
         if (wrapWidth <= 0 || n == 0) {
-            result.emplace_back(0, n);
+            result.lines.emplace_back(0, n);
             return result;
         }
         int start = 0;
         while (start < n) {
             int best = -1;
             for (int k = start + 1; k <= n; ++k) {
-                if (!CanBreakBefore(paragraph, k)) continue;
+                if (!lineBreaks[k]) continue;
                 if (Measure(start, k - start) <= wrapWidth)
                     best = k;
                 else
                     break;
             }
             if (best < 0) {
+                ++result.forcedCuts;
                 best = start + 1;
-                while (best < n && !IsClusterBoundary(paragraph, best)) ++best;
+                while (best < n && !clusters[best]) ++best;
                 for (int k = best + 1; k <= n; ++k) {
-                    if (!IsClusterBoundary(paragraph, k)) continue;
+                    if (!clusters[k]) continue;
                     if (Measure(start, k - start) > wrapWidth) break;
                     best = k;
                 }
             }
-            result.emplace_back(start, best - start);
+            result.lines.emplace_back(start, best - start);
             start = best;
             while (start < n && IsBreakSpace(paragraph[start])) ++start;  // a wrapped line starts at its word
         }
         return result;
     }
+
+    // Characters of a line as a reader counts them: grapheme clusters that
+    // are not punctuation or spaces.
+    int Characters(std::pair<int, int> line) const {
+        int count = 0;
+        for (int k = line.first; k < line.first + line.second; ++k)
+            if (clusters[k] && !IsPunctuationOrSpace(paragraph[k])) ++count;
+        return count;
+    }
+
+    // The greedy wrap, or, when its last line is a widow, the lines of the
+    // narrowest width that keeps their number (balanced lines) if that gives
+    // the last line more characters without cutting a word.
+    Wrapped WrapWithoutWidow(int wrapWidth) const {
+        Wrapped greedy = Wrap(wrapWidth);
+        const size_t count = greedy.lines.size();
+        if (count < 2) return greedy;
+        const int widow = Characters(greedy.lines.back());
+        if (widow > WIDOW_CHARACTERS) return greedy;
+        // Greedy wrapping never needs fewer lines at a larger width, so the
+        // narrowest width with as many lines is found by bisection.
+        int low = 1, high = wrapWidth;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const Wrapped trial = Wrap(mid);
+            if (trial.lines.size() <= count && trial.forcedCuts <= greedy.forcedCuts)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        Wrapped balanced = Wrap(high);
+        if (balanced.lines.size() == count && balanced.forcedCuts <= greedy.forcedCuts &&
+            Characters(balanced.lines.back()) > widow)
+            return balanced;
+        return greedy;
+    }
 };
 
-// Adds the coverage (alpha) of a run's glyphs to the target at (x, y):
-// a = a_src + a_dst (1 - a_src), colour left white.
-void CompositeAlpha(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
-    SDL_Surface* source = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
-                              ? glyphs
-                              : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!source) return;
+// The first and last rows of an ARGB8888 picture with any coverage; false if it has none.
+bool InkRows(SDL_Surface* glyphs, int* first, int* last) {
+    SDL_LockSurface(glyphs);
+    const auto isInked = [&](int row) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                         static_cast<size_t>(row) * glyphs->pitch);
+        return std::any_of(in, in + glyphs->w, [](Uint32 p) { return (p >> 24) != 0; });
+    };
+    int a = 0, b = glyphs->h - 1;
+    while (a <= b && !isInked(a)) ++a;
+    while (b >= a && !isInked(b)) --b;
+    SDL_UnlockSurface(glyphs);
+    *first = a, *last = b;
+    return a <= b;
+}
+
+// Adds the coverage (alpha) of a run's glyphs (ARGB8888) to the target at
+// (x, y): a = a_src + a_dst (1 - a_src), colour left white.
+void CompositeAlpha(SDL_Surface* source, SDL_Surface* target, int x, int y) {
     SDL_LockSurface(source);
     SDL_LockSurface(target);
     const int x0 = std::max(0, -x), y0 = std::max(0, -y);
@@ -173,7 +210,6 @@ void CompositeAlpha(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
     }
     SDL_UnlockSurface(target);
     SDL_UnlockSurface(source);
-    if (source != glyphs) SDL_FreeSurface(source);
 }
 
 }  // namespace
@@ -219,19 +255,24 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
                 }
         }
 
-        const Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize};
-        for (auto [start, length] : shaper.Wrap(o.wrapWidth)) {
+        Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize, {}, {}};
+        if (o.wrapWidth > 0) {
+            shaper.lineBreaks = TextBreaks::LineBreaks(paragraph, o.locale);
+            shaper.clusters = TextBreaks::ClusterBoundaries(paragraph);
+        }
+        const FontLineMetrics baseMetrics = face.GetLineMetrics(o.pixelSize);
+        for (auto [start, length] : shaper.WrapWithoutWidow(o.wrapWidth).lines) {
             TextLayoutLine line;
             const int trimmed = Shaper::TrimmedLength(paragraph, start, length);
             line.text = Utf8::Encode(paragraph.substr(start, trimmed));
             line.runs = shaper.Runs(start, trimmed, &line.width);
-            int ascent = TTF_FontAscent(base), descent = -TTF_FontDescent(base), skip = TTF_FontLineSkip(base);
-            for (const TextLayoutRun& run : line.runs)
-                if (TTF_Font* f = run.face->GetSized(o.pixelSize)) {
-                    ascent = std::max(ascent, TTF_FontAscent(f));
-                    descent = std::max(descent, -TTF_FontDescent(f));
-                    skip = std::max(skip, TTF_FontLineSkip(f));
-                }
+            int ascent = baseMetrics.ascent, descent = baseMetrics.descent, skip = baseMetrics.lineSkip;
+            for (const TextLayoutRun& run : line.runs) {
+                const FontLineMetrics m = run.face->GetLineMetrics(o.pixelSize);
+                ascent = std::max(ascent, m.ascent);
+                descent = std::max(descent, m.descent);
+                skip = std::max(skip, m.lineSkip);
+            }
             line.y = y;
             line.ascent = ascent;
             line.height = std::max(1, static_cast<int>(std::lround(skip * o.lineSpacing)));
@@ -245,16 +286,18 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
     return true;
 }
 
-SDL_Surface* TextLayout::Render(int outline, int padding) const {
+SDL_Surface* TextLayout::Render(int outline, int padding, SDL_Point* blockOrigin) const {
     if (width <= 0 || height <= 0) return nullptr;
     outline = std::max(outline, 0);
     padding = std::max(padding, 0);
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * padding, height + 2 * padding, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!target) return nullptr;
-    // Transparent white, and glyphs only add coverage: every pixel stays
-    // white, so only alpha carries the glyphs and the text can be tinted.
-    SDL_FillRect(target, nullptr, 0x00FFFFFFu);
+    // Every run's glyphs first, to learn how far their ink reaches beyond the
+    // block: a run's picture has its baseline at the run's ascent.
+    struct Piece {
+        SDL_Surface* glyphs;
+        int x, y;  // top-left in block pixels
+    };
+    std::vector<Piece> pieces;
+    int inkTop = 0, inkBottom = height;
     const SDL_Color white{255, 255, 255, 255};
     for (const TextLayoutLine& line : lines) {
         const int lineX = options.align == HorizontalAlign::Left     ? 0
@@ -271,11 +314,32 @@ SDL_Surface* TextLayout::Render(int outline, int padding) const {
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
             if (outline > 0) TTF_SetFontOutline(font, 0);
             if (!glyphs) continue;
-            CompositeAlpha(glyphs, target, padding + lineX + run.x - outline,
-                           padding + line.y + line.ascent - run.ascent - outline);
-            SDL_FreeSurface(glyphs);
+            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+                if (!converted) continue;
+                glyphs = converted;
+            }
+            const Piece piece{glyphs, lineX + run.x - outline, line.y + line.ascent - run.ascent - outline};
+            int first = 0, last = 0;
+            if (InkRows(glyphs, &first, &last)) {
+                inkTop = std::min(inkTop, piece.y + first);
+                inkBottom = std::max(inkBottom, piece.y + last + 1);
+            }
+            pieces.push_back(piece);
         }
     }
+    const int top = std::max(padding, -inkTop), bottom = std::max(padding, inkBottom - height);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * padding, top + height + bottom, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target) {
+        // Transparent white, and glyphs only add coverage: every pixel stays
+        // white, so only alpha carries the glyphs and the text can be tinted.
+        SDL_FillRect(target, nullptr, 0x00FFFFFFu);
+        for (const Piece& piece : pieces) CompositeAlpha(piece.glyphs, target, padding + piece.x, top + piece.y);
+        if (blockOrigin) *blockOrigin = {padding, top};
+    }
+    for (const Piece& piece : pieces) SDL_FreeSurface(piece.glyphs);
     return target;
 }
 

@@ -38,11 +38,19 @@ public:
     VerticalAlign GetVerticalAlign() const { return vertical; }
     // Wraps lines at the box width.
     void SetWrapping(bool isOn) { isWrapping = isOn; }
-    // Shrinks the font from its size down to at most minSize until the text
-    // fits the box (the largest size that fits; minSize if none does).
+    // A text that does not fit its box at its font size is drawn at the
+    // largest size that fits, but never below minSize nor below
+    // BEST_FIT_FLOOR of the font size (a text that still does not fit there is
+    // drawn at that floor, past its box: it needs a shorter text, not smaller
+    // letters). A text that fits is drawn at its font size.
+    static constexpr float BEST_FIT_FLOOR = 0.8f;
     void SetBestFit(bool isOn, float minSize = 0) { isBestFit = isOn, bestFitMinSize = minSize; }
+    // Whether the text fits its box at pixelsPerUnit with the best fit applied.
+    bool FitsBox(float pixelsPerUnit) const;
     void SetDirection(TextDirection d) { direction = d; }
     void SetLineSpacing(float spacing) { lineSpacing = spacing; }
+    // ICU locale id for line breaking (see TextLayoutOptions::locale).
+    void SetLocale(std::string id) { locale = std::move(id); }
     // An outline of width node units round the glyphs; width 0 removes it.
     void SetOutline(float width, Color color) { outlineWidth = width, outlineColor = color; }
     // A copy of the glyphs offset by offset node units under the text; a
@@ -71,6 +79,7 @@ private:
         TextDirection direction = TextDirection::Auto;
         HorizontalAlign horizontal = HorizontalAlign::Center;
         float lineSpacing = 1;
+        std::string locale;
         float outlineWidth = 0;
         bool operator==(const Inputs&) const = default;
     };
@@ -78,10 +87,10 @@ private:
         Inputs inputs;
         float pixelsPerUnit = 0;
         int pixelSize = 0;
-        int padding = 0;
         Vec2 blockSize{};  // node units
         std::shared_ptr<Texture> fill;
         std::shared_ptr<Texture> outline;
+        SDL_Point fillOrigin{}, outlineOrigin{};  // the block's top-left in each picture (pixels)
     };
 
     Inputs CurrentInputs() const;
@@ -89,6 +98,8 @@ private:
     bool Layout(float pixelsPerUnit, TextLayout& layout) const;
     void Rerender(float pixelsPerUnit) const;
     Rect BlockRect(Vec2 blockSize) const;
+    // Where a picture rendered with its block's top-left at origin is drawn.
+    Rect PictureRect(const Rect& block, const Texture& picture, SDL_Point origin) const;
 
     std::string text;
     std::shared_ptr<FontFace> font;
@@ -102,6 +113,7 @@ private:
     float bestFitMinSize = 0;
     TextDirection direction = TextDirection::Auto;
     float lineSpacing = 1;
+    std::string locale;
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
     Vec2 shadowOffset{};
