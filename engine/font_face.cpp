@@ -1,6 +1,7 @@
 #include "engine/font_face.h"
 
 #include <SDL_ttf.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <fstream>
@@ -111,6 +112,7 @@ FontLineMetrics FontFace::GetLineMetrics(int pixelSize) const {
 }
 
 FontFace::~FontFace() {
+    if (shapingFont) hb_font_destroy(shapingFont);
     for (const Sized& s : sizes) TTF_CloseFont(s.font);
     if (isTtfInitialised) TTF_Quit();
 }
@@ -169,6 +171,23 @@ TTF_Font* FontFace::GetSized(int pixelSize) const {
     }
     sizes.push_back({pixelSize, font, useCounter});
     return font;
+}
+
+hb_font_t* FontFace::GetShapingFont() const {
+    if (isShapingFontTried) return shapingFont;
+    isShapingFontTried = true;
+    if (unitsPerEm <= 0 || bytes.empty()) return nullptr;
+    // The bytes live as long as the face, and so does the font made from them.
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(std::max(faceIndex, 0)));
+    hb_blob_destroy(blob);
+    if (hb_face_get_glyph_count(face) > 0) {
+        shapingFont = hb_font_create(face);
+        hb_font_set_scale(shapingFont, unitsPerEm, unitsPerEm);
+    }
+    hb_face_destroy(face);
+    return shapingFont;
 }
 
 bool FontFace::HasGlyph(char32_t cp) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;  // as SDL_ttf declares it; only the text code opens fonts
+typedef struct hb_font_t hb_font_t;  // as HarfBuzz declares it
 
 namespace Vandelorp::Engine {
 
@@ -50,6 +51,10 @@ public:
     bool HasGlyph(char32_t codePoint) const;
     // The line metrics at pixelSize (zero if the face cannot be opened there).
     FontLineMetrics GetLineMetrics(int pixelSize) const;
+    // The face for HarfBuzz in font units (GetUnitsPerEm() to an em), made on
+    // first use, to measure where shaped glyphs reach; null if it cannot be made.
+    hb_font_t* GetShapingFont() const;
+    int GetUnitsPerEm() const { return unitsPerEm; }
 
     // Faces tried, in order, for characters this one lacks.
     void SetFallbacks(std::vector<std::shared_ptr<FontFace>> faces) { fallbacks = std::move(faces); }
@@ -75,6 +80,8 @@ private:
     int unitsPerEm = 0;
     int lineAscent = 0, lineDescent = 0, lineGap = 0;
     mutable std::vector<Sized> sizes;
+    mutable hb_font_t* shapingFont = nullptr;
+    mutable bool isShapingFontTried = false;
     mutable unsigned long useCounter = 0;
     std::vector<std::shared_ptr<FontFace>> fallbacks;
 };

@@ -34,6 +34,15 @@ bool IsPunctuationOrSpace(char32_t c) {
     }
 }
 
+bool IsHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool IsKatakana(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
 // A last line of at most this many characters (punctuation not counted) is a
 // widow, when balanced lines can give it more.
 constexpr int WIDOW_CHARACTERS = 2;
@@ -99,6 +108,15 @@ struct Shaper {
         return w;
     }
 
+    // Breaks that cut a word, taken only where no other fits the line: Korean
+    // is written with spaces between words, so a break between two Hangul
+    // syllables cuts one (as Korean is usually set on screens); a run of
+    // katakana is one word, mostly a loan word ("シャッフル").
+    bool IsInsideWord(int k) const {
+        const char32_t before = paragraph[k - 1], after = paragraph[k];
+        return (IsHangul(before) && IsHangul(after)) || (IsKatakana(before) && IsKatakana(after));
+    }
+
     // Greedy wrap: each line takes as many break opportunities as fit; a word
     // wider than the line is cut at the last grapheme cluster that fits.
     Wrapped Wrap(int wrapWidth) const {
@@ -110,14 +128,13 @@ struct Shaper {
         }
         int start = 0;
         while (start < n) {
-            int best = -1;
+            int best = -1, bestInsideWord = -1;
             for (int k = start + 1; k <= n; ++k) {
                 if (!lineBreaks[k]) continue;
-                if (Measure(start, k - start) <= wrapWidth)
-                    best = k;
-                else
-                    break;
+                if (Measure(start, k - start) > wrapWidth) break;
+                (k < n && IsInsideWord(k) ? bestInsideWord : best) = k;
             }
+            if (best < 0) best = bestInsideWord;
             if (best < 0) {
                 ++result.forcedCuts;
                 best = start + 1;
@@ -212,12 +229,67 @@ void CompositeAlpha(SDL_Surface* source, SDL_Surface* target, int x, int y) {
     SDL_UnlockSurface(source);
 }
 
+// The line's ink from its shaped glyphs' outline boxes (HarfBuzz, in font
+// units, scaled to the size): how far they reach above and below the
+// baseline, and where across the line they begin and end.
+void MeasureInk(TextLayoutLine& line, int pixelSize) {
+    struct Buffer {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Buffer() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Buffer kept;  // one per thread, reused
+    hb_buffer_t* buffer = kept.buffer;
+    bool isInked = false;
+    double top = 0, bottom = 0, left = 0, right = 0;
+    for (const TextLayoutRun& run : line.runs) {
+        hb_font_t* font = run.face->GetShapingFont();
+        if (!font) {
+            // Unmeasurable: the run's line box and width.
+            const FontLineMetrics m = run.face->GetLineMetrics(pixelSize);
+            top = std::max(top, double(m.ascent)), bottom = std::max(bottom, double(m.descent));
+            if (!isInked) left = run.x;
+            right = run.x + run.width;
+            isInked = true;
+            continue;
+        }
+        const double scale = double(pixelSize) / run.face->GetUnitsPerEm();
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, run.text.c_str(), static_cast<int>(run.text.size()), 0, -1);
+        hb_buffer_set_direction(buffer, run.isRightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer, hb_script_from_string(run.script.c_str(), -1));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+        double x = 0;  // font units from the run's left; glyphs come in visual order
+        for (unsigned i = 0; i < count; ++i) {
+            hb_glyph_extents_t e{};
+            if (hb_font_get_glyph_extents(font, infos[i].codepoint, &e) && e.width != 0 && e.height != 0) {
+                const double x0 = x + positions[i].x_offset + std::min(e.x_bearing, e.x_bearing + e.width);
+                const double x1 = x + positions[i].x_offset + std::max(e.x_bearing, e.x_bearing + e.width);
+                const double y0 = positions[i].y_offset + std::max(e.y_bearing, e.y_bearing + e.height);
+                const double y1 = positions[i].y_offset + std::min(e.y_bearing, e.y_bearing + e.height);
+                top = std::max(top, y0 * scale), bottom = std::max(bottom, -y1 * scale);
+                if (!isInked) left = run.x + x0 * scale;
+                right = std::max(isInked ? right : 0.0, run.x + x1 * scale);
+                isInked = true;
+            }
+            x += positions[i].x_advance;
+        }
+    }
+    line.inkAscent = static_cast<int>(std::ceil(top));
+    line.inkDescent = static_cast<int>(std::ceil(bottom));
+    line.inkLeft = isInked ? static_cast<int>(std::floor(left)) : 0;
+    line.inkRight = isInked ? static_cast<int>(std::ceil(right)) : line.width;
+}
+
 }  // namespace
 
 bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLayoutOptions& o, std::string* error) {
     options = o;
     lines.clear();
-    width = height = 0;
+    width = height = inkTop = inkBottom = 0;
     TTF_Font* base = face.GetSized(o.pixelSize);
     if (!base) {
         if (error) *error = "font " + face.GetName() + " cannot be opened at size " + std::to_string(o.pixelSize);
@@ -232,6 +304,7 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
     std::replace(text.begin(), text.end(), U'\t', U' ');
 
     int y = 0;
+    bool hasInk = false;
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
         size_t end = text.find(U'\n', paragraphStart);
@@ -273,12 +346,19 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
                 descent = std::max(descent, m.descent);
                 skip = std::max(skip, m.lineSkip);
             }
+            MeasureInk(line, o.pixelSize);
             line.y = y;
             line.ascent = ascent;
             line.height = std::max(1, static_cast<int>(std::lround(skip * o.lineSpacing)));
             y += line.height;
             height = std::max(height, line.y + std::max(line.height, ascent + descent));
             width = std::max(width, line.width);
+            if (line.inkAscent + line.inkDescent > 0) {
+                const int top = line.y + line.ascent - line.inkAscent, bottom = line.y + line.ascent + line.inkDescent;
+                inkTop = hasInk ? std::min(inkTop, top) : top;
+                inkBottom = hasInk ? std::max(inkBottom, bottom) : bottom;
+                hasInk = true;
+            }
             lines.push_back(std::move(line));
         }
         paragraphStart = end + 1;
@@ -297,7 +377,7 @@ SDL_Surface* TextLayout::Render(int outline, int padding, SDL_Point* blockOrigin
         int x, y;  // top-left in block pixels
     };
     std::vector<Piece> pieces;
-    int inkTop = 0, inkBottom = height;
+    int reachTop = 0, reachBottom = height;
     const SDL_Color white{255, 255, 255, 255};
     for (const TextLayoutLine& line : lines) {
         const int lineX = options.align == HorizontalAlign::Left     ? 0
@@ -323,13 +403,13 @@ SDL_Surface* TextLayout::Render(int outline, int padding, SDL_Point* blockOrigin
             const Piece piece{glyphs, lineX + run.x - outline, line.y + line.ascent - run.ascent - outline};
             int first = 0, last = 0;
             if (InkRows(glyphs, &first, &last)) {
-                inkTop = std::min(inkTop, piece.y + first);
-                inkBottom = std::max(inkBottom, piece.y + last + 1);
+                reachTop = std::min(reachTop, piece.y + first);
+                reachBottom = std::max(reachBottom, piece.y + last + 1);
             }
             pieces.push_back(piece);
         }
     }
-    const int top = std::max(padding, -inkTop), bottom = std::max(padding, inkBottom - height);
+    const int top = std::max(padding, -reachTop), bottom = std::max(padding, reachBottom - height);
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, width + 2 * padding, top + height + bottom, 32, SDL_PIXELFORMAT_ARGB8888);
     if (target) {

@@ -1,7 +1,8 @@
 // Lays a text out in pixels with a font face and its fallbacks: paragraphs,
 // line breaking at the break opportunities ICU finds (words of Thai by its
 // dictionary, Chinese and Japanese between characters but never before
-// closing punctuation or a small kana), no last line of one or two
+// closing punctuation or a small kana; Korean words and katakana words are
+// cut only where no other break fits the line), no last line of one or two
 // characters where balanced lines avoid it, bidirectional runs in visual
 // order, each shaped by SDL_ttf/HarfBuzz with its own direction and script;
 // and renders it as white glyphs for tinting.
@@ -50,6 +51,14 @@ struct TextLayoutLine {
     int y = 0;  // top of the line in the block
     int ascent = 0;  // the line's baseline below its top (the faces' line metrics)
     int height = 0;
+    // How far the line's glyphs reach above and below its baseline (their
+    // outlines' boxes; marks placed by shaping may reach a little further).
+    int inkAscent = 0;
+    int inkDescent = 0;
+    // Where the glyphs begin and end across the line, from its left (the
+    // first and last glyphs' side bearings taken off its width).
+    int inkLeft = 0;
+    int inkRight = 0;
 };
 
 class TextLayout {
@@ -60,6 +69,10 @@ public:
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
+    // The rows the glyphs cover, from the block's top (the top may be
+    // negative, the bottom beyond the height); both 0 for an empty text.
+    int GetInkTop() const { return inkTop; }
+    int GetInkBottom() const { return inkBottom; }
     const std::vector<TextLayoutLine>& GetLines() const { return lines; }
     const TextLayoutOptions& GetOptions() const { return options; }
 
@@ -78,6 +91,8 @@ private:
     std::vector<TextLayoutLine> lines;
     int width = 0;
     int height = 0;
+    int inkTop = 0;
+    int inkBottom = 0;
 };
 
 }  // namespace Vandelorp::Engine

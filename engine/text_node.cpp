@@ -10,8 +10,8 @@ namespace Vandelorp::Engine {
 TextNode::TextNode(std::string n, std::string t) : SceneNode(std::move(n)), text(std::move(t)) {}
 
 TextNode::Inputs TextNode::CurrentInputs() const {
-    return {text,      font.get(),  fontSize,    boxSize, isWrapping,  isBestFit,
-            bestFitMinSize, direction, horizontal, lineSpacing, locale, outlineWidth};
+    return {text,       font.get(), fontSize, boxSize,     isWrapping, isBestFit,    bestFitMinSize,
+            direction,  horizontal, vertical, lineSpacing, locale,     outlineWidth};
 }
 
 bool TextNode::Layout(float ppu, TextLayout& layout) const {
@@ -27,7 +27,7 @@ bool TextNode::Layout(float ppu, TextLayout& layout) const {
     options.pixelSize = maxSize;
     if (!isBestFit || boxWidth < 1 || boxHeight < 1) return layout.Build(*font, text, options);
 
-    const auto fits = [&](const TextLayout& l) { return l.GetWidth() <= boxWidth && l.GetHeight() <= boxHeight; };
+    const auto fits = [&](const TextLayout& l) { return Fits(l, boxWidth, boxHeight); };
     if (layout.Build(*font, text, options) && fits(layout)) return true;
     // The largest size that fits, by bisection between the floor and the size.
     const float floor = std::max(bestFitMinSize, fontSize * BEST_FIT_FLOOR);
@@ -48,11 +48,26 @@ bool TextNode::Layout(float ppu, TextLayout& layout) const {
     return layout.Build(*font, text, options);
 }
 
+bool TextNode::Fits(const TextLayout& layout, float boxWidth, float boxHeight) const {
+    // A text fits when its lines, or at least its glyphs, are inside the box:
+    // line boxes reach beyond the glyphs (side bearings, room for accents and
+    // descenders the text may lack), glyphs beyond the line boxes (a letter's
+    // overhang, marks stacked high).
+    constexpr float SLACK = 1.0f;  // pixels: an antialiased edge
+    for (const TextLayoutLine& line : layout.GetLines())
+        if (std::min(line.width, line.inkRight - line.inkLeft) > boxWidth + SLACK) return false;
+    if (layout.GetHeight() <= boxHeight + SLACK) return true;
+    const float blockTop = vertical == VerticalAlign::Top      ? 0.0f
+                           : vertical == VerticalAlign::Middle ? (boxHeight - layout.GetHeight()) * 0.5f
+                                                               : boxHeight - layout.GetHeight();
+    return blockTop + layout.GetInkTop() >= -SLACK && blockTop + layout.GetInkBottom() <= boxHeight + SLACK;
+}
+
 bool TextNode::FitsBox(float ppu) const {
     if (boxSize.x <= 0 || boxSize.y <= 0) return true;
     TextLayout layout;
     if (!Layout(ppu, layout)) return true;
-    return layout.GetWidth() <= boxSize.x * ppu && layout.GetHeight() <= boxSize.y * ppu;
+    return Fits(layout, boxSize.x * ppu, boxSize.y * ppu);
 }
 
 Vec2 TextNode::Measure(float ppu) const {

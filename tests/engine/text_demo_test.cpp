@@ -64,7 +64,7 @@ TEST(TextDemoTest, EveryLanguageRenders) {
             EXPECT_TRUE(c == U' ' || fonts.Get("Rounded")->HasGlyph(c) || fonts.Get("Unicode")->HasGlyph(c))
                 << "no face has U+" << std::hex << static_cast<unsigned>(c);
         EXPECT_GT(label->GetRenderedSize().x, 100) << label->GetText();
-        EXPECT_LE(label->GetRenderedSize().x, 960) << label->GetText();
+        EXPECT_TRUE(label->FitsBox(label->GetRenderedPixelsPerUnit())) << label->GetText();
     }
 }
 

@@ -88,10 +88,15 @@ TEST(TextLayoutTest, WrapsAtSpacesAndCutsWordsWiderThanTheLine) {
     EXPECT_GT(paragraphs.GetLines()[1].y, paragraphs.GetLines()[0].y);
 }
 
-TEST(TextLayoutTest, ThaiBreaksOnlyBetweenWords) {
+TEST(TextLayoutTest, ThaiAndKoreanBreakOnlyBetweenWords) {
     auto face = Face(GameFonts::UNICODE_FACE);
-    // Texts of the game's Thai table with the boundaries of their words.
+    // Texts of the game's Thai and Korean tables with the boundaries of their
+    // words (Thai is written without spaces; Korean may break between
+    // syllables, but a line that can break at a space does).
     const char* phrases[] = {
+        "질문이나 |아이디어가 |있나요? |이메일을 |보내 |주시면 |답변드릴게요.",
+        "더 |이상 |움직일 |수 |없어요! |섞기를 |누르세요.",
+        "여기서 |아이콘과 |배경을 |바꿀 |수 |있어요!",
         "มี|คำถาม|หรือ|ไอ|เดีย|ไหม? |ส่ง|อีเมล|หา|เรา |แล้ว|เรา|จะ|ติดต่อ|กลับ",
         "ดู|โฆษณา|เพื่อ|รับ|ชุด|ไอคอน|ใหม่",
         "ลงชื่อ|เข้า|ใช้|เพื่อ|บันทึก|ความ|คืบ|หน้า|และ|รับ|พื้น|หลัง|สุด|พิเศษ!",
@@ -129,7 +134,7 @@ TEST(TextLayoutTest, ThaiBreaksOnlyBetweenWords) {
     }
 }
 
-TEST(TextLayoutTest, NoLineOfChineseOrJapaneseBeginsWithClosingPunctuationOrASmallKana) {
+TEST(TextLayoutTest, NoLineOfChineseOrJapaneseBeginsWithClosingPunctuationOrASmallKanaNorCutsAKatakanaWord) {
     auto japanese = Face(GameFonts::UNICODE_FACE);
     auto chinese = Face(GameFonts::UNICODE_SC);
     const std::u32string_view forbidden =
@@ -154,10 +159,17 @@ TEST(TextLayoutTest, NoLineOfChineseOrJapaneseBeginsWithClosingPunctuationOrASma
         for (int width = 3 * em; width < full; width += 5) {
             const TextLayout layout = Lay(c.face, c.text, 30, width);
             EXPECT_GE(layout.GetLines().size(), 2u);
-            for (int start : LineStarts(layout, text))
+            for (int start : LineStarts(layout, text)) {
                 EXPECT_EQ(forbidden.find(text[start]), std::u32string_view::npos)
                     << "a line begins with " << Utf8::Encode(text.substr(start, 1)) << " at width " << width << ": "
                     << Joined(layout, " / ");
+                // A katakana word ("シャッフル", "アップデート") is not cut where the line can break elsewhere.
+                const auto isKatakana = [](char32_t k) { return (k >= 0x30A1 && k <= 0x30FA) || k == 0x30FC; };
+                if (width >= 8 * em) {
+                    EXPECT_FALSE(isKatakana(text[start - 1]) && isKatakana(text[start]))
+                        << "a katakana word is cut at width " << width << ": " << Joined(layout, " / ");
+                }
+            }
             for (const auto& line : layout.GetLines()) EXPECT_LE(line.width, width) << line.text;
         }
     }

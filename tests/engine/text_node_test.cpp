@@ -73,6 +73,24 @@ TEST_F(TextNodeTest, BestFitShrinksOnlyATextThatDoesNotFitAndNeverBelowFourFifth
     EXPECT_EQ(label->GetRenderedPixelSize(), 45);
 }
 
+TEST_F(TextNodeTest, ALineWhoseGlyphsFitItsBoxIsNotShrunkForItsLineBox) {
+    // A level number in a box as tall as its font size: the digits fit, the
+    // line box (1.36 em, room for accents and descenders) does not.
+    NullRenderer renderer;
+    auto* label = AddLabel("12", 100);  // 50 px
+    label->SetBoxSize({300, 100});
+    label->SetBestFit(true, 20);
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 50);
+    EXPECT_GT(label->GetRenderedSize().y, 100) << "the line box is taller than the box";
+    EXPECT_TRUE(label->FitsBox(0.5f));
+    // With a descender the glyphs no longer fit where the line is centred.
+    label->SetText("Hg");
+    scene.Draw(renderer);
+    EXPECT_LT(label->GetRenderedPixelSize(), 50);
+    EXPECT_GE(label->GetRenderedPixelSize(), 40);
+}
+
 TEST_F(TextNodeTest, RendersAtTheDrawnPixelSizeOnceTheScaleHolds) {
     auto* label = AddLabel("Good job!", 80);
     NullRenderer renderer;
