@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace Vandelorp::Engine {
 
@@ -60,6 +62,7 @@ struct Shaper {
     int pixelSize;
     std::vector<bool> lineBreaks;  // a line may begin at k
     std::vector<bool> clusters;    // a grapheme cluster begins at k
+    mutable std::unordered_map<std::uint64_t, int> widths;  // by start and length
 
     static int TrimmedLength(std::u32string_view p, int start, int length) {
         while (length > 0 && IsBreakSpace(p[start + length - 1])) --length;
@@ -102,10 +105,31 @@ struct Shaper {
         return out;
     }
 
+    // The width of [start, start + length) without its trailing spaces; kept,
+    // as wrapping at several widths measures the same pieces again.
     int Measure(int start, int length) const {
+        length = TrimmedLength(paragraph, start, length);
+        const std::uint64_t key = static_cast<std::uint64_t>(start) << 32 | static_cast<std::uint32_t>(length);
+        if (auto it = widths.find(key); it != widths.end()) return it->second;
         int w = 0;
-        Runs(start, TrimmedLength(paragraph, start, length), &w);
+        Runs(start, length, &w);
+        widths.emplace(key, w);
         return w;
+    }
+
+    // The last of the candidate line ends (ascending) whose line from start
+    // fits the width, or -1: a line is no narrower for holding more, so the
+    // search halves.
+    int LastFitting(int start, const std::vector<int>& ends, int wrapWidth) const {
+        int low = 0, high = static_cast<int>(ends.size()) - 1, found = -1;
+        while (low <= high) {
+            const int mid = low + (high - low) / 2;
+            if (Measure(start, ends[mid] - start) <= wrapWidth)
+                found = mid, low = mid + 1;
+            else
+                high = mid - 1;
+        }
+        return found;
     }
 
     // Breaks that cut a word, taken only where no other fits the line: Korean
@@ -127,23 +151,23 @@ struct Shaper {
             return result;
         }
         int start = 0;
+        std::vector<int> ends;
         while (start < n) {
-            int best = -1, bestInsideWord = -1;
-            for (int k = start + 1; k <= n; ++k) {
-                if (!lineBreaks[k]) continue;
-                if (Measure(start, k - start) > wrapWidth) break;
-                (k < n && IsInsideWord(k) ? bestInsideWord : best) = k;
-            }
-            if (best < 0) best = bestInsideWord;
+            ends.clear();
+            for (int k = start + 1; k <= n; ++k)
+                if (lineBreaks[k]) ends.push_back(k);
+            int best = -1;
+            const int last = LastFitting(start, ends, wrapWidth);
+            for (int i = last; i >= 0 && best < 0; --i)
+                if (ends[i] == n || !IsInsideWord(ends[i])) best = ends[i];
+            if (best < 0 && last >= 0) best = ends[last];  // only breaks inside words fit
             if (best < 0) {
                 ++result.forcedCuts;
-                best = start + 1;
-                while (best < n && !clusters[best]) ++best;
-                for (int k = best + 1; k <= n; ++k) {
-                    if (!clusters[k]) continue;
-                    if (Measure(start, k - start) > wrapWidth) break;
-                    best = k;
-                }
+                ends.clear();
+                for (int k = start + 1; k <= n; ++k)
+                    if (clusters[k]) ends.push_back(k);
+                const int cut = LastFitting(start, ends, wrapWidth);
+                best = cut >= 0 ? ends[cut] : (ends.empty() ? n : ends.front());
             }
             result.lines.emplace_back(start, best - start);
             start = best;
@@ -171,8 +195,10 @@ struct Shaper {
         const int widow = Characters(greedy.lines.back());
         if (widow > WIDOW_CHARACTERS) return greedy;
         // Greedy wrapping never needs fewer lines at a larger width, so the
-        // narrowest width with as many lines is found by bisection.
-        int low = 1, high = wrapWidth;
+        // narrowest width with as many lines is found by bisection; count lines
+        // hold the whole paragraph, so none is narrower than its share.
+        const int n = static_cast<int>(paragraph.size());
+        int low = std::clamp(Measure(0, n) / static_cast<int>(count), 1, wrapWidth), high = wrapWidth;
         while (low < high) {
             const int mid = low + (high - low) / 2;
             const Wrapped trial = Wrap(mid);
@@ -328,7 +354,7 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
                 }
         }
 
-        Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize, {}, {}};
+        Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize, {}, {}, {}};
         if (o.wrapWidth > 0) {
             shaper.lineBreaks = TextBreaks::LineBreaks(paragraph, o.locale);
             shaper.clusters = TextBreaks::ClusterBoundaries(paragraph);
