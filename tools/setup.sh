@@ -9,7 +9,6 @@ packages=(
   libfribidi-dev libharfbuzz-dev libicu-dev libwebp-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
-  fonts-noto-core
 )
 
 missing=()
