@@ -6,6 +6,7 @@
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "core/constants.h"
+#include "core/log.h"
 #include "data/data_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
@@ -40,6 +41,11 @@ constexpr float KEY_SCROLL_STEP = 180.0f;
 constexpr float WHEEL_SCROLL_STEP = 120.0f;  // canvas units per notch
 constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 }  // namespace
+
+bool LanguageScreenManager::IsKnownLanguage(const std::string& code) {
+    return std::find(Constants::LANG_CODES_ARRAY.begin(), Constants::LANG_CODES_ARRAY.end(), code) !=
+           Constants::LANG_CODES_ARRAY.end();
+}
 
 bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
     static const std::string rounded[] = {"de", "en", "es", "fr", "it", "pt"};
@@ -150,7 +156,17 @@ void LanguageScreenManager::Select(const std::string& code) {
 }
 
 void LanguageScreenManager::InitNonDefaultLanguage() {
-    const std::string code = mainManager->GetDataManager().GetLangCode();
+    Data::DataManager& data = mainManager->GetDataManager();
+    std::string code = data.GetLangCode();
+    if (!IsKnownLanguage(code)) {
+        // A hand-edited record, or one a later version wrote: the game has no
+        // texts for that code, so it plays in English and the next save says so.
+        std::string shown;
+        for (char c : code.substr(0, 24)) shown += c >= 0x20 && c < 0x7F ? c : '?';
+        Utils::Log::Warning("the stored language \"" + shown + "\" is not one of the game's languages; using English");
+        code = std::string(Constants::LANG_CODE_DEFAULT);
+        data.SetLangCode(code);
+    }
     if (code == Constants::LANG_CODE_DEFAULT) return;
     if (LanguageButton* button = FindButton(code)) {
         Select(code);
@@ -159,7 +175,8 @@ void LanguageScreenManager::InitNonDefaultLanguage() {
     SetLanguage(code);
 }
 
-void LanguageScreenManager::SetLanguage(const std::string& code) {
+void LanguageScreenManager::SetLanguage(const std::string& requested) {
+    const std::string code = IsKnownLanguage(requested) ? requested : std::string(Constants::LANG_CODE_DEFAULT);
     Data::DataManager& data = mainManager->GetDataManager();
     if (data.GetLangCode() != code) {
         data.SetLangCode(code);

@@ -7,7 +7,7 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-#include "noto_fonts.h"
+#include "game_fonts.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -189,8 +189,9 @@ TEST_F(SoftwareRenderTest, ShapesLinesAndAlpha) {
 }
 
 TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
-    auto face = TestFonts::Load(TestFonts::LATIN);
-    if (!face) GTEST_SKIP() << "fonts-noto-core is not installed (" << TestFonts::LATIN << ")";
+    std::string error;
+    auto face = GameFonts::Load(GameFonts::LATIN, &error);
+    ASSERT_NE(face, nullptr) << error;
     auto* text = scene.GetCanvasRoot().CreateChild<TextNode>("Label", "Hello");
     text->SetFont(face);
     text->SetFontSize(120);  // 30 px at 0.25 px per canvas unit
