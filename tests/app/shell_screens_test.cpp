@@ -326,7 +326,7 @@ TEST_F(LanguageTest, AStoredCodeOfNoKnownLanguagePlaysInEnglishAndIsSavedAsEngli
         EXPECT_EQ(button->IsSelected(), button->GetCode() == "en") << button->GetCode();
     EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "en") << "the start-up's save wrote English";
-    EXPECT_EQ(log.Count("is not one of the game's languages"), 1);
+    EXPECT_EQ(log.Count("is no language of the game"), 1);
 
     // Picking a language works as ever; the next start has nothing to report.
     OpenLanguageScreen();
@@ -336,7 +336,7 @@ TEST_F(LanguageTest, AStoredCodeOfNoKnownLanguagePlaysInEnglishAndIsSavedAsEngli
     data.langCode = "ko";
     Start(data);
     EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "ko");
-    EXPECT_EQ(log.Count("is not one of the game's languages"), 1);
+    EXPECT_EQ(log.Count("is no language of the game"), 1);
 }
 
 TEST_F(LanguageTest, ArabicAndThaiAreShownInTheUnicodeFace) {
