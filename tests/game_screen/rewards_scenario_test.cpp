@@ -79,19 +79,7 @@ struct Game {
     // Waits for the video, watches it to its end and closes it; the frames
     // that deliver the close tap run, nothing more.
     bool WatchVideoAndClose() {
-        Engine::SceneNode* overlay = nullptr;
-        if (!s.RunUntil(
-                [&] {
-                    overlay = s.GetEngine().GetScene().GetCanvasRoot().FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
-                    return overlay && overlay->IsActiveInHierarchy();
-                },
-                5))
-            return false;
-        auto* status = dynamic_cast<Engine::TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
-        if (!s.RunUntil([&] { return status && status->GetText().find("earned") != std::string::npos; }, 60))
-            return false;
-        s.TapNode(*overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
-        return s.RunUntil([&] { return !s.GetGame().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
+        return s.WatchVideoAndTapClose() && s.RunUntil([&] { return !s.GetGame().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
     }
     // Taps joinable pairs through the touch path until the board is empty.
     bool ClearBoardByTouch() {

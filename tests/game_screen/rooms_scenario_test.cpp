@@ -82,18 +82,7 @@ struct Game {
     }
     // Waits for a video, watches it to its reward and closes it.
     bool WatchVideoToTheEnd() {
-        Engine::SceneNode* overlay = nullptr;
-        if (!s.RunUntil(
-                [&] {
-                    overlay = s.GetEngine().GetScene().GetCanvasRoot().FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
-                    return overlay && overlay->IsActiveInHierarchy();
-                },
-                5))
-            return false;
-        auto* status = dynamic_cast<Engine::TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
-        if (!s.RunUntil([&] { return status && status->GetText().find("earned") != std::string::npos; }, 60))
-            return false;
-        s.TapNode(*overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
+        if (!s.WatchVideoAndTapClose()) return false;
         s.Advance(2.0);
         return true;
     }

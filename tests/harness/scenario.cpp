@@ -4,6 +4,8 @@
 #include "engine/scene.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
+#include "engine/text_node.h"
+#include "services/simulated_ad_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,21 @@ bool Scenario::TapNode(const std::string& name, int fingerId) {
 }
 
 void Scenario::TapNode(const Engine::SceneNode& node, int fingerId) { TapScreen(ScreenPositionOf(node), fingerId); }
+
+bool Scenario::WatchVideoAndTapClose() {
+    Engine::SceneNode* overlay = nullptr;
+    if (!RunUntil(
+            [&] {
+                overlay = GetEngine().GetScene().GetCanvasRoot().FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
+                return overlay && overlay->IsActiveInHierarchy();
+            },
+            5))
+        return false;
+    auto* status = dynamic_cast<Engine::TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
+    if (!RunUntil([&] { return status && status->GetText().find("earned") != std::string::npos; }, 60)) return false;
+    TapNode(*overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
+    return true;
+}
 
 void Scenario::TapScreen(Engine::Vec2 screenPoint, int fingerId) {
     GetEngine().GetInput().InjectTap(screenPoint, fingerId);

@@ -80,6 +80,10 @@ public:
     void TapNode(const Engine::SceneNode& node, int fingerId = 0);
     void TapScreen(Engine::Vec2 screenPoint, int fingerId = 0);
     void TapWorld(Engine::Vec2 worldPoint, int fingerId = 0);
+    // Waits up to 5 s for the simulated video to show, watches it until its
+    // reward is earned and taps its close button (the frames that deliver
+    // the tap run, nothing more). False when no video shows or none pays.
+    bool WatchVideoAndTapClose();
 
     // What the device services recorded.
     Engine::SilentAudioRecorder& GetSounds();
