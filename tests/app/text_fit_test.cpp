@@ -3,6 +3,7 @@
 // translation too long for its box at that size is a fault of the language
 // table, found here with the screen, the label and the text.
 #include "app/command_line.h"
+#include "app/game.h"
 #include "core/constants.h"
 #include "engine/engine.h"
 #include "engine/screenshot.h"
@@ -43,18 +44,23 @@ TEST_P(TextFitTest, EveryShownTextFitsItsBox) {
     const std::string code(GetParam());
     constexpr int WIDTH = 540, HEIGHT = 960;
     std::vector<std::string> faults;
+    std::size_t checked = 0;
     for (const auto& target : App::CommandLine::SHOW_TARGETS) {
         ScenarioOptions options = TutorialDone();
         options.state["langCode"] = code;
         options.showName = std::string(target.name);
         Scenario s(options);
-        s.Advance(3);
+        // The screen opens a second after the game screen is up (the splash
+        // and the terms pages never get there); then its animations end.
+        s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 8);
+        s.Advance(GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS + 1.5);
         // Drawn once at the window's size: every shown label lays itself out there.
         Engine::Scene& scene = s.GetEngine().GetScene();
         SDL_FreeSurface(Engine::Screenshot::Render(scene, WIDTH, HEIGHT));
         std::vector<const Engine::TextNode*> texts;
         CollectShownTexts(scene.GetCanvasRoot(), texts);
         CollectShownTexts(scene.GetWorldRoot(), texts);
+        checked += texts.size();
         for (const Engine::TextNode* text : texts) {
             if (text->GetRenderedPixelSize() <= 0) continue;
             const std::string where = std::string(target.name) + ": " + text->GetName() + " \"" + text->GetText() + "\"";
@@ -69,6 +75,8 @@ TEST_P(TextFitTest, EveryShownTextFitsItsBox) {
                 faults.push_back(where + " does not fit its box");
         }
     }
+    // The screens were up: more than the header's four texts each.
+    EXPECT_GT(checked, 5 * App::CommandLine::SHOW_TARGETS.size());
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << code << ": texts shrunk below 80 % of their size or not fitting there:" << all;

@@ -22,11 +22,13 @@ std::shared_ptr<FontFace> Face(const std::string& path) {
     return face;
 }
 
-TextLayout Lay(const FontFace& face, const std::string& text, int pixelSize, int wrapWidth = 0) {
+TextLayout Lay(const FontFace& face, const std::string& text, int pixelSize, int wrapWidth = 0,
+               const std::string& locale = "") {
     TextLayout layout;
     TextLayoutOptions options;
     options.pixelSize = pixelSize;
     options.wrapWidth = wrapWidth;
+    options.locale = locale;
     std::string error;
     EXPECT_TRUE(layout.Build(face, text, options, &error)) << error;
     return layout;
@@ -139,25 +141,31 @@ TEST(TextLayoutTest, NoLineOfChineseOrJapaneseBeginsWithClosingPunctuationOrASma
     auto chinese = Face(GameFonts::UNICODE_SC);
     const std::u32string_view forbidden =
         U"、。，．！？）」』】〕〉》…：；ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+    // Also with the language's own locale: ICU's rules for Japanese would
+    // otherwise break before a small kana.
     const struct {
         const FontFace& face;
         const char* text;
+        const char* locale;
     } cases[] = {
-        {*japanese, "手詰まり！シャッフルをタップしよう。"},
-        {*japanese, "広告を見て無料でシャッフルしよう。"},
-        {*japanese, "サインインして進行状況を保存し、限定背景をもらおう！"},
-        {*japanese, "新しいバージョンが配信されています。プレイを続けるにはアップデートしてください。"},
-        {*japanese, "ご質問やアイデアはありますか？メールでお送りいただければ、折り返しご連絡します。"},
-        {*chinese, "有问题或建议？给我们发邮件，我们会尽快回复你。"},
-        {*chinese, "如果你喜欢这款游戏，请花一点时间给我们评分。谢谢！"},
-        {*chinese, "钥匙用完了！观看广告再得一把。"},
+        {*japanese, "手詰まり！シャッフルをタップしよう。", ""},
+        {*japanese, "広告を見て無料でシャッフルしよう。", "ja"},
+        {*japanese, "ゲームを気に入っていただけたら、ぜひ評価をお願いします。ありがとうございます！", ""},
+        {*japanese, "ゲームを気に入っていただけたら、ぜひ評価をお願いします。ありがとうございます！", "ja"},
+        {*japanese, "サインインして進行状況を保存し、限定背景をもらおう！", ""},
+        {*japanese, "サインインして進行状況を保存し、限定背景をもらおう！", "ja"},
+        {*japanese, "新しいバージョンが配信されています。プレイを続けるにはアップデートしてください。", ""},
+        {*japanese, "ご質問やアイデアはありますか？メールでお送りいただければ、折り返しご連絡します。", "ja"},
+        {*chinese, "有问题或建议？给我们发邮件，我们会尽快回复你。", ""},
+        {*chinese, "如果你喜欢这款游戏，请花一点时间给我们评分。谢谢！", "zh"},
+        {*chinese, "钥匙用完了！观看广告再得一把。", ""},
     };
     for (const auto& c : cases) {
         const std::u32string text = Utf8::Decode(c.text);
         const int em = Lay(c.face, Utf8::Encode(text.substr(0, 1)), 30).GetWidth();
         const int full = Lay(c.face, c.text, 30).GetWidth();
         for (int width = 3 * em; width < full; width += 5) {
-            const TextLayout layout = Lay(c.face, c.text, 30, width);
+            const TextLayout layout = Lay(c.face, c.text, 30, width, c.locale);
             EXPECT_GE(layout.GetLines().size(), 2u);
             for (int start : LineStarts(layout, text)) {
                 EXPECT_EQ(forbidden.find(text[start]), std::u32string_view::npos)
