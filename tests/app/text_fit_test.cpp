@@ -54,29 +54,33 @@ TEST_P(TextFitTest, EveryShownTextFitsItsBox) {
         // and the terms pages never get there); then its animations end.
         s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 8);
         s.Advance(GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS + 1.5);
-        // Drawn once at the window's size: every shown label lays itself out there.
+        // Drawn at the window's size and at twice it (a phone's): every shown
+        // label lays itself out there.
         Engine::Scene& scene = s.GetEngine().GetScene();
-        SDL_FreeSurface(Engine::Screenshot::Render(scene, WIDTH, HEIGHT));
-        std::vector<const Engine::TextNode*> texts;
-        CollectShownTexts(scene.GetCanvasRoot(), texts);
-        CollectShownTexts(scene.GetWorldRoot(), texts);
-        checked += texts.size();
-        for (const Engine::TextNode* text : texts) {
-            if (text->GetRenderedPixelSize() <= 0) continue;
-            const std::string where = std::string(target.name) + ": " + text->GetName() + " \"" + text->GetText() + "\"";
-            // Never shrunk below 80 % (a pixel of rounding allowed) ...
-            const float pixel = 1 / text->GetRenderedPixelsPerUnit();
-            if (text->GetRenderedFontSize() + pixel < text->GetFontSize() * Engine::TextNode::BEST_FIT_FLOOR)
-                faults.push_back(where + " drawn at " +
-                                 std::to_string(text->GetRenderedFontSize() / text->GetFontSize()) + " of its size");
-            // ... and inside its box there.
-            const Engine::Vec2 box = text->GetBoxSize();
-            if (box.x > 0 && box.y > 0 && !text->FitsBox(text->GetRenderedPixelsPerUnit()))
-                faults.push_back(where + " does not fit its box");
+        for (const int scale : {1, 2}) {
+            SDL_FreeSurface(Engine::Screenshot::Render(scene, WIDTH * scale, HEIGHT * scale));
+            std::vector<const Engine::TextNode*> texts;
+            CollectShownTexts(scene.GetCanvasRoot(), texts);
+            CollectShownTexts(scene.GetWorldRoot(), texts);
+            checked += texts.size();
+            for (const Engine::TextNode* text : texts) {
+                if (text->GetRenderedPixelSize() <= 0) continue;
+                const std::string where = std::string(target.name) + " at " + std::to_string(WIDTH * scale) + ": " +
+                                          text->GetName() + " \"" + text->GetText() + "\"";
+                // Never shrunk below 80 % (a pixel of rounding allowed) ...
+                const float pixel = 1 / text->GetRenderedPixelsPerUnit();
+                if (text->GetRenderedFontSize() + pixel < text->GetFontSize() * Engine::TextNode::BEST_FIT_FLOOR)
+                    faults.push_back(where + " drawn at " +
+                                     std::to_string(text->GetRenderedFontSize() / text->GetFontSize()) + " of its size");
+                // ... and inside its box there.
+                const Engine::Vec2 box = text->GetBoxSize();
+                if (box.x > 0 && box.y > 0 && !text->FitsBox(text->GetRenderedPixelsPerUnit()))
+                    faults.push_back(where + " does not fit its box");
+            }
         }
     }
-    // The screens were up: more than the header's four texts each.
-    EXPECT_GT(checked, 5 * App::CommandLine::SHOW_TARGETS.size());
+    // The screens were up: more than the header's four texts each, twice.
+    EXPECT_GT(checked, 2 * 5 * App::CommandLine::SHOW_TARGETS.size());
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << code << ": texts shrunk below 80 % of their size or not fitting there:" << all;

@@ -337,7 +337,7 @@ TEXTS = [
     ("kTooltipTxt",
      "Change icons and background here!", "¡Cambia iconos y fondo aquí!", "Symbole & Hintergrund hier!",
      "Change les icônes et le fond ici !", "Cambia icone e sfondo qui!",
-     "ここでアイコンと背景を変えられるよ！", "여기서 아이콘과 배경을 바꿀 수 있어요!", "Tu zmienisz ikony i tło!",
+     "ここでアイコンと背景を変えられるよ！", "여기서 아이콘과 배경을 바꿔요!", "Tu zmienisz ikony i tło!",
      "Mude ícones e fundo aqui!", "Смени значки и фон здесь!",
      "Simge ve arka plan burada!", "เปลี่ยนไอคอนและพื้นหลังได้ที่นี่!", "الرموز والخلفية من هنا!",
      "在这里更换图标和背景！", "Đổi biểu tượng và hình nền tại đây!"),
