@@ -93,7 +93,7 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
         return false;
     }
     if (deps.dialogsScreenManager) SetDialogsScreenManager(*deps.dialogsScreenManager);
-    Engine::Engine& engine = *deps.engine;
+    Vandelorp::Engine::Engine& engine = *deps.engine;
     if (!ArtLoader::LoadGameScreenArt(engine.GetAssets(), art, error)) return false;
     if (!ArtLoader::LoadBoardArt(engine.GetAssets(), boardArt, error)) return false;
     if (!RoomArt::Load(engine.GetAssets(), roomArt, error)) return false;
@@ -212,7 +212,7 @@ void GameScreenManager::InitElements() {
 }
 
 void GameScreenManager::InitRooms(float W, float H, float e, float s) {
-    Engine::Engine& engine = *deps.engine;
+    Vandelorp::Engine::Engine& engine = *deps.engine;
     const HeaderLayout header = deps.nav->GetHeaderLayout();
     roomContext = RoomContext{};
     roomContext.engine = &engine;

@@ -55,7 +55,7 @@ bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHei
     }
     if (isInit) return true;
     context = context_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomArt& art = *context.art;
     const float s = scaleValue;

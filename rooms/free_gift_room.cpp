@@ -49,7 +49,7 @@ bool FreeGiftRoom::Init(const RoomContext& context_, float scaleValue, float max
     }
     if (isInitialized) return true;
     context = context_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomArt& art = *context.art;
     const float s = scaleValue;

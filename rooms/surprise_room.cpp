@@ -51,7 +51,7 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     if (isInit) return true;
     context = context_;
     parts = parts_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
 
     background = CreateChild<SpriteNode>("Background", context.art->surpriseRoomBackground);
