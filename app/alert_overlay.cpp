@@ -1,6 +1,6 @@
 #include "app/alert_overlay.h"
 
-#include "app/alerts_manager.h"
+#include "device/alerts_manager.h"
 #include "engine/button_node.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -19,7 +19,8 @@ constexpr float PADDING = 56;
 constexpr float OVERLAY_Z = -1000;
 }  // namespace
 
-void AlertOverlay::Init(AlertsManager& a, Scene& s, std::shared_ptr<FontFace> regular, std::shared_ptr<FontFace> bold) {
+void AlertOverlay::Init(Device::AlertsManager& a, Scene& s, std::shared_ptr<FontFace> regular,
+                        std::shared_ptr<FontFace> bold) {
     alerts = &a;
     scene = &s;
     regularFont = std::move(regular);
@@ -36,7 +37,7 @@ void AlertOverlay::Refresh() {
     }
     isButtonDown = false;
     if (!alerts->IsShowingAlert()) return;
-    const Alert& alert = alerts->GetVisibleAlerts().back();
+    const Device::Alert& alert = alerts->GetVisibleAlerts().back();
 
     root = scene->GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, OVERLAY_Z});

@@ -14,16 +14,18 @@ class Scene;
 class SceneNode;
 }  // namespace Vandelorp::Engine
 
-namespace Vandelorp::App {
-
+namespace Vandelorp::Device {
 class AlertsManager;
+}  // namespace Vandelorp::Device
+
+namespace Vandelorp::App {
 
 class AlertOverlay {
 public:
     static constexpr const char* ROOT_NAME = "AlertOverlay";
     static constexpr const char* BUTTON_NAME = "AlertButton";
 
-    void Init(AlertsManager& alerts, Engine::Scene& scene, std::shared_ptr<Engine::FontFace> regularFont,
+    void Init(Device::AlertsManager& alerts, Engine::Scene& scene, std::shared_ptr<Engine::FontFace> regularFont,
               std::shared_ptr<Engine::FontFace> boldFont);
     // Rebuilds the drawn alert after the visible alerts changed.
     void Refresh();
@@ -32,7 +34,7 @@ public:
     bool HandleTouches(const Engine::Input& input);
 
 private:
-    AlertsManager* alerts = nullptr;
+    Device::AlertsManager* alerts = nullptr;
     Engine::Scene* scene = nullptr;
     Engine::SceneNode* root = nullptr;
     std::shared_ptr<Engine::FontFace> regularFont;

@@ -1,15 +1,17 @@
 #include "app/dark_mode_info.h"
 
-#include "app/device_services.h"
 #include "core/log.h"
+#include "device/device_services.h"
 
 namespace Vandelorp::App {
 
 namespace {
-IDeviceServices* gDevice = nullptr;
+Device::IDeviceServices* gDevice = nullptr;
 }
 
-void DarkModeInfo::SetDevice(IDeviceServices* device) { gDevice = device; }
+void DarkModeInfo::SetDevice(Device::IDeviceServices* device) {
+    gDevice = device;
+}
 
 bool DarkModeInfo::IsDarkMode() {
     if (!gDevice) {

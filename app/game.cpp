@@ -89,7 +89,7 @@ bool Game::Init(std::string& error) {
         return true;
     }
 
-    deviceServices = std::make_unique<DesktopDeviceServices>(settings, dataDir);
+    deviceServices = std::make_unique<Device::DesktopDeviceServices>(settings, dataDir);
     DarkModeInfo::SetDevice(deviceServices.get());
     eventLog.Open((std::filesystem::path(dataDir) / "events.jsonl").string());
     CloudServices::CloudServicesManager::Dependencies cloudDeps;

@@ -3,21 +3,20 @@
 // scenario tests build one on a temporary data folder and drive it.
 #pragma once
 
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/alert_overlay.h"
-#include "app/alerts_manager.h"
-#include "app/audio_manager.h"
-#include "app/camera_manager.h"
 #include "app/canvas_ui_manager.h"
 #include "app/command_line.h"
-#include "app/desktop_device_services.h"
 #include "app/language_screen_manager.h"
 #include "app/main_manager.h"
-#include "app/notif_manager.h"
 #include "app/sign_in_bot.h"
 #include "app/splash_screen_manager.h"
 #include "app/start_screen.h"
 #include "app/terms_screen_manager.h"
-#include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "content/event_log.h"
@@ -28,6 +27,12 @@
 #include "data/data_manager.h"
 #include "data/local_sign_in_provider.h"
 #include "data/web_req_manager.h"
+#include "device/alerts_manager.h"
+#include "device/audio_manager.h"
+#include "device/camera_manager.h"
+#include "device/desktop_device_services.h"
+#include "device/notif_manager.h"
+#include "device/vibration_manager.h"
 #include "dialogs/ads_manager_link.h"
 #include "dialogs/board_link.h"
 #include "dialogs/cloud_save_link.h"
@@ -42,22 +47,17 @@
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/screen_showcase.h"
 #include "game_screen/screen_state_holder.h"
+#include "menus/nav_screen_manager.h"
+#include "menus/wp_select_screen_manager.h"
 #include "services/ads_manager.h"
 #include "services/attribution_manager.h"
 #include "services/event_log_attribution_events.h"
 #include "services/event_log_social_events.h"
 #include "services/local_in_app_review_client.h"
-#include "menus/nav_screen_manager.h"
-#include "menus/wp_select_screen_manager.h"
 #include "services/simulated_ad_network.h"
 #include "services/social_sdk_manager.h"
 #include "services/store_services_manager.h"
 #include "services/web_view_manager.h"
-
-#include <future>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::App {
 
@@ -90,12 +90,12 @@ public:
     Utils::Settings& GetSettings() { return settings; }
     const CommandLine& GetCommandLine() const { return commandLine; }
     const std::string& GetDataDir() const { return dataDir; }
-    DesktopDeviceServices& GetDeviceServices() { return *deviceServices; }
-    AlertsManager& GetAlertsManager() { return alertsManager; }
-    AudioManager& GetAudioManager() { return audioManager; }
-    VibrationManager& GetVibrationManager() { return vibrationManager; }
-    NotifManager& GetNotifManager() { return notifManager; }
-    CameraManager& GetCameraManager() { return cameraManager; }
+    Device::DesktopDeviceServices& GetDeviceServices() { return *deviceServices; }
+    Device::AlertsManager& GetAlertsManager() { return alertsManager; }
+    Device::AudioManager& GetAudioManager() { return audioManager; }
+    Device::VibrationManager& GetVibrationManager() { return vibrationManager; }
+    Device::NotifManager& GetNotifManager() { return notifManager; }
+    Device::CameraManager& GetCameraManager() { return cameraManager; }
     CanvasUIManager& GetCanvasUIManager() { return canvasUIManager; }
     Data::DataManager& GetDataManager() { return *dataManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
@@ -162,17 +162,17 @@ private:
     bool isDataFolderInUse = false;
     Utils::Settings settings;
     Engine::Engine engine;
-    std::unique_ptr<DesktopDeviceServices> deviceServices;
+    std::unique_ptr<Device::DesktopDeviceServices> deviceServices;
     Content::EventLog eventLog;
     CloudServices::CloudServicesManager cloudServicesManager;
     std::unique_ptr<Data::DataManager> dataManager;
     Content::AssetsManager assetsManager;
-    AlertsManager alertsManager;
+    Device::AlertsManager alertsManager;
     AlertOverlay alertOverlay;
-    AudioManager audioManager;
-    VibrationManager vibrationManager;
-    NotifManager notifManager;
-    CameraManager cameraManager;
+    Device::AudioManager audioManager;
+    Device::VibrationManager vibrationManager;
+    Device::NotifManager notifManager;
+    Device::CameraManager cameraManager;
     CanvasUIManager canvasUIManager;
     StartScreen startScreen;
     // The simulated ad network rolls its own seeded source, so ads never

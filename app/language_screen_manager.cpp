@@ -1,13 +1,15 @@
 #include "app/language_screen_manager.h"
 
-#include "app/audio_manager.h"
-#include "app/device_services.h"
+#include <algorithm>
+
 #include "app/main_manager.h"
-#include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "core/constants.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/device_services.h"
+#include "device/vibration_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
@@ -16,8 +18,6 @@
 #include "menus/canvas_button_input.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
-
-#include <algorithm>
 
 namespace Vandelorp::App {
 
@@ -67,7 +67,7 @@ void LanguageScreenManager::Init(MainManager& owner) {
     blocker->SetColor({0, 0, 0, 0});
     blocker->SetLocalPosition(Vec3{0, 0, 1.5f});
 
-    const SafeAreaRect device =
+    const Device::SafeAreaRect device =
         owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));

@@ -4,12 +4,12 @@
 // side menu and left with the header's exit button.
 #pragma once
 
-#include "app/language_button.h"
-#include "app/safe_area_fitter.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/language_button.h"
+#include "device/safe_area_fitter.h"
 
 namespace Vandelorp::Engine {
 class ButtonNode;
@@ -73,7 +73,7 @@ public:
     Engine::TextNode* GetResetText() const { return resetText; }
     Engine::TextNode* GetTitleText() const { return titleText; }
 
-    SafeAreaFitter safeAreaFitter;
+    Device::SafeAreaFitter safeAreaFitter;
 
 private:
     void Select(const std::string& code);

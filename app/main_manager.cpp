@@ -1,21 +1,26 @@
 #include "app/main_manager.h"
 
-#include "app/alerts_manager.h"
-#include "app/audio_manager.h"
-#include "app/camera_manager.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "app/canvas_ui_manager.h"
 #include "app/dark_mode_info.h"
-#include "app/device_services.h"
 #include "app/game.h"
 #include "app/language_screen_manager.h"
-#include "app/notif_manager.h"
 #include "app/splash_screen_manager.h"
 #include "app/terms_screen_manager.h"
-#include "app/vibration_manager.h"
 #include "content/cloud_services_manager.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "data/auth_manager.h"
 #include "data/data_manager.h"
+#include "device/alerts_manager.h"
+#include "device/audio_manager.h"
+#include "device/camera_manager.h"
+#include "device/device_services.h"
+#include "device/notif_manager.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
@@ -24,14 +29,9 @@
 #include "menus/nav_screen_manager.h"
 #include "menus/wp_select_screen_manager.h"
 #include "services/ads_manager.h"
-#include "data/auth_manager.h"
 #include "services/attribution_manager.h"
 #include "services/social_sdk_manager.h"
 #include "services/web_view_manager.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -98,7 +98,7 @@ void MainManager::Init(Game& owner) {
     const Engine::Camera& camera = engine->GetCamera();
     cameraManager->Init(camera.GetHalfHeight(), Engine::Camera::ASPECT);
     // The device's safe area (the desktop's comes from settings) applies to the world and the canvas.
-    const SafeAreaRect safe = deviceServices->GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    const Device::SafeAreaRect safe = deviceServices->GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     engine->GetCamera().SetSafeAreaInsets(
         {safe.x, static_cast<float>(camera.GetWindowHeight()) - (safe.y + safe.height),
          static_cast<float>(camera.GetWindowWidth()) - (safe.x + safe.width), safe.y});
@@ -111,7 +111,8 @@ void MainManager::Init(Game& owner) {
     std::string artError;
     if (!shellArt.Load(engine->GetAssets(), &artError)) Log::Warning("the shell's pictures are missing: " + artError);
     notifManager->Init(*deviceServices);
-    audioManager->Init(engine->GetAudio(), engine->GetAssets(), *dataManager);
+    soundSetting = std::make_unique<RecordSoundSetting>(*dataManager);
+    audioManager->Init(engine->GetAudio(), engine->GetAssets(), *soundSetting);
     vibrationManager->Init(*deviceServices, [this] { return Now(); });
     webViewManager->Init(!engine->IsHeadless());
     canvasUIManager->Init(owner, engine->GetScene().GetCanvasRoot());

@@ -8,19 +8,21 @@
 // language changes and rebuilds the screens after a sign-in.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/record_sound_setting.h"
 #include "content/assets_manager.h"
 #include "core/constants.h"
 #include "dialogs/dialogs_collaborators.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "menus/canvas_button_input.h"
+#include "menus/menus_host.h"
 #include "menus/shell_art.h"
-
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <string>
-#include <string_view>
 
 namespace Vandelorp::Engine {
 class Engine;
@@ -62,21 +64,24 @@ namespace Vandelorp::GameScreen {
 class GameScreenManager;
 }
 
-namespace Vandelorp::App {
-
-class Game;
+namespace Vandelorp::Device {
 class AlertsManager;
 class AudioManager;
 class CameraManager;
-class CanvasUIManager;
 class IDeviceServices;
-class LanguageScreenManager;
 class NotifManager;
+class VibrationManager;
+}  // namespace Vandelorp::Device
+
+namespace Vandelorp::App {
+
+class Game;
+class CanvasUIManager;
+class LanguageScreenManager;
 class SplashScreenManager;
 class TermsScreenManager;
-class VibrationManager;
 
-class MainManager : public DialogsScreen::IMainManager {
+class MainManager : public DialogsScreen::IMainManager, public NavScreen::IMenusHost {
 public:
     using ScreenState = Utils::Constants::ScreenState;
 
@@ -150,10 +155,10 @@ public:
     bool IsInConsentRegion() const;
 
     // Screen transitions.
-    void GameToLanguageSelectScreen();
-    void LanguageToGameScreen();
+    void GameToLanguageSelectScreen() override;
+    void LanguageToGameScreen() override;
     void GameToWPSelectScreen() override;
-    void WPSelectToGameScreen();
+    void WPSelectToGameScreen() override;
     // The game's store page in the system's browser (after the critical update dialog).
     void OpenStorePage() override;
 
@@ -182,7 +187,7 @@ public:
 
     // Attribution events with their social-network twin (either name may be empty).
     void TrackEvent(Utils::Constants::AttributionEvent event, std::string_view socialEvent,
-                    const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
+                    const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) override;
 
     bool isDeviceSleepSuppressed = false;
     double saveRetrySeconds = 0;  // since the last try of a failed save
@@ -198,30 +203,30 @@ public:
     double GetSplashMinSeconds() const { return splashMinSeconds; }
 
     // The managers (references handed out to the screens in their Init).
-    Engine::Engine& GetEngine() const { return *engine; }
-    const Utils::Settings& GetSettings() const { return *settings; }
-    IDeviceServices& GetDeviceServices() const { return *deviceServices; }
-    CameraManager& GetCameraManager() const { return *cameraManager; }
-    Content::AssetsManager& GetAssetsManager() const { return *assetsManager; }
-    Data::DataManager& GetDataManager() const { return *dataManager; }
+    Engine::Engine& GetEngine() const override { return *engine; }
+    const Utils::Settings& GetSettings() const override { return *settings; }
+    Device::IDeviceServices& GetDeviceServices() const override { return *deviceServices; }
+    Device::CameraManager& GetCameraManager() const { return *cameraManager; }
+    Content::AssetsManager& GetAssetsManager() const override { return *assetsManager; }
+    Data::DataManager& GetDataManager() const override { return *dataManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *cloudServicesManager; }
     Attribution::AttributionManager& GetAttributionManager() const { return *attributionManager; }
     SocialSdk::SocialSdkManager& GetSocialSdkManager() const { return *socialSdkManager; }
-    Data::AuthManager& GetAuthManager() const { return *authManager; }
-    AlertsManager& GetAlertsManager() const { return *alertsManager; }
-    AudioManager& GetAudioManager() const { return *audioManager; }
-    VibrationManager& GetVibrationManager() const { return *vibrationManager; }
+    Data::AuthManager& GetAuthManager() const override { return *authManager; }
+    Device::AlertsManager& GetAlertsManager() const override { return *alertsManager; }
+    Device::AudioManager& GetAudioManager() const override { return *audioManager; }
+    Device::VibrationManager& GetVibrationManager() const override { return *vibrationManager; }
     Ads::AdsManager& GetAdsManager() const { return *adsManager; }
-    WebView::WebViewManager& GetWebViewManager() const { return *webViewManager; }
+    WebView::WebViewManager& GetWebViewManager() const override { return *webViewManager; }
     CanvasUIManager& GetCanvasUIManager() const { return *canvasUIManager; }
     TermsScreenManager& GetTermsScreenManager() const { return *termsScreenManager; }
     NavScreen::NavScreenManager& GetNavScreenManager() const { return *navScreenManager; }
     LanguageScreenManager& GetLanguageScreenManager() const { return *languageScreenManager; }
     SplashScreenManager& GetSplashScreenManager() const { return *splashScreenManager; }
-    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const { return *dialogsScreenManager; }
-    GameScreen::GameScreenManager& GetGameScreenManager() const { return *gameScreenManager; }
-    const NavScreen::ShellArt& GetShellArt() const { return shellArt; }
-    NavScreen::CanvasButtonInput& GetButtonInput() { return buttonInput; }
+    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const override { return *dialogsScreenManager; }
+    GameScreen::GameScreenManager& GetGameScreenManager() const override { return *gameScreenManager; }
+    const NavScreen::ShellArt& GetShellArt() const override { return shellArt; }
+    NavScreen::CanvasButtonInput& GetButtonInput() override { return buttonInput; }
 
 private:
     Engine::Routine StartUp();
@@ -251,18 +256,18 @@ private:
     Game* game = nullptr;
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
-    IDeviceServices* deviceServices = nullptr;
-    CameraManager* cameraManager = nullptr;
+    Device::IDeviceServices* deviceServices = nullptr;
+    Device::CameraManager* cameraManager = nullptr;
     Content::AssetsManager* assetsManager = nullptr;
     Data::DataManager* dataManager = nullptr;
     CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
     Attribution::AttributionManager* attributionManager = nullptr;
     SocialSdk::SocialSdkManager* socialSdkManager = nullptr;
     Data::AuthManager* authManager = nullptr;
-    AlertsManager* alertsManager = nullptr;
-    NotifManager* notifManager = nullptr;
-    AudioManager* audioManager = nullptr;
-    VibrationManager* vibrationManager = nullptr;
+    Device::AlertsManager* alertsManager = nullptr;
+    Device::NotifManager* notifManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     Ads::AdsManager* adsManager = nullptr;
     WebView::WebViewManager* webViewManager = nullptr;
     CanvasUIManager* canvasUIManager = nullptr;
@@ -275,6 +280,8 @@ private:
     GameScreen::GameScreenManager* gameScreenManager = nullptr;
 
     NavScreen::ShellArt shellArt;
+    // The sound setting as the player's record keeps it (made once the record is there).
+    std::unique_ptr<RecordSoundSetting> soundSetting;
     NavScreen::CanvasButtonInput buttonInput;
     Engine::RoutineOwner startUpRoutines;
     Engine::RoutineOwner sleepRoutines;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/alerts_manager.h"
 #include "core/constants.h"
 #include "data/data_manager.h"
+#include "device/alerts_manager.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/sign_in_dialog.h"

@@ -25,9 +25,11 @@ class DialogsScreenManager;
 class SignInDialog;
 }  // namespace Vandelorp::DialogsScreen
 
-namespace Vandelorp::App {
-
+namespace Vandelorp::Device {
 class AlertsManager;
+}  // namespace Vandelorp::Device
+
+namespace Vandelorp::App {
 
 class SignInBot {
 public:
@@ -41,7 +43,7 @@ public:
         DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
         std::function<DialogsScreen::SignInDialog*()> getSignInDialog;
         Data::DataManager* dataManager = nullptr;
-        AlertsManager* alertsManager = nullptr;
+        Device::AlertsManager* alertsManager = nullptr;
         std::function<bool()> isGameScreenStarted;
     };
 

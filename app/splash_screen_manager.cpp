@@ -1,8 +1,8 @@
 #include "app/splash_screen_manager.h"
 
-#include "app/camera_manager.h"
 #include "app/main_manager.h"
 #include "content/assets_manager.h"
+#include "device/camera_manager.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
@@ -30,7 +30,7 @@ constexpr Color BACKGROUND_COLOR = Color::FromBytes(29, 90, 156);
 void SplashScreenManager::Init(MainManager& owner) {
     mainManager = &owner;
     const NavScreen::ShellArt& art = owner.GetShellArt();
-    const CameraManager& camera = owner.GetCameraManager();
+    const Device::CameraManager& camera = owner.GetCameraManager();
     Content::AssetsManager& assets = owner.GetAssetsManager();
 
     root = owner.GetEngine().GetScene().GetWorldRoot().CreateChild<SceneNode>(ROOT_NAME);

@@ -1,21 +1,20 @@
 #include "app/start_screen.h"
 
-#include "app/audio_manager.h"
-#include "app/vibration_manager.h"
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "board/board_helper.h"
 #include "board/board_tile.h"
 #include "content/asset_parsers.h"
 #include "core/log.h"
+#include "device/audio_manager.h"
+#include "device/vibration_manager.h"
 #include "engine/engine.h"
 #include "engine/polyline_node.h"
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/texture.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 
 namespace Vandelorp::App {
 
@@ -28,8 +27,8 @@ constexpr float BOARD_Y = -1.5f;  // world units: the board sits a little below 
 constexpr int ICON_SET = 1;
 }  // namespace
 
-void StartScreen::Init(Vandelorp::Engine::Engine& e, AudioManager& a, VibrationManager& v, std::shared_ptr<FontFace> title,
-                       std::shared_ptr<FontFace> text) {
+void StartScreen::Init(Vandelorp::Engine::Engine& e, Device::AudioManager& a, Device::VibrationManager& v,
+                       std::shared_ptr<FontFace> title, std::shared_ptr<FontFace> text) {
     engine = &e;
     audio = &a;
     vibration = &v;

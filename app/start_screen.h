@@ -21,10 +21,12 @@ class ShapeNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
-namespace Vandelorp::App {
-
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
+}  // namespace Vandelorp::Device
+
+namespace Vandelorp::App {
 
 class StartScreen {
 public:
@@ -32,7 +34,7 @@ public:
     static constexpr int DEMO_ROWS = 4;
     static constexpr const char* TILE_NAME_PREFIX = "DemoTile";
 
-    void Init(Engine::Engine& engine, AudioManager& audio, VibrationManager& vibration,
+    void Init(Engine::Engine& engine, Device::AudioManager& audio, Device::VibrationManager& vibration,
               std::shared_ptr<Engine::FontFace> titleFont, std::shared_ptr<Engine::FontFace> textFont);
     // Deals a new demo board.
     void Deal();
@@ -59,8 +61,8 @@ private:
     std::optional<std::pair<int, int>> ParseTileName(const std::string& name) const;
 
     Engine::Engine* engine = nullptr;
-    AudioManager* audio = nullptr;
-    VibrationManager* vibration = nullptr;
+    Device::AudioManager* audio = nullptr;
+    Device::VibrationManager* vibration = nullptr;
     std::shared_ptr<Engine::FontFace> titleFont;
     std::shared_ptr<Engine::FontFace> textFont;
     Engine::SceneNode* root = nullptr;

@@ -1,10 +1,12 @@
 #include "app/terms_screen_manager.h"
 
-#include "app/alerts_manager.h"
-#include "app/device_services.h"
+#include <cmath>
+
 #include "app/main_manager.h"
 #include "content/assets_manager.h"
 #include "core/settings.h"
+#include "device/alerts_manager.h"
+#include "device/device_services.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
@@ -12,8 +14,6 @@
 #include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "services/web_view_manager.h"
-
-#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -83,7 +83,7 @@ void TermsScreenManager::Init(MainManager& owner) {
         Engine::ViewFit::Stretch(*blocker, view.GetVisibleRectCanvas());
     });
 
-    const SafeAreaRect device =
+    const Device::SafeAreaRect device =
         owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));

@@ -5,10 +5,10 @@
 // page opens in the system browser).
 #pragma once
 
-#include "app/safe_area_fitter.h"
-#include "core/constants.h"
-
 #include <string>
+
+#include "core/constants.h"
+#include "device/safe_area_fitter.h"
 
 namespace Vandelorp::Engine {
 class ButtonNode;
@@ -73,7 +73,7 @@ public:
 
     int topMargin = 0;
     int bottomMargin = 0;
-    SafeAreaFitter safeAreaFitter;
+    Device::SafeAreaFitter safeAreaFitter;
 
     Engine::TextNode* GetTitleText() const { return titleText; }
     Engine::TextNode* GetSubText() const { return subText; }

@@ -1,6 +1,6 @@
 #include "dialogs/critical_update_dialog.h"
 
-#include "app/audio_manager.h"
+#include "device/audio_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialog_style.h"

@@ -1,12 +1,12 @@
 #include "dialogs/dialog.h"
 
-#include "app/vibration_manager.h"
+#include <algorithm>
+
 #include "content/assets_manager.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
-
-#include <algorithm>
 
 namespace Vandelorp::DialogsScreen {
 

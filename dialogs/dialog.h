@@ -15,10 +15,10 @@ namespace Vandelorp::Engine {
 class SceneNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 
 namespace Vandelorp::DialogsScreen {
 
@@ -71,8 +71,8 @@ protected:
     void SetTextFont(Engine::TextNode* text, Utils::Constants::FontType type, bool isUseUniFont) const;
 
     DialogsScreenManager* dialogsScreenManager = nullptr;
-    App::AudioManager* audioManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     Engine::RoutineOwner routines;
 
 private:

@@ -1,11 +1,13 @@
 #include "dialogs/dialogs_screen_manager.h"
 
-#include "app/audio_manager.h"
-#include "app/notif_manager.h"
+#include <algorithm>
+
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/notif_manager.h"
 #include "dialogs/customize_dialog.h"
 #include "dialogs/daily_reward_dialog.h"
 #include "dialogs/dialog.h"
@@ -13,8 +15,8 @@
 #include "dialogs/hint_multi_dialog.h"
 #include "dialogs/level_lose_dialog.h"
 #include "dialogs/level_win_dialog.h"
-#include "dialogs/paused_dialog.h"
 #include "dialogs/pack_dialog.h"
+#include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
 #include "dialogs/shuffle_dialog.h"
 #include "dialogs/shuffle_multi_dialog.h"
@@ -30,8 +32,6 @@
 #include "engine/shape_node.h"
 #include "engine/tween_manager.h"
 #include "engine/view_fit.h"
-
-#include <algorithm>
 
 namespace Vandelorp::DialogsScreen {
 

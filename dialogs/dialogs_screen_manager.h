@@ -43,11 +43,11 @@ class SceneNode;
 class ShapeNode;
 class TweenManager;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class NotifManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::CloudServices {
 class CloudServicesManager;
 }
@@ -91,9 +91,9 @@ public:
         Engine::RoutineScheduler* routines = nullptr;
         const Engine::Clock* clock = nullptr;
         const Engine::AssetCatalogue* catalogue = nullptr;  // the tile atlas's star
-        App::AudioManager* audioManager = nullptr;
-        App::VibrationManager* vibrationManager = nullptr;
-        App::NotifManager* notifManager = nullptr;
+        Device::AudioManager* audioManager = nullptr;
+        Device::VibrationManager* vibrationManager = nullptr;
+        Device::NotifManager* notifManager = nullptr;
         Data::DataManager* dataManager = nullptr;
         CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
         Content::AssetsManager* assetsManager = nullptr;
@@ -240,8 +240,8 @@ public:
     Engine::RoutineScheduler& GetRoutineScheduler() const { return *deps.routines; }
     const Engine::Clock& GetClock() const { return *deps.clock; }
     Engine::Scene& GetScene() const { return *deps.scene; }
-    App::AudioManager* GetAudioManager() const { return deps.audioManager; }
-    App::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
+    Device::AudioManager* GetAudioManager() const { return deps.audioManager; }
+    Device::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
     Data::DataManager* GetDataManager() const { return deps.dataManager; }
     CloudServices::CloudServicesManager* GetCloudServicesManager() const { return deps.cloudServicesManager; }
     Content::AssetsManager* GetAssetsManager() const { return deps.assetsManager; }

@@ -1,10 +1,12 @@
 #include "dialogs/level_win_dialog.h"
 
-#include "app/audio_manager.h"
+#include <algorithm>
+
 #include "content/analytics_parameter.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
 #include "dialogs/bar_fill_node.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
@@ -15,8 +17,6 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
-
-#include <algorithm>
 
 namespace Vandelorp::DialogsScreen {
 

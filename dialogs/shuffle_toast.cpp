@@ -1,10 +1,12 @@
 #include "dialogs/shuffle_toast.h"
 
-#include "app/vibration_manager.h"
+#include <algorithm>
+
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "core/constants.h"
 #include "core/log.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialog_style.h"
@@ -15,8 +17,6 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
-
-#include <algorithm>
 
 namespace Vandelorp::DialogsScreen {
 
@@ -128,7 +128,7 @@ void ShuffleToast::Hide() {
 }
 
 void ShuffleToast::Vibrate() {
-    if (App::VibrationManager* vibration = dialogScreenManager->GetVibrationManager()) vibration->Vibrate();
+    if (Device::VibrationManager* vibration = dialogScreenManager->GetVibrationManager()) vibration->Vibrate();
 }
 
 void ShuffleToast::OnWatchVideoButtonClicked() {

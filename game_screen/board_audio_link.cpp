@@ -1,6 +1,6 @@
 #include "game_screen/board_audio_link.h"
 
-#include "app/audio_manager.h"
+#include "device/audio_manager.h"
 
 namespace Vandelorp::GameScreen {
 

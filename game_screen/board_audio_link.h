@@ -3,15 +3,15 @@
 
 #include "board/board_collaborators.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
-}
+}  // namespace Vandelorp::Device
 
 namespace Vandelorp::GameScreen {
 
 class BoardAudioLink : public Board::IBoardAudio {
 public:
-    explicit BoardAudioLink(App::AudioManager& audio) : audio(audio) {}
+    explicit BoardAudioLink(Device::AudioManager& audio) : audio(audio) {}
 
     void PlayClick() override;
     void PlayCoin() override;
@@ -25,7 +25,7 @@ public:
     void PlayShuffle() override;
 
 private:
-    App::AudioManager& audio;
+    Device::AudioManager& audio;
 };
 
 }  // namespace Vandelorp::GameScreen

@@ -1,6 +1,6 @@
 #include "game_screen/board_vibration_link.h"
 
-#include "app/vibration_manager.h"
+#include "device/vibration_manager.h"
 
 namespace Vandelorp::GameScreen {
 

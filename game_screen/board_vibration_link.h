@@ -3,19 +3,19 @@
 
 #include "board/board_collaborators.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class VibrationManager;
-}
+}  // namespace Vandelorp::Device
 
 namespace Vandelorp::GameScreen {
 
 class BoardVibrationLink : public Board::IBoardVibration {
 public:
-    explicit BoardVibrationLink(App::VibrationManager& vibration) : vibration(vibration) {}
+    explicit BoardVibrationLink(Device::VibrationManager& vibration) : vibration(vibration) {}
     void Vibrate() override;
 
 private:
-    App::VibrationManager& vibration;
+    Device::VibrationManager& vibration;
 };
 
 }  // namespace Vandelorp::GameScreen

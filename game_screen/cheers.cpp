@@ -1,9 +1,9 @@
 #include "game_screen/cheers.h"
 
-#include "app/audio_manager.h"
 #include "content/cloud_services_manager.h"
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "device/audio_manager.h"
 #include "engine/engine.h"
 #include "game_screen/cheer.h"
 #include "game_screen/game_screen_manager.h"
@@ -29,7 +29,7 @@ void Cheers::OnConnectionFound(int length) {
     const int pick = random->Range(0, static_cast<int>(pictures.size()));
     auto* cheer = CreateChild<Cheer>(pictures[static_cast<std::size_t>(pick)]);
     cheer->Play(gameScreenManager->GetEngine().GetTweens());
-    if (App::AudioManager* audio = gameScreenManager->GetAudioManager()) audio->PlayCheers();
+    if (Device::AudioManager* audio = gameScreenManager->GetAudioManager()) audio->PlayCheers();
 }
 
 int Cheers::GetCheerCount() const {

@@ -1,9 +1,9 @@
 #include "game_screen/dash.h"
 
-#include "app/vibration_manager.h"
 #include "board/board.h"
 #include "content/cloud_services_manager.h"
 #include "data/data_manager.h"
+#include "device/vibration_manager.h"
 #include "engine/engine.h"
 #include "engine/sequence.h"
 #include "engine/text_node.h"
@@ -11,8 +11,8 @@
 #include "engine/tween_manager.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/dash_button_chest_key.h"
-#include "game_screen/game_screen_manager.h"
 #include "game_screen/game_screen_art.h"
+#include "game_screen/game_screen_manager.h"
 #include "services/attribution_events.h"
 #include "services/social_events.h"
 
@@ -104,7 +104,7 @@ void Dash::OnButtonClicked(SceneNode* buttonTransform) {
 void Dash::OnPauseButtonClicked() {
     IGameScreenDialogs* dialogs = gameScreenManager->GetDialogs();
     if (!dialogs || !gameScreenManager->OnShowOrHideUI(true)) return;
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
     dialogs->ShowPausedDialog();
 }
 
@@ -117,18 +117,18 @@ void Dash::OnCustomizeButtonClicked() {
         data.IncrementCustomizeTipShowCount();
         data.SaveLocalData();
     }
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
     dialogs->ShowCustomizeDialog();
 }
 
 void Dash::OnChestButtonClicked() {
     if (GetOccupiedChestKeyCount() < Constants::KEY_COUNT_MAX) return;
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
     gameScreenManager->GetBoard().OnChestDashButtonClicked();
 }
 
 void Dash::OnShuffleButtonClicked() {
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
     Data::DataManager& data = gameScreenManager->GetDataManager();
     if (data.GetShuffleCount() <= 0) {
         if (gameScreenManager->IsRewardedAdReady() && gameScreenManager->GetDialogs())
@@ -159,7 +159,7 @@ void Dash::OnShuffleButtonClicked() {
 }
 
 void Dash::OnHintButtonClicked() {
-    if (App::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
     Data::DataManager& data = gameScreenManager->GetDataManager();
     if (data.GetHintCount() <= 0) {
         if (gameScreenManager->IsRewardedAdReady() && gameScreenManager->GetDialogs())

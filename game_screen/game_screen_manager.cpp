@@ -1,13 +1,16 @@
 #include "game_screen/game_screen_manager.h"
 
-#include "app/audio_manager.h"
-#include "app/vibration_manager.h"
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/free_shuffle_rule.h"
 #include "content/cloud_services_manager.h"
 #include "core/log.h"
 #include "core/random_source.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/vibration_manager.h"
+#include "dialogs/dialogs_screen_manager.h"
 #include "engine/engine.h"
 #include "engine/view_fit.h"
 #include "game_screen/art_loader.h"
@@ -18,7 +21,6 @@
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/dialogs_host_link.h"
-#include "dialogs/dialogs_screen_manager.h"
 #include "game_screen/header_cover.h"
 #include "game_screen/prog_indicator.h"
 #include "game_screen/room_prog_indicator_link.h"
@@ -32,8 +34,6 @@
 #include "rooms/tutorial_room.h"
 #include "services/attribution_events.h"
 #include "services/social_events.h"
-
-#include <algorithm>
 
 namespace Vandelorp::GameScreen {
 

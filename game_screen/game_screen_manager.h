@@ -43,10 +43,10 @@ class DataManager;
 namespace Vandelorp::CloudServices {
 class CloudServicesManager;
 }
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::Attribution {
 class IAttributionEvents;
 }
@@ -101,8 +101,8 @@ public:
         Data::DataManager* dataManager = nullptr;
         Content::AssetsManager* assetsManager = nullptr;
         CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
-        App::AudioManager* audioManager = nullptr;
-        App::VibrationManager* vibrationManager = nullptr;
+        Device::AudioManager* audioManager = nullptr;
+        Device::VibrationManager* vibrationManager = nullptr;
         // The dialog host. Given as the host itself, or (tests) as the two
         // views the game screen and the board have of it.
         DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
@@ -228,8 +228,8 @@ public:
     Data::DataManager& GetDataManager() const { return *deps.dataManager; }
     Content::AssetsManager& GetAssetsManager() const { return *deps.assetsManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *deps.cloudServicesManager; }
-    App::AudioManager* GetAudioManager() const { return deps.audioManager; }
-    App::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
+    Device::AudioManager* GetAudioManager() const { return deps.audioManager; }
+    Device::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
     IGameScreenDialogs* GetDialogs() const { return deps.dialogs; }
     IGameScreenNav* GetNav() const { return deps.nav; }
     Attribution::IAttributionEvents* GetAttributionEvents() const { return deps.attributionEvents; }

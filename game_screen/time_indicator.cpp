@@ -1,14 +1,14 @@
 #include "game_screen/time_indicator.h"
 
-#include "app/audio_manager.h"
+#include <algorithm>
+#include <cmath>
+
 #include "board/board.h"
+#include "device/audio_manager.h"
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "game_screen/game_screen_manager.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::GameScreen {
 
@@ -59,7 +59,7 @@ void TimeIndicator::Clear() {
     routines.StopAll();
     timesUpRoutine = {};
     timeText->SetColor(NORMAL_COLOR);
-    if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+    if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
         audio->StopClockCountdown();
     isRunning = false;
     isCountdownActive = false;
@@ -103,7 +103,7 @@ void TimeIndicator::UpdateTime(float dt) {
     }
     if (shown <= 0) {
         isRunning = false;
-        if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+        if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
             audio->StopClockCountdown();
         CancelTimesUpRoutine();
         timesUpRoutine = routines.Start(CallTimesUpWhenReady());
@@ -113,7 +113,7 @@ void TimeIndicator::UpdateTime(float dt) {
 void TimeIndicator::SetIsCountdownActive(bool isActive, bool isChangeTextColor) {
     if (isActive == isCountdownActive) return;
     isCountdownActive = isActive;
-    App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr;
+    Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr;
     if (isActive) {
         if (isChangeTextColor) timeText->SetColor(WARNING_COLOR);
         if (audio) audio->PlayClockCountdown();
@@ -139,7 +139,7 @@ void TimeIndicator::AddSeconds(float seconds) {
     // Time given back after the display reached 0 (a clock landing while the
     // time-out waits): the ticking that stopped at 0 resumes with the warning.
     if (!isRunning && isCountdownActive && displayedSeconds > 0) {
-        if (App::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
+        if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
             audio->PlayClockCountdown();
     }
     isRunning = true;

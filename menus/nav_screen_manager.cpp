@@ -1,13 +1,15 @@
 #include "menus/nav_screen_manager.h"
 
-#include "app/camera_manager.h"
-#include "app/device_services.h"
-#include "app/main_manager.h"
-#include "app/vibration_manager.h"
 #include "data/data_manager.h"
+#include "device/camera_manager.h"
+#include "device/device_services.h"
+#include "device/vibration_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "game_screen/game_screen_manager.h"
+#include "menus/canvas_button_input.h"
+#include "menus/menus_host.h"
+#include "menus/shell_art.h"
 
 namespace Vandelorp::NavScreen {
 
@@ -32,8 +34,8 @@ ButtonNode* MakeHeaderButton(SceneNode& parent, const char* name, const Engine::
 
 }  // namespace
 
-void NavScreenManager::Init(App::MainManager& owner) {
-    mainManager = &owner;
+void NavScreenManager::Init(IMenusHost& owner) {
+    host = &owner;
     dataManager = &owner.GetDataManager();
     vibrationManager = &owner.GetVibrationManager();
     gameScreenManager = &owner.GetGameScreenManager();
@@ -45,7 +47,7 @@ void NavScreenManager::Init(App::MainManager& owner) {
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
 
     // The safe area in canvas units; the header sits at its top.
-    const App::SafeAreaRect device =
+    const Device::SafeAreaRect device =
         owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
@@ -133,10 +135,10 @@ void NavScreenManager::OnExitButtonClicked() {
             if (dataManager->GetIsTutorialDone()) gameScreenManager->HideTutorialRoom();
             break;
         case ScreenState::LANGUAGE_SELECT:
-            mainManager->LanguageToGameScreen();
+            host->LanguageToGameScreen();
             break;
         case ScreenState::WALLPAPER_SELECT:
-            mainManager->WPSelectToGameScreen();
+            host->WPSelectToGameScreen();
             break;
         default:
             break;

@@ -5,8 +5,8 @@
 // the screen for the game screen's layout (world Y coordinates).
 #pragma once
 
-#include "app/safe_area_fitter.h"
 #include "core/constants.h"
+#include "device/safe_area_fitter.h"
 #include "engine/math.h"
 #include "game_screen/game_screen_nav.h"
 #include "menus/side_menu_manager.h"
@@ -15,10 +15,9 @@ namespace Vandelorp::Engine {
 class ButtonNode;
 class SceneNode;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::App {
-class MainManager;
+namespace Vandelorp::Device {
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::Data {
 class DataManager;
 }
@@ -27,6 +26,8 @@ class GameScreenManager;
 }
 
 namespace Vandelorp::NavScreen {
+
+class IMenusHost;
 
 class NavScreenManager : public GameScreen::IGameScreenNav {
 public:
@@ -48,7 +49,7 @@ public:
 
     // Caches the managers, fits the safe area, computes the layout values,
     // builds the side menu, connects the three buttons; screen state NONE; inactive.
-    void Init(App::MainManager& mainManager);
+    void Init(IMenusHost& host);
     // Activates the header (once, after the consent step).
     void Show();
     void InitSideMenuButtons();
@@ -90,10 +91,10 @@ public:
     float headerCenterCanvasY = 0;
 
     Engine::Color exitButtonDefaultColor = Engine::Color::White();
-    App::SafeAreaFitter safeAreaFitter;
+    Device::SafeAreaFitter safeAreaFitter;
 
     SideMenuManager& GetSideMenuManager() { return sideMenuManager; }
-    App::MainManager& GetMainManager() const { return *mainManager; }
+    IMenusHost& GetHost() const { return *host; }
     Engine::SceneNode* GetRoot() const { return root; }
     Engine::ButtonNode* GetExitButton() const { return exitButton; }
     Engine::ButtonNode* GetMenuButton() const { return menuButton; }
@@ -102,9 +103,9 @@ public:
 private:
     void SetHeaderButtons(bool isExitShown, bool isMenuShown, bool isTutorialShown);
 
-    App::MainManager* mainManager = nullptr;
+    IMenusHost* host = nullptr;
     Data::DataManager* dataManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     GameScreen::GameScreenManager* gameScreenManager = nullptr;
 
     Engine::SceneNode* root = nullptr;

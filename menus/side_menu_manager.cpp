@@ -1,22 +1,23 @@
 #include "menus/side_menu_manager.h"
 
-#include "app/alerts_manager.h"
-#include "app/audio_manager.h"
-#include "app/device_services.h"
-#include "app/main_manager.h"
-#include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "data/auth_manager.h"
 #include "data/data_manager.h"
+#include "device/alerts_manager.h"
+#include "device/audio_manager.h"
+#include "device/device_services.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/tween.h"
 #include "engine/view_fit.h"
+#include "menus/menus_host.h"
 #include "menus/nav_screen_manager.h"
+#include "menus/shell_art.h"
 #include "services/web_view_manager.h"
 
 namespace Vandelorp::NavScreen {
@@ -37,15 +38,15 @@ constexpr float EDGE_WIDTH = 8.0f;  // the shadow line along the panel's open ed
 
 void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     navScreenManager = &nav;
-    mainManager = &nav.GetMainManager();
-    assetsManager = &mainManager->GetAssetsManager();
-    dataManager = &mainManager->GetDataManager();
-    alertsManager = &mainManager->GetAlertsManager();
-    audioManager = &mainManager->GetAudioManager();
-    vibrationManager = &mainManager->GetVibrationManager();
-    webViewManager = &mainManager->GetWebViewManager();
-    dialogsScreenManager = &mainManager->GetDialogsScreenManager();
-    tweens = &mainManager->GetEngine().GetTweens();
+    host = &nav.GetHost();
+    assetsManager = &host->GetAssetsManager();
+    dataManager = &host->GetDataManager();
+    alertsManager = &host->GetAlertsManager();
+    audioManager = &host->GetAudioManager();
+    vibrationManager = &host->GetVibrationManager();
+    webViewManager = &host->GetWebViewManager();
+    dialogsScreenManager = &host->GetDialogsScreenManager();
+    tweens = &host->GetEngine().GetTweens();
 
     root = parent.CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, -5});  // in front of the header's buttons
@@ -73,7 +74,7 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     blocker->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 0.5f});
     // The menu stands on the window's right edge (the design area's right
     // edge lies this far inside it) and reaches from its top to its bottom.
-    mainManager->GetEngine().GetScene().FitToView(
+    host->GetEngine().GetScene().FitToView(
         *root, [menu = root, dimmer = backgroundImage, panel, edge, blocker](const Camera& view) {
             const Engine::Rect visible = view.GetVisibleRectCanvas();
             menu->SetLocalPosition(Vec2{visible.x + visible.w - Camera::CANVAS_WIDTH / 2, 0});
@@ -108,7 +109,9 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     root->SetActive(false);
 }
 
-const ShellArt& SideMenuManager::GetShellArt() const { return mainManager->GetShellArt(); }
+const ShellArt& SideMenuManager::GetShellArt() const {
+    return host->GetShellArt();
+}
 
 void SideMenuManager::InitButtons() {
     // A signed-in player can always sign out. Signing in is offered only where
@@ -117,7 +120,7 @@ void SideMenuManager::InitButtons() {
     std::vector<SideMenuButtonType> order{SideMenuButtonType::HELP, SideMenuButtonType::MORE_APPS};
     if (dataManager->CheckIfAuthPropsSet())
         order.push_back(SideMenuButtonType::SIGN_OUT);
-    else if (mainManager->GetAuthManager().IsSignInAvailable())
+    else if (host->GetAuthManager().IsSignInAvailable())
         order.push_back(SideMenuButtonType::SIGN_IN);
     order.insert(order.end(), {SideMenuButtonType::SOUND, SideMenuButtonType::RATE_APP, SideMenuButtonType::SHARE,
                                SideMenuButtonType::LANGUAGE_SELECT, SideMenuButtonType::CHANGE_WALLPAPER});
@@ -206,17 +209,17 @@ void SideMenuManager::OnButtonClicked(SideMenuButtonType type) {
             OnShareButtonClicked();
             break;
         case SideMenuButtonType::LANGUAGE_SELECT:
-            mainManager->GameToLanguageSelectScreen();
+            host->GameToLanguageSelectScreen();
             break;
         case SideMenuButtonType::CHANGE_WALLPAPER:
-            mainManager->GameToWPSelectScreen();
+            host->GameToWPSelectScreen();
             break;
     }
     HideMenu();
 }
 
 std::string SideMenuManager::GetMoreAppsUrl() const {
-    std::string site = mainManager->GetSettings().GetString(SETTING_MAKER_SITE);
+    std::string site = host->GetSettings().GetString(SETTING_MAKER_SITE);
     if (site.empty()) return "";
     while (!site.empty() && site.back() == '/') site.pop_back();
     return site + MORE_APPS_PATH + "?app=" + PACKAGE_IDENTIFIER;
@@ -224,7 +227,7 @@ std::string SideMenuManager::GetMoreAppsUrl() const {
 
 void SideMenuManager::OnMoreAppsButtonClicked() {
     // Without a network there is nothing to show, and no feedback either.
-    if (!mainManager->GetDeviceServices().IsNetworkReachable()) return;
+    if (!host->GetDeviceServices().IsNetworkReachable()) return;
     const std::string url = GetMoreAppsUrl();
     if (WebView::WebViewManager::CheckedAddress(url, {"http", "https"}).empty()) {
         Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE +
@@ -239,7 +242,7 @@ void SideMenuManager::OnSignOutButtonClicked() {
     const std::string provider = dataManager->GetAuthP();
     dataManager->ClearAuthProps();
     dataManager->SaveLocalData();
-    mainManager->GetAuthManager().LogOut(provider);
+    host->GetAuthManager().LogOut(provider);
     RebuildButtons();
     alertsManager->ShowAlert(std::string(SIGNED_OUT_TITLE), SIGNED_OUT_MESSAGE, std::string("OK"));
 }
@@ -251,7 +254,7 @@ void SideMenuManager::OnSoundButtonClicked() {
 }
 
 void SideMenuManager::OnShareButtonClicked() {
-    const Utils::Settings& settings = mainManager->GetSettings();
+    const Utils::Settings& settings = host->GetSettings();
     std::string link = settings.GetString(SETTING_SHARE_LINK);
     if (link.empty()) link = settings.GetString("store.iosLink");
     // The store link is what is shared; without one there is nothing to send.
@@ -262,7 +265,7 @@ void SideMenuManager::OnShareButtonClicked() {
     } else {
         webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
     }
-    mainManager->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
+    host->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
 }
 
 void SideMenuManager::ShowUnavailable(const char* textKey) {

@@ -18,12 +18,11 @@ class SceneNode;
 class ShapeNode;
 class TweenManager;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::App {
-class MainManager;
+namespace Vandelorp::Device {
 class AlertsManager;
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::Content {
 class AssetsManager;
 }
@@ -39,6 +38,7 @@ class DialogsScreenManager;
 
 namespace Vandelorp::NavScreen {
 
+class IMenusHost;
 class NavScreenManager;
 class ShellArt;
 
@@ -121,12 +121,12 @@ private:
     void ShowUnavailable(const char* textKey);
 
     NavScreenManager* navScreenManager = nullptr;
-    App::MainManager* mainManager = nullptr;
+    IMenusHost* host = nullptr;
     Content::AssetsManager* assetsManager = nullptr;
     Data::DataManager* dataManager = nullptr;
-    App::AlertsManager* alertsManager = nullptr;
-    App::AudioManager* audioManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::AlertsManager* alertsManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     WebView::WebViewManager* webViewManager = nullptr;
     DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
     Engine::TweenManager* tweens = nullptr;

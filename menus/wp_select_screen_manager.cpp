@@ -1,9 +1,17 @@
 #include "menus/wp_select_screen_manager.h"
 
-#include "app/audio_manager.h"
-#include "app/vibration_manager.h"
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/vibration_manager.h"
 #include "engine/asset_catalogue.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -14,14 +22,6 @@
 #include "engine/texture.h"
 #include "engine/view_fit.h"
 #include "menus/wallpaper_button.h"
-
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
 namespace Vandelorp::WPSelectScreen {
 

@@ -30,10 +30,10 @@ class SceneNode;
 class ShapeNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::Data {
 class DataManager;
 }
@@ -69,8 +69,8 @@ public:
         const Engine::AssetCatalogue* catalogue = nullptr;  // the thumbnails
         Data::DataManager* dataManager = nullptr;
         Content::AssetsManager* assetsManager = nullptr;  // title text and fonts (optional)
-        App::AudioManager* audioManager = nullptr;
-        App::VibrationManager* vibrationManager = nullptr;
+        Device::AudioManager* audioManager = nullptr;
+        Device::VibrationManager* vibrationManager = nullptr;
         // MainManager.LoadAndSetWallpaper: loads, stores and shows a
         // wallpaper; done with isOk false when the picture failed to load.
         std::function<Content::LoadResultPtr(int wallpaperIndex)> loadAndSetWallpaper;

@@ -1,8 +1,8 @@
 #include "rooms/chest_room.h"
 
-#include "app/audio_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_collaborators.h"

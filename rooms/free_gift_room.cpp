@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_collaborators.h"

@@ -1,7 +1,7 @@
 #include "rooms/room_context.h"
 
-#include "app/vibration_manager.h"
 #include "content/assets_manager.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialogs_collaborators.h"
 #include "engine/text_node.h"
 

@@ -24,10 +24,10 @@ class DataManager;
 namespace Vandelorp::Content {
 class AssetsManager;
 }
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 namespace Vandelorp::DialogsScreen {
 class IAdsManager;
 class ICloudSave;
@@ -65,8 +65,8 @@ struct RoomContext {
     const Board::BoardArt* boardArt = nullptr;
     // Optional: without them the rooms are silent, still, never offer a
     // video (the free gift is then free) and keep no cloud copy.
-    App::AudioManager* audioManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     DialogsScreen::IAdsManager* adsManager = nullptr;
     DialogsScreen::ICloudSave* cloudSave = nullptr;
     RoomLayout layout;

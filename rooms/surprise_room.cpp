@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/audio_manager.h"
 #include "board/board_collaborators.h"
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
 #include "engine/camera.h"
-#include "engine/view_fit.h"
 #include "engine/engine.h"
 #include "engine/sprite_node.h"
+#include "engine/view_fit.h"
 #include "rooms/room_art.h"
 #include "rooms/room_dash.h"
 #include "rooms/room_host.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/audio_manager.h"
-#include "app/vibration_manager.h"
 #include "board/board_helper.h"
 #include "board/board_line.h"
 #include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/log.h"
+#include "device/audio_manager.h"
+#include "device/vibration_manager.h"
 #include "engine/routine_scheduler.h"
 #include "rooms/room_board_views.h"
 #include "rooms/room_prog_indicator.h"
@@ -46,8 +46,8 @@ SurpriseRoomBoard::~SurpriseRoomBoard() {
         if (auto* view = dynamic_cast<BoardTileView*>(child.get())) view->DetachTile();
 }
 
-void SurpriseRoomBoard::Init(SurpriseRoom& room, IRoomProgIndicator& progIndicator, App::AudioManager* audio,
-                             App::VibrationManager* vibration, float maxWidth_, float maxHeight_,
+void SurpriseRoomBoard::Init(SurpriseRoom& room, IRoomProgIndicator& progIndicator, Device::AudioManager* audio,
+                             Device::VibrationManager* vibration, float maxWidth_, float maxHeight_,
                              std::vector<Engine::Sprite> sprites) {
     surpriseRoom = &room;
     roomProgIndicator = &progIndicator;

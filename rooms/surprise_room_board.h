@@ -24,10 +24,10 @@ class RoutineScheduler;
 namespace Vandelorp::Board {
 class BoardLine;
 }
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 
 namespace Vandelorp::GameScreen {
 
@@ -47,8 +47,8 @@ public:
                       Utils::RandomSource& rng = Utils::RandomSource::Shared());
     ~SurpriseRoomBoard() override;
 
-    void Init(SurpriseRoom& surpriseRoom, IRoomProgIndicator& roomProgIndicator, App::AudioManager* audioManager,
-              App::VibrationManager* vibrationManager, float maxWidth, float maxHeight,
+    void Init(SurpriseRoom& surpriseRoom, IRoomProgIndicator& roomProgIndicator, Device::AudioManager* audioManager,
+              Device::VibrationManager* vibrationManager, float maxWidth, float maxHeight,
               std::vector<Engine::Sprite> iconSetSpritesList);
     // Deals totalCols x totalRows tiles: the icons of the set in a shuffled
     // order, each twice, starting over when the set runs out. False (logged,
@@ -86,8 +86,8 @@ private:
     Board::BoardArt art;
     SurpriseRoom* surpriseRoom = nullptr;
     IRoomProgIndicator* roomProgIndicator = nullptr;
-    App::AudioManager* audioManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
 
     Engine::SceneNode* tilesContainer;
     Board::BoardLine* line;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/audio_manager.h"
-#include "app/vibration_manager.h"
 #include "board/board_helper.h"
 #include "board/board_line.h"
 #include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/constants.h"
+#include "device/audio_manager.h"
+#include "device/vibration_manager.h"
 #include "engine/polyline_node.h"
 #include "engine/routine_scheduler.h"
 #include "engine/sprite_node.h"
@@ -88,8 +88,8 @@ Engine::PolylineNode* TutorialRoomBoard::AddRedLine(const char* name, const std:
     return polyline;
 }
 
-void TutorialRoomBoard::Init(TutorialRoom& room, IRoomProgIndicator& indicator, App::AudioManager* audio,
-                             App::VibrationManager* vibration, float maxWidth_, float maxHeight_) {
+void TutorialRoomBoard::Init(TutorialRoom& room, IRoomProgIndicator& indicator, Device::AudioManager* audio,
+                             Device::VibrationManager* vibration, float maxWidth_, float maxHeight_) {
     tutorialRoom = &room;
     progIndicator = &indicator;
     audioManager = audio;

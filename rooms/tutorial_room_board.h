@@ -25,10 +25,10 @@ namespace Vandelorp::Board {
 class BoardLine;
 class BoardTileView;
 }  // namespace Vandelorp::Board
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 class AudioManager;
 class VibrationManager;
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
 
 namespace Vandelorp::GameScreen {
 
@@ -52,8 +52,8 @@ public:
                       const RoomArt& art);
     ~TutorialRoomBoard() override;
 
-    void Init(TutorialRoom& tutorialRoom, IRoomProgIndicator& progIndicator, App::AudioManager* audioManager,
-              App::VibrationManager* vibrationManager, float maxWidth, float maxHeight);
+    void Init(TutorialRoom& tutorialRoom, IRoomProgIndicator& progIndicator, Device::AudioManager* audioManager,
+              Device::VibrationManager* vibrationManager, float maxWidth, float maxHeight);
     // Builds the fixed board (no deal) and fits it into its space.
     void StartTutorial(bool isLightSelectedColor);
     void Clear();
@@ -92,8 +92,8 @@ private:
     const RoomArt& art;
     TutorialRoom* tutorialRoom = nullptr;
     IRoomProgIndicator* progIndicator = nullptr;
-    App::AudioManager* audioManager = nullptr;
-    App::VibrationManager* vibrationManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
+    Device::VibrationManager* vibrationManager = nullptr;
     std::vector<Engine::Sprite> iconSetSpriteList;
 
     std::array<Engine::SceneNode*, 2> redLines{};

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts_manager.h"
 #include "app/game.h"
+#include "device/alerts_manager.h"
 #include "harness/scenario.h"
 
 using namespace Vandelorp;
@@ -134,14 +134,14 @@ TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHa
         }
         const auto timesShown = [&] {
             return std::count_if(s.GetShownAlerts().begin(), s.GetShownAlerts().end(),
-                                 [&](const App::Alert& a) { return a.message == c.alert; });
+                                 [&](const Device::Alert& a) { return a.message == c.alert; });
         };
         EXPECT_TRUE(s.RunUntil([&] { return timesShown() > 0; }, 30)) << "no alert \"" << c.alert << "\"";
         // The frames keep running on the alert; a stopped start-up opens no broken game screen.
         s.Advance(5);
         EXPECT_EQ(timesShown(), 1) << "the player is told once";
         EXPECT_EQ(s.GetGame().IsGameScreenStarted(), !c.isStartUpStopped);
-        for (const App::Alert& a : s.GetShownAlerts()) {
+        for (const Device::Alert& a : s.GetShownAlerts()) {
             EXPECT_EQ(a.title, std::optional<std::string>("Error")) << a.message;
             EXPECT_EQ(a.buttonTitle, std::optional<std::string>("OK")) << a.message;
         }

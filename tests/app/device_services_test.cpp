@@ -1,21 +1,22 @@
-#include "app/camera_manager.h"
-#include "app/dark_mode_info.h"
-#include "app/desktop_device_services.h"
-#include "app/notif_manager.h"
-#include "app/safe_area_fitter.h"
-#include "app/vibration_manager.h"
-#include "core/helper.h"
-#include "core/settings.h"
-#include "game_screen/autoplay_bot.h"
-#include "harness/scenario.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/dark_mode_info.h"
+#include "core/helper.h"
+#include "core/settings.h"
+#include "device/camera_manager.h"
+#include "device/desktop_device_services.h"
+#include "device/notif_manager.h"
+#include "device/safe_area_fitter.h"
+#include "device/vibration_manager.h"
+#include "game_screen/autoplay_bot.h"
+#include "harness/scenario.h"
 
 using namespace Vandelorp::App;
+using namespace Vandelorp::Device;
 using Vandelorp::Utils::Helper;
 using Vandelorp::Utils::Settings;
 

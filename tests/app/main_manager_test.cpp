@@ -1,9 +1,11 @@
 // Start-up, consent, session events, the wallpaper fall-back, the screen kept
 // awake and the return from the background, through the whole headless game.
-#include "shell_fixture.h"
+#include <gtest/gtest.h>
 
-#include "app/desktop_device_services.h"
+#include <algorithm>
+
 #include "app/splash_screen_manager.h"
+#include "device/desktop_device_services.h"
 #include "dialogs/dialog.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/button_node.h"
@@ -15,10 +17,7 @@
 #include "services/ads_manager.h"
 #include "services/simulated_ad_network.h"
 #include "services/simulated_ad_overlay.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "shell_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -348,7 +347,7 @@ TEST(AfterConsentTest, ASignInRebuildsTheScreensFromTheRestoredProgress) {
 
 TEST(DeviceSleepTest, TheScreenStaysOnUntilFourMinutesAfterTheLastTouch) {
     Scenario s;
-    App::DesktopDeviceServices& device = s.GetGame().GetDeviceServices();
+    Device::DesktopDeviceServices& device = s.GetGame().GetDeviceServices();
     App::MainManager& main = Main(s);
     EXPECT_TRUE(device.IsScreenSleepSuppressed()) << "from the start";
     const Engine::Vec2 harmless{270, 4};  // the header's empty top edge

@@ -3,19 +3,18 @@
 // locks it at the splash, the player is told once when their record came from
 // the backup or could not be recovered, the record on disk is mended, and the
 // level is the backup's or better, never lower.
-#include "shell_fixture.h"
-
-#include "app/alerts_manager.h"
-#include "data/data_manager.h"
-#include "game_screen/game_screen_manager.h"
-#include "menus/nav_screen_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
+
+#include "data/data_manager.h"
+#include "device/alerts_manager.h"
+#include "game_screen/game_screen_manager.h"
+#include "menus/nav_screen_manager.h"
+#include "shell_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -61,7 +60,7 @@ std::string Changed(const std::function<void(nlohmann::ordered_json&)>& change) 
 
 struct Launch {
     int levelNum = 0;
-    std::vector<App::Alert> alerts;
+    std::vector<Device::Alert> alerts;
     Recovery recovery = Recovery::NONE;
     int wallpaperIndex = -1;
 };
@@ -97,7 +96,7 @@ void ExpectStateFileClean(const fs::path& dir) {
 }
 
 void ExpectNoLockOut(const Launch& launch) {
-    for (const App::Alert& alert : launch.alerts)
+    for (const Device::Alert& alert : launch.alerts)
         EXPECT_EQ(alert.message.find("failed to load"), std::string::npos) << alert.message;
 }
 
@@ -184,10 +183,9 @@ TEST(RecordRecoveryTest, BothFilesDamagedStartAFreshRecordAndSaySo) {
     ExpectNoLockOut(first);
     EXPECT_EQ(first.recovery, Recovery::LOST);
     EXPECT_EQ(first.levelNum, 1);
-    const bool isLostAlertShown =
-        std::any_of(first.alerts.begin(), first.alerts.end(), [](const App::Alert& a) {
-            return a.title == LanguageText("en", "kProgressLost") && a.message == LanguageText("en", "kProgressLostTxt");
-        });
+    const bool isLostAlertShown = std::any_of(first.alerts.begin(), first.alerts.end(), [](const Device::Alert& a) {
+        return a.title == LanguageText("en", "kProgressLost") && a.message == LanguageText("en", "kProgressLostTxt");
+    });
     EXPECT_TRUE(isLostAlertShown);
     // Both damaged files are kept aside for support, not deleted.
     int keptAside = 0;
@@ -198,7 +196,7 @@ TEST(RecordRecoveryTest, BothFilesDamagedStartAFreshRecordAndSaySo) {
     Launch second;
     ASSERT_TRUE(LaunchOnce(dir.Get(), second));
     EXPECT_EQ(second.recovery, Recovery::NONE);
-    EXPECT_TRUE(std::none_of(second.alerts.begin(), second.alerts.end(), [](const App::Alert& a) {
+    EXPECT_TRUE(std::none_of(second.alerts.begin(), second.alerts.end(), [](const Device::Alert& a) {
         return a.title == LanguageText("en", "kProgressLost") || a.title == LanguageText("en", "kProgressRestored");
     }));
     ExpectStateFileClean(dir.Get());

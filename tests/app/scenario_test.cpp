@@ -109,7 +109,7 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     const auto assets = std::filesystem::temp_directory_path() / "vandelorp_sound_assets";
     std::filesystem::create_directories(assets / "Sounds");
     const std::vector<char> wav = TinyWav();
-    for (const std::string& name : App::AudioManager::ClipNames())
+    for (const std::string& name : Device::AudioManager::ClipNames())
         std::ofstream(assets / "Sounds" / (name + ".ogg"), std::ios::binary).write(wav.data(), wav.size());
 
     ScenarioOptions options;
@@ -119,7 +119,7 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     std::filesystem::remove_all(options.dataDir);
     auto first = std::make_unique<Scenario>(options);
     Scenario& s = *first;
-    App::AudioManager& audio = s.GetGame().GetAudioManager();
+    Device::AudioManager& audio = s.GetGame().GetAudioManager();
     ASSERT_TRUE(s.RunUntil([&] { return audio.IsClipLoaded("win") && audio.IsClipLoaded("clockCountdown"); }));
     s.Frames(1);
     // This assets folder holds only sounds, so the start-up stays on the splash;

@@ -1,12 +1,14 @@
 // The splash, the terms screen of the consent regions and the language
 // screen, played through the headless game.
-#include "shell_fixture.h"
+#include <gtest/gtest.h>
 
-#include "app/camera_manager.h"
+#include <cmath>
+
 #include "app/language_screen_manager.h"
 #include "app/splash_screen_manager.h"
 #include "app/terms_screen_manager.h"
 #include "content/assets_manager.h"
+#include "device/camera_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/sprite_node.h"
@@ -14,10 +16,7 @@
 #include "menus/nav_screen_manager.h"
 #include "menus/side_menu_button.h"
 #include "services/web_view_manager.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "shell_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -31,7 +30,7 @@ using TermsPage = Constants::TermsPage;
 TEST(SplashTest, TheLogoShrinksToANarrowScreenButNeverGrows) {
     Scenario s;
     App::SplashScreenManager& splash = s.GetGame().GetSplashScreenManager();
-    App::CameraManager& camera = s.GetGame().GetCameraManager();
+    Device::CameraManager& camera = s.GetGame().GetCameraManager();
     ASSERT_TRUE(splash.isShowing);
     EXPECT_NEAR(splash.GetSplashLogo()->GetLocalScale().x, (camera.camWidth - 5) / 9.4f, 1e-5f)
         << "the 9:16 screen is 13.5 units wide";

@@ -34,7 +34,7 @@ TEST(StartUpPaceTest, ASlowCloudAnswerRaisesNoSlowStepAlert) {
     // Far more game time than the two answers need, as long as the clock keeps pace.
     ASSERT_TRUE(RunUntilGameScreen(s, 120));
 
-    for (const App::Alert& alert : s.GetShownAlerts())
+    for (const Device::Alert& alert : s.GetShownAlerts())
         EXPECT_EQ(alert.message.find("taking unusually long"), std::string::npos) << alert.message;
     // The account had no cloud copy: the fetch found none and everything was sent.
     EXPECT_EQ(s.GetGame().GetCloudSaveSync().GetLastOutcome(), Data::CloudSaveSync::Outcome::CLOUD_EMPTY_SENT);

@@ -4,10 +4,18 @@
 // stand-ins for the game screen, dash, board, ads and event services.
 #pragma once
 
-#include "app/audio_manager.h"
-#include "app/desktop_device_services.h"
-#include "app/notif_manager.h"
-#include "app/vibration_manager.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/record_sound_setting.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "content/event_log.h"
@@ -15,6 +23,10 @@
 #include "core/random_source.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/desktop_device_services.h"
+#include "device/notif_manager.h"
+#include "device/vibration_manager.h"
 #include "dialogs/dialogs_collaborators.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/asset_catalogue.h"
@@ -25,18 +37,6 @@
 #include "engine/silent_audio_recorder.h"
 #include "engine/texture.h"
 #include "engine/tween_manager.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 namespace Vandelorp::Testing {
 
@@ -232,7 +232,7 @@ public:
             EXPECT_TRUE(initial->isOk);
         }
 
-        audio.Init(audioBackend, catalogue, data);
+        audio.Init(audioBackend, catalogue, soundSetting);
         PollAssets();
         vibration.Init(device, [this] { return clock.GetRealTime(); });
         vibration.InitProperties();
@@ -360,6 +360,7 @@ public:
     Content::EventLog eventLog;
     CloudServices::CloudServicesManager cloud;
     Data::DataManager data;
+    App::RecordSoundSetting soundSetting{data};
     Engine::Clock clock;
     Engine::Input input;
     Engine::TweenManager tweens;
@@ -369,10 +370,10 @@ public:
     Utils::RandomSource random;
     Content::AssetsManager assets;
     Engine::SilentAudioRecorder audioBackend;
-    App::AudioManager audio;
-    App::DesktopDeviceServices device;
-    App::VibrationManager vibration;
-    App::NotifManager notif;
+    Device::AudioManager audio;
+    Device::DesktopDeviceServices device;
+    Device::VibrationManager vibration;
+    Device::NotifManager notif;
 
     RecordingGameScreen gameScreen;
     RecordingDash dash;

@@ -149,7 +149,7 @@ protected:
             for (const std::string& secret : Secrets())
                 EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the log line " << line;
         for (auto& [name, game] : games)
-            for (const App::Alert& alert : game->GetShownAlerts())
+            for (const Device::Alert& alert : game->GetShownAlerts())
                 for (const std::string& secret : Secrets())
                     EXPECT_EQ(alert.message.find(secret), std::string::npos) << alert.message;
     }
@@ -324,7 +324,7 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         EXPECT_NE(g.GetNavScreenManager().GetSideMenuManager().FindButton(Utils::Constants::SideMenuButtonType::SIGN_OUT),
                   nullptr);
         std::vector<std::string> alerts;
-        for (const App::Alert& alert : game.GetShownAlerts()) alerts.push_back(alert.message);
+        for (const Device::Alert& alert : game.GetShownAlerts()) alerts.push_back(alert.message);
         EXPECT_EQ(alerts, c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{});
 
         // The new mark is in the file at once, not only after some later save.

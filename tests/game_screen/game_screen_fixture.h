@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,12 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/audio_manager.h"
-#include "app/desktop_device_services.h"
-#include "app/vibration_manager.h"
+#include "app/record_sound_setting.h"
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
@@ -27,6 +25,9 @@
 #include "core/random_source.h"
 #include "core/settings.h"
 #include "data/data_manager.h"
+#include "device/audio_manager.h"
+#include "device/desktop_device_services.h"
+#include "device/vibration_manager.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/silent_audio_recorder.h"
@@ -103,7 +104,7 @@ protected:
         std::string error;
         ASSERT_TRUE(engine.Init(config, error)) << error;
 
-        device = std::make_unique<App::DesktopDeviceServices>(settings, "");
+        device = std::make_unique<Device::DesktopDeviceServices>(settings, "");
         eventLog.Open((dataDir / "events.jsonl").string());
         CloudServices::CloudServicesManager::Dependencies cloudDeps;
         cloudDeps.settings = &settings;
@@ -135,7 +136,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return icons->isDone; }, 5));
         ASSERT_TRUE(icons->isOk);
 
-        audio.Init(engine.GetAudio(), engine.GetAssets(), data);
+        audio.Init(engine.GetAudio(), engine.GetAssets(), soundSetting);
         vibration.Init(*device, [this] { return engine.GetClock().GetRealTime(); });
         vibration.InitProperties();
         nav = std::make_unique<ScreenStateHolder>(engine.GetCamera());
@@ -255,13 +256,14 @@ protected:
     std::filesystem::path dataDir;
     Utils::Settings settings;
     Engine::Engine engine;
-    std::unique_ptr<App::DesktopDeviceServices> device;
+    std::unique_ptr<Device::DesktopDeviceServices> device;
     Content::EventLog eventLog;
     CloudServices::CloudServicesManager cloud;
     Data::DataManager data;
+    App::RecordSoundSetting soundSetting{data};
     Content::AssetsManager assets;
-    App::AudioManager audio;
-    App::VibrationManager vibration;
+    Device::AudioManager audio;
+    Device::VibrationManager vibration;
     std::unique_ptr<ScreenStateHolder> nav;
     RecordingDialogs dialogs;
     std::vector<std::string> alerts;

@@ -151,6 +151,8 @@ std::vector<std::string> Scenario::GetPlayedClips() { return GetSounds().GetPlay
 
 int Scenario::GetVibrationCount() { return game->GetDeviceServices().GetHapticCount(); }
 
-const std::vector<App::Alert>& Scenario::GetShownAlerts() { return game->GetAlertsManager().GetShownAlerts(); }
+const std::vector<Device::Alert>& Scenario::GetShownAlerts() {
+    return game->GetAlertsManager().GetShownAlerts();
+}
 
 }  // namespace Vandelorp::Testing

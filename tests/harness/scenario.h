@@ -89,7 +89,7 @@ public:
     Engine::SilentAudioRecorder& GetSounds();
     std::vector<std::string> GetPlayedClips();
     int GetVibrationCount();
-    const std::vector<App::Alert>& GetShownAlerts();
+    const std::vector<Device::Alert>& GetShownAlerts();
 
 private:
     std::filesystem::path dataDir;

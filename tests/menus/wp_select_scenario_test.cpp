@@ -2,26 +2,25 @@
 // wallpaper unlock dialog that follows a level win (leaving it starts the
 // next level; closing the dialog instead starts it at once), a selection
 // through the real touch path, and a wallpaper picture that fails to load.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/alert_overlay.h"
-#include "app/alerts_manager.h"
 #include "data/data_manager.h"
+#include "device/alerts_manager.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/wp_unlock_dialog.h"
 #include "engine/button_node.h"
 #include "engine/sprite_node.h"
 #include "game_screen/game_screen_manager.h"
+#include "harness/scenario.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/wallpaper_button.h"
 #include "menus/wp_select_screen_manager.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -158,7 +157,7 @@ TEST(WPSelectScenarioTest, AWallpaperThatFailsToLoadLeavesTheBackgroundAndTheSto
         EXPECT_TRUE(screen.FindButton(before)->isSelected);
         EXPECT_FALSE(screen.FindButton(104)->isSelected);
         // The player is told ("Error"); once the alert is closed the screen is usable again.
-        App::AlertsManager& alerts = game.GetAlertsManager();
+        Device::AlertsManager& alerts = game.GetAlertsManager();
         ASSERT_TRUE(alerts.IsShowingAlert());
         EXPECT_EQ(alerts.GetShownAlerts().back().title.value_or(""), "Error");
         ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));

@@ -1,8 +1,8 @@
-#include "app/vibration_manager.h"
+#include "device/vibration_manager.h"
 
-#include "app/device_services.h"
+#include "device/device_services.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 void VibrationManager::Init(IDeviceServices& d, std::function<double()> now) {
     device = &d;
@@ -19,4 +19,4 @@ void VibrationManager::Vibrate() {
     device->HapticSelection();
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

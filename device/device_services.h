@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 struct NotificationChannel {
     std::string id;
@@ -59,4 +59,4 @@ public:
     virtual void SetScreenSleepSuppressed(bool suppressed) = 0;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 class IDeviceServices;
 
@@ -24,4 +24,4 @@ private:
     std::function<double()> realTimeNow;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

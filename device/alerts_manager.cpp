@@ -1,8 +1,8 @@
-#include "app/alerts_manager.h"
+#include "device/alerts_manager.h"
 
 #include "core/log.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 void AlertsManager::ShowAlert(std::optional<std::string> title, std::string message,
                               std::optional<std::string> buttonTitle) {
@@ -20,4 +20,4 @@ bool AlertsManager::CloseTopAlert() {
     return true;
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -3,17 +3,17 @@
 // person or a test can see it (notifications also go to DATA_DIR/notifications.json).
 #pragma once
 
-#include "app/device_services.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "device/device_services.h"
 
 namespace Vandelorp::Utils {
 class Settings;
 }
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 class DesktopDeviceServices : public IDeviceServices {
 public:
@@ -55,4 +55,4 @@ private:
     bool isScreenSleepSuppressed = false;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -1,7 +1,7 @@
 // The main camera's visible size in world units.
 #pragma once
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 class CameraManager {
 public:
@@ -14,4 +14,4 @@ public:
     float camHalfHeight = 0;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -14,11 +14,16 @@ namespace Vandelorp::Engine {
 class AudioBackend;
 class AssetCatalogue;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::Data {
-class DataManager;
-}
+namespace Vandelorp::Device {
 
-namespace Vandelorp::App {
+// Where the player's sound setting is kept: read when the game screen first
+// opens, stored (and saved) at each toggle.
+class ISoundSetting {
+public:
+    virtual ~ISoundSetting() = default;
+    virtual bool IsSFXOn() const = 0;
+    virtual void StoreIsSFXOn(bool isOn) = 0;
+};
 
 class AudioManager {
 public:
@@ -28,7 +33,7 @@ public:
     // Creates the three players (the two loop players loop from here on) and
     // starts loading the clips. A clip that fails to load is logged and stays
     // silent; the game goes on.
-    void Init(Engine::AudioBackend& backend, Engine::AssetCatalogue& assets, Data::DataManager& dataManager);
+    void Init(Engine::AudioBackend& backend, Engine::AssetCatalogue& assets, ISoundSetting& soundSetting);
     // When the game screen first opens: the volumes follow the stored sound setting.
     void InitProperties();
     // The side menu's sound entry: flips, stores and saves the setting; returns it.
@@ -69,11 +74,11 @@ private:
     void ApplyVolumes();
     std::shared_ptr<const Engine::AudioClip> FindClip(const std::string& name);
 
-    Data::DataManager* dataManager = nullptr;
+    ISoundSetting* soundSetting = nullptr;
     std::unique_ptr<Engine::AudioPlayer> sfxAudioSource;
     std::unique_ptr<Engine::AudioPlayer> sfxLoopAudioSource;
     std::unique_ptr<Engine::AudioPlayer> musicAudioSource;
     std::map<std::string, std::shared_ptr<const Engine::AudioClip>> clips;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

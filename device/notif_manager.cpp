@@ -1,10 +1,10 @@
-#include "app/notif_manager.h"
+#include "device/notif_manager.h"
 
-#include "app/device_services.h"
 #include "core/constants.h"
 #include "core/helper.h"
+#include "device/device_services.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 using Utils::Constants;
 
@@ -27,4 +27,4 @@ void NotifManager::CreateDailyRewardNotification() {
     device->ScheduleNotification(n);
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

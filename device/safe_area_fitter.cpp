@@ -1,6 +1,6 @@
-#include "app/safe_area_fitter.h"
+#include "device/safe_area_fitter.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 void SafeAreaFitter::Init(const SafeAreaRect& s, float w, float h) {
     if (w <= 0 || h <= 0) {
@@ -13,4 +13,4 @@ void SafeAreaFitter::Init(const SafeAreaRect& s, float w, float h) {
     anchors.maxY = (s.y + s.height) / h;
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

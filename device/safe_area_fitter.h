@@ -1,9 +1,9 @@
 // Fits a UI panel to the device's safe area by setting its anchors.
 #pragma once
 
-#include "app/device_services.h"
+#include "device/device_services.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 struct PanelAnchors {
     float minX = 0, minY = 0, maxX = 1, maxY = 1;  // fractions of the canvas, origin bottom-left
@@ -19,4 +19,4 @@ public:
     PanelAnchors anchors;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

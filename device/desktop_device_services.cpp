@@ -1,16 +1,16 @@
-#include "app/desktop_device_services.h"
+#include "device/desktop_device_services.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "core/log.h"
 #include "core/settings.h"
 #include "engine/file_access.h"
 
-#include <SDL.h>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <filesystem>
-
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 using Utils::Log;
 
@@ -113,4 +113,4 @@ void DesktopDeviceServices::WriteNotificationsFile() const {
         Log::Warning("could not write the scheduled notifications: " + error);
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

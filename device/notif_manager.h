@@ -2,7 +2,7 @@
 // the daily reward was last shown.
 #pragma once
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 class IDeviceServices;
 
@@ -23,4 +23,4 @@ private:
     IDeviceServices* device = nullptr;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -1,11 +1,10 @@
-#include "app/audio_manager.h"
+#include "device/audio_manager.h"
 
 #include "core/log.h"
-#include "data/data_manager.h"
 #include "engine/asset_catalogue.h"
 #include "engine/audio_backend.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 using Utils::Log;
 
@@ -17,8 +16,8 @@ const std::vector<std::string>& AudioManager::ClipNames() {
     return names;
 }
 
-void AudioManager::Init(Engine::AudioBackend& backend, Engine::AssetCatalogue& assets, Data::DataManager& data) {
-    dataManager = &data;
+void AudioManager::Init(Engine::AudioBackend& backend, Engine::AssetCatalogue& assets, ISoundSetting& setting) {
+    soundSetting = &setting;
     sfxAudioSource = backend.CreatePlayer("sfx");
     sfxLoopAudioSource = backend.CreatePlayer("sfxLoop");
     musicAudioSource = backend.CreatePlayer("music");
@@ -43,17 +42,14 @@ void AudioManager::Init(Engine::AudioBackend& backend, Engine::AssetCatalogue& a
 }
 
 void AudioManager::InitProperties() {
-    isSFXOn = dataManager ? dataManager->GetIsSFXOn() : true;
+    isSFXOn = soundSetting ? soundSetting->IsSFXOn() : true;
     ApplyVolumes();
 }
 
 bool AudioManager::ToggleIsSFXOn() {
     isSFXOn = !isSFXOn;
     ApplyVolumes();
-    if (dataManager) {
-        dataManager->SetIsSFXOn(isSFXOn);
-        dataManager->SaveLocalData();
-    }
+    if (soundSetting) soundSetting->StoreIsSFXOn(isSFXOn);
     return isSFXOn;
 }
 
@@ -96,4 +92,4 @@ void AudioManager::StopSurpriseMusic() {
     musicAudioSource->SetClip(nullptr);
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 struct Alert {
     std::optional<std::string> title;
@@ -41,4 +41,4 @@ private:
     std::function<void()> onChanged;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device

@@ -1,6 +1,6 @@
-#include "app/camera_manager.h"
+#include "device/camera_manager.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::Device {
 
 void CameraManager::Init(float h, float a) {
     camHeight = 2 * h;
@@ -9,4 +9,4 @@ void CameraManager::Init(float h, float a) {
     camHalfWidth = h * a;
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::Device
