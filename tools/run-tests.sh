@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, then builds and runs the whole test suite twice: a normal build and
-# an AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any failure.
+# Set-up, then builds and runs the whole test suite twice, once with each
+# compiler the game supports: a normal build with g++ and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build with clang++. Warnings are errors in both.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -27,8 +29,10 @@ run_suite() {
 
 # Line tables only (-g1): sanitizer reports still name file and line, and the
 # two builds take a fraction of the disk full debug information needs.
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
+run_suite build/test -DCMAKE_CXX_COMPILER=g++ -DVANDELORP_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+run_suite build/asan -DCMAKE_CXX_COMPILER=clang++ -DVANDELORP_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
 
 if [ -x fuzz/smoke.sh ] && command -v clang++ >/dev/null; then
   echo "== fuzz smoke"

@@ -43,25 +43,26 @@ TEST(LegacyDataReaderTest, TakesEveryKnownPreference) {
     <long name="session_count" value="30" />
     <string name="some_other_key">ignored</string>
 )");
-    LegacyData expected;
-    expected.levelIndex = 41;
-    expected.hintCount = 12;
-    expected.shuffleCount = 9;
-    expected.keyCount = 2;
-    expected.freeGiftShowCount = 4;
-    expected.basicWallpaperUnlockedIndex = 20;
-    expected.wallpaperIndex = 17;
-    expected.isExclusiveAdWallpaperUnlocked = true;
-    expected.exclusiveAdTotalShowCount = 3;
-    expected.exclusiveAdWallpaperIndex = 5;
-    expected.customizeTipShowCount = 1;
-    expected.outOfMovesTipShowCount = 2;
-    expected.isTutorialDone = true;
-    expected.userID = "user-77";
-    expected.authP = "g";
-    expected.langCode = "ko";
-    expected.isSFXOn = false;
-    expected.sessionCount = 30;
+    const LegacyData expected{
+        .levelIndex = 41,
+        .hintCount = 12,
+        .shuffleCount = 9,
+        .keyCount = 2,
+        .freeGiftShowCount = 4,
+        .basicWallpaperUnlockedIndex = 20,
+        .wallpaperIndex = 17,
+        .isExclusiveAdWallpaperUnlocked = true,
+        .exclusiveAdTotalShowCount = 3,
+        .exclusiveAdWallpaperIndex = 5,
+        .customizeTipShowCount = 1,
+        .outOfMovesTipShowCount = 2,
+        .isTutorialDone = true,
+        .userID = "user-77",
+        .authP = "g",
+        .langCode = "ko",
+        .isSFXOn = false,
+        .sessionCount = 30,
+    };
     EXPECT_EQ(data, expected);
 }
 
