@@ -192,41 +192,7 @@ void Game::Start(Engine::Engine& e) {
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
-    if (commandLine.autoplayAttempts > 0) {
-        autoplayBot = std::make_unique<GameScreen::AutoplayBot>();
-        GameScreen::AutoplayBot::Game botGame;
-        botGame.engine = &e;
-        botGame.gameScreenManager = &gameScreenManager;
-        botGame.dialogsScreenManager = &dialogsScreenManager;
-        botGame.dataManager = dataManager.get();
-        botGame.isGameScreenStarted = [this] { return IsGameScreenStarted(); };
-        GameScreen::AutoplayBot::Options options;
-        options.attempts = commandLine.autoplayAttempts;
-        options.tapDelaySeconds = static_cast<float>(commandLine.autoplayDelay);
-        options.isLeaningOnHints = commandLine.isAutoplayHints;
-        options.seed = commandLine.seed.value_or(1);
-        autoplayBot->Init(options, std::move(botGame), [](const std::string& line) {
-            std::fputs((line + "\n").c_str(), stdout);
-            std::fflush(stdout);
-        });
-    }
-    SignInBot::Provider signInProvider = SignInBot::Provider::GOOGLE;
-    if (SignInBot::ParseProvider(commandLine.autoplaySignIn, signInProvider)) {
-        signInBot = std::make_unique<SignInBot>();
-        SignInBot::Game signInGame;
-        signInGame.engine = &e;
-        signInGame.navScreenManager = &navScreenManager;
-        signInGame.dialogsScreenManager = &dialogsScreenManager;
-        signInGame.getSignInDialog = [this] { return utilityDialogs.GetSignInDialog(); };
-        signInGame.dataManager = dataManager.get();
-        signInGame.alertsManager = &alertsManager;
-        signInGame.isGameScreenStarted = [this] { return IsGameScreenStarted(); };
-        signInBot->Init(signInProvider, std::move(signInGame), static_cast<float>(commandLine.autoplayDelay),
-                        [](const std::string& line) {
-                            std::fputs((line + "\n").c_str(), stdout);
-                            std::fflush(stdout);
-                        });
-    }
+    if (tools) tools->OnStart(*this);
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
@@ -261,19 +227,7 @@ void Game::Update(Engine::Engine& e) {
     if (!isTouchInputTaken) isTouchInputTaken = adNetwork.HandleTouches(e.GetInput());
     // The shell, the dialogs and the game screen.
     mainManager.Update(isTouchInputTaken);
-    // With --autoplay-sign-in the bot plays once it has signed in.
-    if (signInBot && !signInBot->IsFinished())
-        signInBot->Update();
-    else if (autoplayBot && (!signInBot || signInBot->IsSucceeded()))
-        autoplayBot->Update();
-    if (IsGameScreenStarted() && !commandLine.showName.empty() && !isShowDone) {
-        const double now = e.GetClock().GetGameTime();
-        if (gameScreenStartTime < 0) gameScreenStartTime = now;
-        if (now - gameScreenStartTime >= GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS) {
-            isShowDone = true;
-            if (!showcase.Open(commandLine.showName)) Log::Error("--show " + commandLine.showName + " has no opener");
-        }
-    }
+    if (tools) tools->Update(*this);
     // Headless, every load asked for in a frame is delivered at the next one,
     // however fast the frames run: the virtual clock, not the disk, sets the
     // pace, so a seeded run always plays the same.
@@ -283,9 +237,7 @@ void Game::Update(Engine::Engine& e) {
 bool Game::IsFinished() const {
     // Headless nobody reads the alert: the status says it. A player closes it.
     if (isDataFolderInUse) return engine.IsHeadless() || !alertsManager.IsShowingAlert();
-    if (signInBot && !signInBot->IsFinished()) return false;
-    if (signInBot && (!signInBot->IsSucceeded() || !autoplayBot)) return true;
-    return autoplayBot && autoplayBot->IsFinished();
+    return tools && tools->IsFinished();
 }
 
 void Game::Quit(Engine::Engine&) {
@@ -296,8 +248,7 @@ void Game::Quit(Engine::Engine&) {
 
 int Game::GetExitCode() const {
     if (isDataFolderInUse) return 1;
-    if (signInBot && !signInBot->IsSucceeded()) return 1;
-    return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0;
+    return tools ? tools->GetExitCode() : 0;
 }
 
 void Game::InitGameScreenManager() {
@@ -383,41 +334,6 @@ void Game::InitDialogsScreenManager() {
     };
     utilityDialogs.Attach(dialogsScreenManager, std::move(utilityDeps));
     gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
-    showcase.Init(gameScreenManager, dialogsScreenManager, *dataManager);
-    showcase.Register("signin", [this] { dialogsScreenManager.ShowSignInDialog(); });
-    showcase.Register("rate", [this] { dialogsScreenManager.ShowRateAppDialog(); });
-    showcase.Register("critical", [this] { dialogsScreenManager.ShowCriticalUpdateDialog(); });
-    showcase.Register("help", [this] { dialogsScreenManager.ShowHelpDialog(); });
-    // The offers, the customise and wallpaper unlock dialogs and the wallpaper screen.
-    // The request counters decide the layout: the 1st request of three is compact, the 3rd the larger one.
-    showcase.Register("hint", [this] {
-        dialogsScreenManager.hintDialogShowCount = 0;
-        dialogsScreenManager.ShowHintDialog();
-    });
-    showcase.Register("hintmulti", [this] {
-        dialogsScreenManager.hintDialogShowCount = 2;
-        dialogsScreenManager.ShowHintDialog();
-    });
-    showcase.Register("shuffle", [this] {
-        dialogsScreenManager.shuffleDialogShowCount = 0;
-        dialogsScreenManager.ShowShuffleDialog();
-    });
-    showcase.Register("shufflemulti", [this] {
-        dialogsScreenManager.shuffleDialogShowCount = 2;
-        dialogsScreenManager.ShowShuffleDialog();
-    });
-    showcase.Register("pack",
-                      [this] { dialogsScreenManager.ShowPackDialog(Utils::Constants::PackDialogType::EXCLUSIVE_AD); });
-    showcase.Register("toast", [this] { dialogsScreenManager.ShowShuffleToast(); });
-    showcase.Register("customize", [this] {
-        // As the button bar's customise button opens it: the board and bar hide first.
-        if (gameScreenManager.OnShowOrHideUI(true)) dialogsScreenManager.ShowCustomizeDialog();
-    });
-    showcase.Register("wpunlock", [this] {
-        dialogsScreenManager.SetWPUnlockDialogIndex(dataManager->GetBasicWallpaperUnlockedIndex());
-        dialogsScreenManager.ShowWPUnlockDialog();
-    });
-    showcase.Register("wallpapers", [this] { mainManager.GameToWPSelectScreen(); });
 }
 
 std::string Game::ReadRecordedLanguage() const {

@@ -11,9 +11,9 @@
 #include "app/alert_overlay.h"
 #include "app/canvas_ui_manager.h"
 #include "app/command_line.h"
+#include "app/game_tools.h"
 #include "app/language_screen_manager.h"
 #include "app/main_manager.h"
-#include "app/sign_in_bot.h"
 #include "app/splash_screen_manager.h"
 #include "app/start_screen.h"
 #include "app/terms_screen_manager.h"
@@ -43,9 +43,7 @@
 #include "engine/file_access.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
-#include "game_screen/autoplay_bot.h"
 #include "game_screen/game_screen_manager.h"
-#include "game_screen/screen_showcase.h"
 #include "game_screen/screen_state_holder.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/wp_select_screen_manager.h"
@@ -72,12 +70,12 @@ public:
 
     void Start(Engine::Engine& engine) override;
     void Update(Engine::Engine& engine) override;
-    // The autoplay bot (--autoplay N) has played its attempts.
+    // The attached tools' work is done (e.g. the autoplay bot played its attempts).
     bool IsFinished() const override;
     // The run is over: the player's record is saved before the program exits.
     void Quit(Engine::Engine& engine) override;
-    // The program's exit status once the loop ends: 1 when the autoplay bot
-    // could not go on, or when the data folder was in use by another copy.
+    // The program's exit status once the loop ends: 1 when a tool (the
+    // autoplay bot) could not go on, or when the data folder was in use by another copy.
     int GetExitCode() const;
     // Another copy of the game holds the data folder: this one only says so
     // (an alert in the player's language; headless it ends at once with
@@ -128,12 +126,10 @@ public:
     bool IsGameScreenStarted() const { return mainManager.IsConsentCheckDone() && gameScreenManager.IsElementsInit(); }
     // The game screen and the dialog host were built (their artwork loaded).
     bool IsGameScreenBuilt() const { return isDialogsScreenManagerInit; }
-    // The autoplay bot, when --autoplay was given.
-    GameScreen::AutoplayBot* GetAutoplayBot() { return autoplayBot.get(); }
-    // The bot's sign-in, when --autoplay-sign-in was given.
-    SignInBot* GetSignInBot() { return signInBot.get(); }
-    // What --show NAME opens (each name the command line accepts has an opener here).
-    GameScreen::ScreenShowcase& GetShowcase() { return showcase; }
+    // The developer tools the program attached (none: the game as a player's).
+    // Attached before Start; the game owns them.
+    void AttachTools(std::unique_ptr<IGameTools> gameTools) { tools = std::move(gameTools); }
+    IGameTools* GetTools() { return tools.get(); }
     // Cloud save, sign-in and the outside services' desktop stand-ins.
     Data::WebReqManager& GetWebReqManager() { return webReqManager; }
     Data::CloudSaveSync& GetCloudSaveSync() { return cloudSaveSync; }
@@ -199,11 +195,7 @@ private:
     bool isGameScreenManagerInit = false;
     bool isGameScreenManagerOk = false;
     bool isDialogsScreenManagerInit = false;
-    std::unique_ptr<GameScreen::AutoplayBot> autoplayBot;
-    std::unique_ptr<SignInBot> signInBot;
-    GameScreen::ScreenShowcase showcase;
-    double gameScreenStartTime = -1;
-    bool isShowDone = false;
+    std::unique_ptr<IGameTools> tools;
 
     // The second copy's only screen: the alert that the folder is in use.
     void ShowDataFolderInUseAlert();

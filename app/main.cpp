@@ -1,11 +1,13 @@
 // vandelorp: the game, windowed or headless.
-#include "app/balance_report.h"
-#include "app/game.h"
-#include "core/log.h"
-
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "app/game.h"
+#include "core/log.h"
+#include "devtools/balance_report.h"
+#include "devtools/game_dev_tools.h"
 
 int main(int argc, char** argv) {
     using Vandelorp::App::CommandLine;
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     if (commandLine->IsBalance()) {
         // Every attempt starts a game of its own: only errors are worth a line.
         if (!commandLine->isVerbose) Vandelorp::Utils::Log::SetMinimumLevel(Vandelorp::Utils::Log::Level::Error);
-        return Vandelorp::App::BalanceReport::Run(
+        return Vandelorp::DevTools::BalanceReport::Run(
             *commandLine,
             [](const std::string& line) {
                 std::fputs((line + "\n").c_str(), stdout);
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     // Ctrl-C and SIGTERM end the game through its quit path, which saves.
     Vandelorp::Engine::Engine::InstallQuitSignalHandlers();
     Vandelorp::App::Game game(*commandLine);
+    game.AttachTools(std::make_unique<Vandelorp::DevTools::GameDevTools>());
     if (!game.Init(error)) {
         std::fprintf(stderr, "vandelorp: %s\n", error.c_str());
         return 1;

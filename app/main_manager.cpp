@@ -25,7 +25,6 @@
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "game_screen/game_screen_manager.h"
-#include "game_screen/screen_showcase.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/wp_select_screen_manager.h"
 #include "services/ads_manager.h"
@@ -130,15 +129,10 @@ void MainManager::Init(Game& owner) {
 
     // --show NAME: the splash and the two terms pages are shown by the start-up
     // itself (it stops at the splash, or asks for consent whatever the region);
-    // the language screen and the side menu open over the game screen.
+    // every other name is opened by the showcase (devtools) over the game screen.
     showName = owner.GetCommandLine().showName;
     splashMinSeconds =
         settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
-    GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
-    for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
-        showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
-    showcase.Register(SHOW_LANGUAGE, [this] { GameToLanguageSelectScreen(); });
-    showcase.Register(SHOW_SIDE_MENU, [this] { navScreenManager->OnMenuButtonClicked(); });
 }
 
 void MainManager::Start() { startUpRoutines.Start(StartUp()); }

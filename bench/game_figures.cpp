@@ -10,16 +10,9 @@
 //       resident memory after 10 and after ATTEMPTS bot-played level attempts
 // Each run plays on a fresh temporary data folder holding settings.json and
 // a state.json that puts the player on LEVEL with the tutorial done.
-#include "app/game.h"
-#include "board/board.h"
-#include "board/board_helper.h"
-#include "data/local_data.h"
-#include "engine/sdl_renderer.h"
-#include "engine/silent_audio_recorder.h"
-
-#include <nlohmann/json.hpp>
-
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -30,12 +23,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "app/game.h"
+#include "board/board.h"
+#include "board/board_helper.h"
+#include "data/local_data.h"
+#include "devtools/game_dev_tools.h"
+#include "engine/sdl_renderer.h"
+#include "engine/silent_audio_recorder.h"
 
 namespace {
 
@@ -125,6 +125,7 @@ public:
         cl.isAutoplayGiven = options.attempts > 0;
         cl.autoplayDelay = options.tapDelay;
         game = std::make_unique<App::Game>(cl);
+        game->AttachTools(std::make_unique<DevTools::GameDevTools>());
         std::string error;
         if (!game->Init(error)) throw std::runtime_error("the game did not start: " + error);
         game->GetEngine().StartGame(*game);
@@ -348,7 +349,7 @@ int Rss(int attempts, double tapDelay) {
     int nextSample = 10;
     auto* recorder = dynamic_cast<Engine::SilentAudioRecorder*>(&game.Get().GetEngine().GetAudio());
     std::size_t soundEvents = 0;
-    const GameScreen::AutoplayBot& bot = *game.Get().GetAutoplayBot();
+    const DevTools::AutoplayBot& bot = *DevTools::GameDevTools::Of(game.Get())->GetAutoplayBot();
     while (!game.Get().IsFinished()) {
         game.Frame();
         // The headless audio back end records every sound for the tests to
@@ -371,7 +372,7 @@ int Rss(int attempts, double tapDelay) {
             nextSample = nextSample < 50 ? 50 : nextSample + 50;
         }
     }
-    const GameScreen::AutoplayStats& stats = bot.GetStats();
+    const DevTools::AutoplayStats& stats = bot.GetStats();
     if (!bot.IsSucceeded())
         throw std::runtime_error("the bot stopped after " + std::to_string(stats.levels) + " attempts");
     const double rssAtEnd = ResidentMegabytes();

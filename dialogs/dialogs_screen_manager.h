@@ -202,8 +202,6 @@ public:
     // --- State read by other parts (the fields of the host) ---
     bool isShowing = false;
     float toastBaseHiddenYPos = 0;
-    int shuffleDialogShowCount = 0;
-    int hintDialogShowCount = 0;
     std::vector<DialogType> pendingDialogList;
     std::vector<ToastType> pendingToastList;
     double shuffleToastShownTimestamp = 0;
@@ -212,28 +210,41 @@ public:
     // their issues plug them in.
     Dialog* criticalUpdateDialog = nullptr;
     CustomizeDialog* customizeDialog = nullptr;
-    Dialog* dailyRewardDialog = nullptr;
     Dialog* helpDialog = nullptr;
     HintDialog* hintDialog = nullptr;
     HintMultiDialog* hintMultiDialog = nullptr;
-    LevelLoseDialog* levelLoseDialog = nullptr;
-    LevelWinDialog* levelWinDialog = nullptr;
-    PausedDialog* pausedDialog = nullptr;
     PausedTempDialog* pausedTempDialog = nullptr;
     PackDialog* packDialog = nullptr;
     Dialog* rateAppDialog = nullptr;
     ShuffleDialog* shuffleDialog = nullptr;
     ShuffleMultiDialog* shuffleMultiDialog = nullptr;
     Dialog* signInDialog = nullptr;
-    Dialog* surpriseUnlockDialog = nullptr;
-    TimesUpContinueDialog* timesUpContinueDialog = nullptr;
     WPUnlockDialog* wpUnlockDialog = nullptr;
-    ShuffleToast* shuffleToast = nullptr;
     // What the wallpaper unlock dialog is told until it exists: the index it
     // shows, whether it comes from a level win; and the pack dialog's type.
     int wpUnlockDialogIndex = 0;
     bool isWPUnlockDialogFromLevelWin = false;
     Utils::Constants::PackDialogType packDialogType = Utils::Constants::PackDialogType::EXCLUSIVE_AD;
+
+    // --- What the developer tools (the autoplay and sign-in bots, the
+    // --show showcase) and the tests read: the dialogs a player answers and
+    // the offers' request counters ---
+    Dialog* GetDailyRewardDialog() const { return dailyRewardDialog; }
+    LevelLoseDialog* GetLevelLoseDialog() const { return levelLoseDialog; }
+    LevelWinDialog* GetLevelWinDialog() const { return levelWinDialog; }
+    PausedDialog* GetPausedDialog() const { return pausedDialog; }
+    Dialog* GetSurpriseUnlockDialog() const { return surpriseUnlockDialog; }
+    TimesUpContinueDialog* GetTimesUpContinueDialog() const { return timesUpContinueDialog; }
+    ShuffleToast* GetShuffleToast() const { return shuffleToast; }
+    // The free hint and shuffle offers count their requests; the count decides
+    // the layout (every third request is the larger one).
+    int GetHintDialogShowCount() const { return hintDialogShowCount; }
+    int GetShuffleDialogShowCount() const { return shuffleDialogShowCount; }
+    void SetHintDialogShowCount(int count) { hintDialogShowCount = count; }
+    void SetShuffleDialogShowCount(int count) { shuffleDialogShowCount = count; }
+    // A test's own daily reward or surprise unlock dialog in the host's slot.
+    void SetDailyRewardDialog(Dialog* dialog) { dailyRewardDialog = dialog; }
+    void SetSurpriseUnlockDialog(Dialog* dialog) { surpriseUnlockDialog = dialog; }
 
     // --- For the dialogs ---
     Engine::TweenManager& GetTweens() const { return *deps.tweens; }
@@ -300,6 +311,16 @@ private:
     void WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action);
 
     Dependencies deps;
+    // Read through the getters above.
+    int shuffleDialogShowCount = 0;
+    int hintDialogShowCount = 0;
+    Dialog* dailyRewardDialog = nullptr;
+    LevelLoseDialog* levelLoseDialog = nullptr;
+    LevelWinDialog* levelWinDialog = nullptr;
+    PausedDialog* pausedDialog = nullptr;
+    Dialog* surpriseUnlockDialog = nullptr;
+    TimesUpContinueDialog* timesUpContinueDialog = nullptr;
+    ShuffleToast* shuffleToast = nullptr;
     DialogArt art;
     Engine::SceneNode* root = nullptr;
     Engine::ShapeNode* backgroundCoverImage = nullptr;

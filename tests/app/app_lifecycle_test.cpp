@@ -3,11 +3,15 @@
 // the player's record, stops the level's countdown and opens the pause dialog
 // on return; a quit request saves what the record holds before the run ends;
 // and nothing is written before start-up has the record.
-#include "shell_fixture.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "core/helper.h"
 #include "data/data_manager.h"
 #include "data/web_req_manager.h"
+#include "devtools/game_dev_tools.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/paused_dialog.h"
@@ -15,11 +19,7 @@
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/prog_indicator.h"
 #include "game_screen/time_indicator.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "shell_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -93,7 +93,7 @@ TEST_P(BackgroundTest, SavesTheRecordStopsTheCountdownAndPausesTheLevel) {
     p.s.Frames(2);
     EXPECT_TRUE(p.Host().isShowing);
     p.s.Advance(0.5);
-    EXPECT_TRUE(p.Host().pausedDialog->isShowing) << "back on a paused level, as on a phone";
+    EXPECT_TRUE(p.Host().GetPausedDialog()->isShowing) << "back on a paused level, as on a phone";
     p.s.Advance(2.5);
     EXPECT_EQ(p.Countdown(), countdownAway) << "the pause dialog holds the countdown";
 
@@ -125,7 +125,7 @@ TEST(BackgroundTest, ADialogAlreadyOverTheLevelStaysAndNoPauseDialogIsAdded) {
     p.Input().InjectAppEvent(Engine::AppEvent::EnteredForeground);
     p.s.Advance(1);
     EXPECT_TRUE(p.Host().isShowing);
-    EXPECT_FALSE(p.Host().pausedDialog->isShowing);
+    EXPECT_FALSE(p.Host().GetPausedDialog()->isShowing);
 }
 
 TEST(BackgroundTest, AnUnchangedRecordIsNotWrittenAgain) {
@@ -161,7 +161,7 @@ TEST(QuitTest, TheRewardsOfAWinAreOnDiskWhenTheWindowClosesOverTheWinDialog) {
     Playing p(PlayerOnLevel(0));
     // Level 1 cleared with every star: both progress rewards fly to the dash.
     const int hints = p.Data().GetHintCount(), shuffles = p.Data().GetShuffleCount();
-    ASSERT_TRUE(p.s.GetGame().GetShowcase().Open("win"));
+    ASSERT_TRUE(DevTools::GameDevTools::Of(p.s.GetGame())->GetShowcase().Open("win"));
     ASSERT_TRUE(p.s.RunUntil(
         [&] { return p.Data().GetHintCount() == hints + 1 && p.Data().GetShuffleCount() == shuffles + 1; }, 20));
     ASSERT_TRUE(p.Host().isShowing) << "the win dialog is still up";

@@ -1,22 +1,23 @@
 // The level-balance report: how attempts add up into a level's line, the
 // human pace the bot plays it at, and one real attempt from a fresh player.
-#include "app/balance_report.h"
-#include "app/human_pace.h"
+#include "devtools/balance_report.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "devtools/human_pace.h"
+
 using namespace Vandelorp;
-using App::BalanceReport;
-using App::HumanPace;
-using App::LevelBalance;
+using DevTools::BalanceReport;
+using DevTools::HumanPace;
+using DevTools::LevelBalance;
 
 namespace {
-GameScreen::AutoplayAttempt Attempt(bool isWon, double secondsLeft, int outOfMoves, int hints, int shuffles,
-                                    int specialPairs) {
-    GameScreen::AutoplayAttempt a;
+DevTools::AutoplayAttempt Attempt(bool isWon, double secondsLeft, int outOfMoves, int hints, int shuffles,
+                                  int specialPairs) {
+    DevTools::AutoplayAttempt a;
     a.isWon = isWon;
     a.secondsLeft = secondsLeft;
     a.outOfMoves = outOfMoves;

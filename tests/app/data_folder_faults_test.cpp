@@ -20,7 +20,8 @@
 #include "app/game.h"
 #include "core/log.h"
 #include "data/data_manager.h"
-#include "game_screen/autoplay_bot.h"
+#include "devtools/autoplay_bot.h"
+#include "devtools/game_dev_tools.h"
 #include "harness/file_writes_fail.h"
 #include "harness/scenario.h"
 
@@ -100,8 +101,9 @@ TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheRecordIsWrittenW
         FileWritesFail failing;
         ASSERT_TRUE(failing.IsActive());
         ASSERT_TRUE(s.RunUntil([&] { return game.IsFinished(); }, 300));
-        EXPECT_EQ(game.GetAutoplayBot()->GetStats().levels, 2) << "the game went on through the failure";
-        EXPECT_TRUE(game.GetAutoplayBot()->IsSucceeded());
+        EXPECT_EQ(DevTools::GameDevTools::Of(game)->GetAutoplayBot()->GetStats().levels, 2)
+            << "the game went on through the failure";
+        EXPECT_TRUE(DevTools::GameDevTools::Of(game)->GetAutoplayBot()->IsSucceeded());
         s.Advance(30);  // retries keep failing: still said once
         played = InMemory(game);
         EXPECT_NE(played, atStart) << "the attempts changed the record";

@@ -12,7 +12,8 @@
 #include "device/notif_manager.h"
 #include "device/safe_area_fitter.h"
 #include "device/vibration_manager.h"
-#include "game_screen/autoplay_bot.h"
+#include "devtools/autoplay_bot.h"
+#include "devtools/game_dev_tools.h"
 #include "harness/scenario.h"
 
 using namespace Vandelorp::App;
@@ -135,7 +136,7 @@ TEST(SafeAreaTest, AnAbsurdInsetLeavesAPlayableGame) {
     options.autoplayAttempts = 1;
     Vandelorp::Testing::Scenario s(options);
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, 300)) << "the bot could not play";
-    EXPECT_TRUE(s.GetGame().GetAutoplayBot()->IsSucceeded());
+    EXPECT_TRUE(Vandelorp::DevTools::GameDevTools::Of(s.GetGame())->GetAutoplayBot()->IsSucceeded());
 }
 
 TEST(DarkModeInfoTest, ComesFromTheDeviceAndFailsToFalse) {

@@ -89,7 +89,7 @@ std::vector<ScreenCase> MainScreens() {
         {"splash", "splash", false, [](App::Game& g) { return g.GetSplashScreenManager().isShowing; }},
         {"terms", "terms", false, [](App::Game& g) { return g.GetTermsScreenManager().IsShowing(); }},
         {"language", "language", true, [](App::Game& g) { return g.GetLanguageScreenManager().CheckIfShowing(); }},
-        {"pause", "pause", true, [](App::Game& g) { return g.GetDialogsScreenManager().pausedDialog->isShowing; }},
+        {"pause", "pause", true, [](App::Game& g) { return g.GetDialogsScreenManager().GetPausedDialog()->isShowing; }},
         {"sidemenu", "sidemenu", true,
          [](App::Game& g) { return g.GetNavScreenManager().GetSideMenuManager().isShown; }},
         {"wallpapers", "wallpapers", true,

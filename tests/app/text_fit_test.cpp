@@ -2,18 +2,19 @@
 // every language. A label is drawn at no less than 80 % of its size; a
 // translation too long for its box at that size is a fault of the language
 // table, found here with the screen, the label and the text.
-#include "app/command_line.h"
-#include "app/game.h"
-#include "core/constants.h"
-#include "engine/engine.h"
-#include "engine/screenshot.h"
-#include "engine/text_node.h"
-#include "harness/scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/command_line.h"
+#include "app/game.h"
+#include "core/constants.h"
+#include "devtools/screen_showcase.h"
+#include "engine/engine.h"
+#include "engine/screenshot.h"
+#include "engine/text_node.h"
+#include "harness/scenario.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANDELORP_ADDRESS_SANITIZER 1
@@ -53,7 +54,7 @@ TEST_P(TextFitTest, EveryShownTextFitsItsBox) {
         // The screen opens a second after the game screen is up (the splash
         // and the terms pages never get there); then its animations end.
         s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 8);
-        s.Advance(GameScreen::ScreenShowcase::OPEN_DELAY_SECONDS + 1.5);
+        s.Advance(DevTools::ScreenShowcase::OPEN_DELAY_SECONDS + 1.5);
         // Drawn at the window's size and at twice it (a phone's): every shown
         // label lays itself out there.
         Engine::Scene& scene = s.GetEngine().GetScene();

@@ -22,16 +22,16 @@ using DialogsScreen::DailyRewardGiftButton;
 class DailyRewardFixture : public DialogsFixture {
 public:
     DailyRewardFixture() {
-        dialog = dynamic_cast<DailyRewardDialog*>(host.dailyRewardDialog);
+        dialog = dynamic_cast<DailyRewardDialog*>(host.GetDailyRewardDialog());
         if (!dialog) {
             owned = std::make_unique<DailyRewardDialog>(*host.GetSafeAreaNode(), host.GetArt(), host.GetCatalogue());
             owned->Init(host);
             owned->OnLanguageChanged(false);
-            host.dailyRewardDialog = owned.get();
+            host.SetDailyRewardDialog(owned.get());
             dialog = owned.get();
         }
     }
-    ~DailyRewardFixture() { host.dailyRewardDialog = nullptr; }
+    ~DailyRewardFixture() { host.SetDailyRewardDialog(nullptr); }
 
     void ShowAndSettle() {
         host.ShowDailyRewardDialog();

@@ -23,7 +23,7 @@ TEST(DialogsScenarioTest, PauseDialogAnswersTapsInTheRunningGame) {
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
     host.ShowPausedDialog();
     s.Advance(0.5);
-    ASSERT_TRUE(host.pausedDialog->isShowing);
+    ASSERT_TRUE(host.GetPausedDialog()->isShowing);
     ASSERT_TRUE(s.TapNode("ResumeButton"));
     s.Advance(0.5);
     EXPECT_FALSE(host.isShowing);
@@ -47,7 +47,7 @@ TEST(DialogsScenarioTest, WinDialogOverTheGameScreen) {
     EXPECT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, path, &error)) << error;
     s.Advance(1.0);
     // The hint at 50 % was paid and flew to the game screen's hint button.
-    EXPECT_TRUE(host.levelWinDialog->progRewardsList.size() == 1u);
+    EXPECT_TRUE(host.GetLevelWinDialog()->progRewardsList.size() == 1u);
 }
 
 }  // namespace

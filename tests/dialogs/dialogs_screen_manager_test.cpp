@@ -52,7 +52,7 @@ TEST(DialogsScreenManagerTest, ContinuationRunsAfterTheFadeOutThenTheNextQueuedD
     f.Advance(0.4);
     f.host.AddToPendingDialogList(DialogType::LEVEL_LOSE, false);
 
-    f.Tap(f.host.pausedDialog->GetStartOverButton());
+    f.Tap(f.host.GetPausedDialog()->GetStartOverButton());
     f.Advance(0.2);  // still fading out
     EXPECT_TRUE(f.host.isShowing);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 0);
@@ -60,8 +60,8 @@ TEST(DialogsScreenManagerTest, ContinuationRunsAfterTheFadeOutThenTheNextQueuedD
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
     // The queued lose dialog came straight after the continuation.
     EXPECT_TRUE(f.host.isShowing);
-    EXPECT_TRUE(f.host.levelLoseDialog->IsActive());
-    EXPECT_FALSE(f.host.pausedDialog->IsActive());
+    EXPECT_TRUE(f.host.GetLevelLoseDialog()->IsActive());
+    EXPECT_FALSE(f.host.GetPausedDialog()->IsActive());
     EXPECT_TRUE(f.host.pendingDialogList.empty());
     EXPECT_EQ(f.Count(f.PlayedClips(), "uiHide"), 1);
     EXPECT_EQ(f.Count(f.PlayedClips(), "nope"), 1);
@@ -71,23 +71,23 @@ TEST(DialogsScreenManagerTest, ButtonsIgnoreClicksWhileTheirDialogAnimates) {
     DialogsFixture f;
     f.host.ShowPausedDialog();
     f.Frames(6);  // pop-in under way
-    ASSERT_TRUE(f.host.pausedDialog->isTransitioning);
-    f.Tap(f.host.pausedDialog->GetResumeButton());
+    ASSERT_TRUE(f.host.GetPausedDialog()->isTransitioning);
+    f.Tap(f.host.GetPausedDialog()->GetResumeButton());
     EXPECT_EQ(f.device.GetHapticCount(), 0);
     EXPECT_EQ(f.gameScreen.Count("OnShowOrHideUI(false)"), 0);
 
     f.Advance(0.3);
-    ASSERT_TRUE(f.host.pausedDialog->isShowing);
-    f.Tap(f.host.pausedDialog->GetResumeButton());
+    ASSERT_TRUE(f.host.GetPausedDialog()->isShowing);
+    f.Tap(f.host.GetPausedDialog()->GetResumeButton());
     EXPECT_EQ(f.device.GetHapticCount(), 1);  // the accepted click vibrates, then acts
     EXPECT_EQ(f.gameScreen.Count("OnShowOrHideUI(false)"), 1);
-    ASSERT_TRUE(f.host.pausedDialog->isTransitioning);
+    ASSERT_TRUE(f.host.GetPausedDialog()->isTransitioning);
     f.Advance(0.1);
-    f.Tap(f.host.pausedDialog->GetExitButton());  // during the hide animation
+    f.Tap(f.host.GetPausedDialog()->GetExitButton());  // during the hide animation
     EXPECT_EQ(f.gameScreen.Count("OnShowOrHideUI(false)"), 1);
     f.Advance(0.3);
     EXPECT_FALSE(f.host.isShowing);
-    EXPECT_FALSE(f.host.pausedDialog->IsActive());
+    EXPECT_FALSE(f.host.GetPausedDialog()->IsActive());
 }
 
 TEST(DialogsScreenManagerTest, HostTakesTouchesOnlyWhileShowing) {
@@ -102,7 +102,7 @@ TEST(DialogsScreenManagerTest, HostTakesTouchesOnlyWhileShowing) {
     f.Advance(0.3);
     f.input.InjectTap({20, 20});
     f.Frames(2);
-    EXPECT_TRUE(f.host.pausedDialog->isShowing);
+    EXPECT_TRUE(f.host.GetPausedDialog()->isShowing);
     EXPECT_EQ(f.device.GetHapticCount(), 0);
 }
 
@@ -127,7 +127,7 @@ TEST(DialogsScreenManagerTest, HintAndShuffleRequestsAlternateSingleAndMultiDial
     std::vector<bool> isMulti;
     for (int i = 0; i < 4; ++i) {
         f.host.ShowHintDialog();
-        hintCounts.push_back(f.host.hintDialogShowCount);
+        hintCounts.push_back(f.host.GetHintDialogShowCount());
         isMulti.push_back(f.host.hintMultiDialog->IsActive());
         f.Advance(0.3);
         f.host.HideHintDialog(Constants::HintDialogOnHideAction::SEARCH_PACK);
@@ -135,12 +135,12 @@ TEST(DialogsScreenManagerTest, HintAndShuffleRequestsAlternateSingleAndMultiDial
     }
     EXPECT_EQ(hintCounts, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(isMulti, (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(f.host.shuffleDialogShowCount, 0);  // the counters are independent
+    EXPECT_EQ(f.host.GetShuffleDialogShowCount(), 0);  // the counters are independent
 }
 
 TEST(DialogsScreenManagerTest, MissingDialogClosesAtOnceWithItsNeutralAnswer) {
     DialogsFixture f;
-    f.host.dailyRewardDialog = nullptr;  // a build without the dialog
+    f.host.SetDailyRewardDialog(nullptr);  // a build without the dialog
     const int shuffles = f.data.GetShuffleCount();
     f.host.ShowDailyRewardDialog();
     EXPECT_TRUE(f.host.isShowing);
@@ -174,10 +174,10 @@ TEST(DialogsScreenManagerTest, ShuffleToastIsQueuedOnlyWhenItsConditionsHold) {
         f.ads.isReady = c.isAdReady;
         f.host.ShowLevelLoseDialog();
         f.Advance(0.3);
-        f.Tap(f.host.levelLoseDialog->GetStartOverButton());
+        f.Tap(f.host.GetLevelLoseDialog()->GetStartOverButton());
         EXPECT_EQ(f.host.pendingToastList.size(), c.isQueued ? 1u : 0u) << c.name;
         f.Advance(0.3);
-        EXPECT_EQ(f.host.shuffleToast->IsActive(), c.isQueued) << c.name;
+        EXPECT_EQ(f.host.GetShuffleToast()->IsActive(), c.isQueued) << c.name;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(DialogsScreenManagerTest, ExclusiveOfferFollowsTheThirdWinAfterTheNextLevel
     f.data.SetLevelNum(10);  // the level that starts next
     f.host.ShowLevelWinDialog(9, 0.3f, {});
     f.Advance(1.5);
-    f.Tap(f.host.levelWinDialog->GetNextLevelButton());
+    f.Tap(f.host.GetLevelWinDialog()->GetNextLevelButton());
     EXPECT_EQ(f.host.pendingDialogList, (std::vector<DialogType>{DialogType::PACK_EXCLUSIVE_AD}));
     EXPECT_TRUE(f.host.pendingToastList.empty());  // the offer replaces the toast
     f.Advance(0.3);
@@ -218,8 +218,8 @@ TEST(DialogsScreenManagerTest, LoseDialogButtonsReplayTheLevelAndOnlyExitReports
         f.attribution.events.clear();
         f.social.events.clear();
         f.Advance(0.3);
-        f.Tap(isExit ? static_cast<Engine::SceneNode&>(f.host.levelLoseDialog->GetExitButton())
-                     : f.host.levelLoseDialog->GetStartOverButton());
+        f.Tap(isExit ? static_cast<Engine::SceneNode&>(f.host.GetLevelLoseDialog()->GetExitButton())
+                     : f.host.GetLevelLoseDialog()->GetStartOverButton());
         f.Advance(0.3);
         EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
         EXPECT_EQ(f.attribution.events.size(), isExit ? 1u : 0u);

@@ -74,7 +74,7 @@ TEST_F(DialogsScreenshotTest, LevelWinAfterLevelOneWithBothRewards) {
     f.Advance(0.55);
     Shoot(f, "win_replay", {0, 208 - 150});
     f.Advance(0.75);
-    EXPECT_TRUE(f.host.levelWinDialog->GetGlow().IsActive());
+    EXPECT_TRUE(f.host.GetLevelWinDialog()->GetGlow().IsActive());
     Shoot(f, "win_full", {0, 208 - 150});
 }
 

@@ -33,7 +33,7 @@ TEST(LevelWinDialogTest, MarkersThatTheBarReachesFlyToTheDashAndArePaid) {
     for (const Case c : {Case{1.0f, 1, 1, true}, Case{0.5f, 1, 0, false}, Case{0.4f, 0, 0, false}}) {
         DialogsFixture f;
         const int hints = f.data.GetHintCount(), shuffles = f.data.GetShuffleCount();
-        LevelWinDialog& dialog = *f.host.levelWinDialog;
+        LevelWinDialog& dialog = *f.host.GetLevelWinDialog();
         f.host.ShowLevelWinDialog(120, c.perc, HINT_AT_HALF_SHUFFLE_AT_END);
         ASSERT_EQ(dialog.progRewardsList.size(), 2u);
         f.Advance(0.25 + 0.5 + 0.5);  // pop-in, replay, flights
@@ -61,7 +61,7 @@ nlohmann::json Saved(DialogsFixture& f) {
 
 TEST(LevelWinDialogTest, RewardsAreSavedAsTheDialogOpensAndClosingNeitherPaysNorSavesThemAgain) {
     DialogsFixture f;
-    LevelWinDialog& dialog = *f.host.levelWinDialog;
+    LevelWinDialog& dialog = *f.host.GetLevelWinDialog();
     const int hints = f.data.GetHintCount(), shuffles = f.data.GetShuffleCount();
     f.host.ShowLevelWinDialog(120, 1.0f, HINT_AT_HALF_SHUFFLE_AT_END);
     // Before anything flies the rewards are the player's, in the file too:
@@ -104,15 +104,15 @@ TEST(LevelWinDialogTest, AReachedMarkerListedAfterAnUnreachedOneIsPaid) {
     EXPECT_EQ(f.data.GetHintCount(), hints + 1);
     EXPECT_EQ(f.data.GetShuffleCount(), shuffles);
     EXPECT_EQ(f.dash.hintText, hints + 1);
-    ASSERT_EQ(f.host.levelWinDialog->progRewardsList.size(), 1u);
-    EXPECT_EQ(f.host.levelWinDialog->progRewardsList.front()->rewardType, 2);
+    ASSERT_EQ(f.host.GetLevelWinDialog()->progRewardsList.size(), 1u);
+    EXPECT_EQ(f.host.GetLevelWinDialog()->progRewardsList.front()->rewardType, 2);
 }
 
 TEST(LevelWinDialogTest, NoRewardMeansNoSaveOnClose) {
     DialogsFixture f;
     f.host.ShowLevelWinDialog(120, 0.4f, HINT_AT_HALF_SHUFFLE_AT_END);
     f.Advance(1.0);
-    f.Tap(f.host.levelWinDialog->GetExitButton());
+    f.Tap(f.host.GetLevelWinDialog()->GetExitButton());
     f.Advance(0.3);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
     EXPECT_FALSE(fs::exists(f.StateFile()));
@@ -135,7 +135,7 @@ TEST(LevelWinDialogTest, UnknownRewardTypeIsDroppedUnpaid) {
     f.Advance(1.5);
     EXPECT_EQ(f.data.GetHintCount(), hints + 1);
     EXPECT_EQ(f.data.GetShuffleCount(), shuffles);
-    EXPECT_TRUE(f.host.levelWinDialog->progRewardsList.empty());
+    EXPECT_TRUE(f.host.GetLevelWinDialog()->progRewardsList.empty());
 }
 
 TEST(LevelWinDialogTest, AchievementRowsByLevel) {
@@ -153,7 +153,7 @@ TEST(LevelWinDialogTest, AchievementRowsByLevel) {
     };
     for (const Case& c : cases) {
         DialogsFixture f;
-        LevelWinDialog& dialog = *f.host.levelWinDialog;
+        LevelWinDialog& dialog = *f.host.GetLevelWinDialog();
         f.host.ShowLevelWinDialog(c.level, 0.2f, {});
         EXPECT_EQ(dialog.achIndicatorRewardType, c.type) << c.level;
         EXPECT_EQ(dialog.GetAchIndicator().IsActive(), c.isShown) << c.level;
@@ -168,7 +168,7 @@ TEST(LevelWinDialogTest, WallpaperRowPaysAShuffleOnceEveryBasicWallpaperIsUnlock
     DialogsFixture f;
     f.data.AddToBasicWallpaperUnlockedIndex(65);
     f.host.ShowLevelWinDialog(4, 0.2f, {});
-    EXPECT_EQ(f.host.levelWinDialog->achIndicatorRewardType, RewardType::SHUFFLE);
+    EXPECT_EQ(f.host.GetLevelWinDialog()->achIndicatorRewardType, RewardType::SHUFFLE);
 }
 
 TEST(LevelWinDialogTest, LevelFourUnlocksAWallpaperAndClosesByItself) {
@@ -176,9 +176,9 @@ TEST(LevelWinDialogTest, LevelFourUnlocksAWallpaperAndClosesByItself) {
     const int unlocked = f.data.GetBasicWallpaperUnlockedIndex();
     f.host.ShowLevelWinDialog(4, 0.2f, {});
     // Pop-in 0.25, the achievement bar after 0.5 for 0.5, then the close.
-    ASSERT_TRUE(f.RunUntil([&] { return f.host.levelWinDialog->isShowing; }, 1));
-    ASSERT_TRUE(f.RunUntil([&] { return !f.host.levelWinDialog->isShowing && f.host.levelWinDialog->isTransitioning; },
-                           3));
+    ASSERT_TRUE(f.RunUntil([&] { return f.host.GetLevelWinDialog()->isShowing; }, 1));
+    ASSERT_TRUE(f.RunUntil(
+        [&] { return !f.host.GetLevelWinDialog()->isShowing && f.host.GetLevelWinDialog()->isTransitioning; }, 3));
     EXPECT_NEAR(f.clock.GetGameTime(), 1.25, 0.1);
     EXPECT_EQ(f.data.GetBasicWallpaperUnlockedIndex(), unlocked + 1);
     EXPECT_EQ(f.host.pendingDialogList, (std::vector<Constants::DialogType>{Constants::DialogType::WP_UNLOCK}));
@@ -202,7 +202,7 @@ TEST(LevelWinDialogTest, LevelEighteenFliesAShuffleAndStaysOpen) {
     f.Advance(0.25 + 1.0 + 0.5);
     EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 1);
     EXPECT_EQ(f.dash.shuffleText, shuffles + 1);
-    EXPECT_FALSE(f.host.levelWinDialog->GetRewardIcon().IsActive());
+    EXPECT_FALSE(f.host.GetLevelWinDialog()->GetRewardIcon().IsActive());
     const auto names = f.AnalyticsNames();
     EXPECT_EQ(f.Count(names, "reward_2_earned"), 1);
     EXPECT_EQ(f.Count(names, "shuffle_hint_earned"), 1);
@@ -210,14 +210,14 @@ TEST(LevelWinDialogTest, LevelEighteenFliesAShuffleAndStaysOpen) {
     EXPECT_EQ(events.back()["params"]["puzzle_number"], 18);
     EXPECT_EQ(events.back()["params"]["icon_type_count"], 12);
     f.Advance(2.0);
-    EXPECT_TRUE(f.host.levelWinDialog->isShowing);
+    EXPECT_TRUE(f.host.GetLevelWinDialog()->isShowing);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 0);
     // Closed, the icon is back for the next showing.
-    f.Tap(f.host.levelWinDialog->GetNextLevelButton());
+    f.Tap(f.host.GetLevelWinDialog()->GetNextLevelButton());
     f.Advance(0.3);
-    EXPECT_TRUE(f.host.levelWinDialog->GetRewardIcon().IsActive());
-    EXPECT_FLOAT_EQ(f.host.levelWinDialog->GetRewardIcon().GetLocalScale().x, 1.0f);
-    EXPECT_EQ(f.host.levelWinDialog->achIndicatorRewardType, RewardType::NONE);
+    EXPECT_TRUE(f.host.GetLevelWinDialog()->GetRewardIcon().IsActive());
+    EXPECT_FLOAT_EQ(f.host.GetLevelWinDialog()->GetRewardIcon().GetLocalScale().x, 1.0f);
+    EXPECT_EQ(f.host.GetLevelWinDialog()->achIndicatorRewardType, RewardType::NONE);
 }
 
 TEST(LevelWinDialogTest, LevelEightLogsTheHintReward) {
@@ -231,7 +231,7 @@ TEST(LevelWinDialogTest, LevelEightLogsTheHintReward) {
 
 TEST(LevelWinDialogTest, ButtonsStayLockedWhileTheNextIconSetLoads) {
     DialogsFixture f;
-    LevelWinDialog& dialog = *f.host.levelWinDialog;
+    LevelWinDialog& dialog = *f.host.GetLevelWinDialog();
     f.isPollingAssets = false;
     f.assets.ClearIconSetSprites();
     f.assets.LoadIconSetSprites(121);
@@ -255,7 +255,7 @@ TEST(LevelWinDialogTest, AutoNextClosesFourSecondsAfterTheIconSetLoaded) {
     FixtureOptions options;
     options.remoteValues = {{"auto_next", 1}};
     DialogsFixture f(options);
-    LevelWinDialog& dialog = *f.host.levelWinDialog;
+    LevelWinDialog& dialog = *f.host.GetLevelWinDialog();
     ASSERT_TRUE(dialog.isAutoNextEnabled);
     EXPECT_TRUE(dialog.GetAutoNextMask().IsActive());
     f.isPollingAssets = false;
@@ -276,11 +276,11 @@ TEST(LevelWinDialogTest, AutoNextClosesFourSecondsAfterTheIconSetLoaded) {
 
 TEST(LevelWinDialogTest, AutoNextIsOffByDefault) {
     DialogsFixture f;
-    EXPECT_FALSE(f.host.levelWinDialog->isAutoNextEnabled);
-    EXPECT_FALSE(f.host.levelWinDialog->GetAutoNextMask().IsActive());
+    EXPECT_FALSE(f.host.GetLevelWinDialog()->isAutoNextEnabled);
+    EXPECT_FALSE(f.host.GetLevelWinDialog()->GetAutoNextMask().IsActive());
     f.host.ShowLevelWinDialog(120, 0.3f, {});
     f.Advance(6.0);
-    EXPECT_TRUE(f.host.levelWinDialog->isShowing);
+    EXPECT_TRUE(f.host.GetLevelWinDialog()->isShowing);
 }
 
 }  // namespace

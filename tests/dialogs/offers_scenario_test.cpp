@@ -1,20 +1,20 @@
 // The offers inside the whole headless game with the simulated ad network:
 // the autoplay bot leaning on hints (a hint before every match, the free-hint
 // video whenever it is out of them), with the network's late rewards.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
 
 #include "data/data_manager.h"
+#include "devtools/autoplay_bot.h"
+#include "devtools/game_dev_tools.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/lwd_prog_indicator_reward.h"
-#include "game_screen/autoplay_bot.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <regex>
-#include <string>
+#include "harness/scenario.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -31,7 +31,7 @@ TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesF
     const bool isFinished = s.RunUntil([&] { return s.GetGame().IsFinished(); }, 400);
     const std::string output = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(isFinished) << output;
-    const GameScreen::AutoplayStats& stats = s.GetGame().GetAutoplayBot()->GetStats();
+    const DevTools::AutoplayStats& stats = DevTools::GameDevTools::Of(s.GetGame())->GetAutoplayBot()->GetStats();
     EXPECT_EQ(stats.levels, 2);
     // "level N: won after S s, M matches, H hints, ...": a hint for every match.
     const std::regex line(R"(level \d+: (won|lost) after [\d.]+ s, (\d+) matches, (\d+) hints)");
@@ -55,7 +55,7 @@ TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesF
     EXPECT_EQ(stats.videos, freeHintVideos);
     // Every hint it got was used, but those the last win pays: the bot stops
     // as that level is won, and its rewards are the player's from that moment.
-    const DialogsScreen::LevelWinDialog& win = *s.GetGame().GetDialogsScreenManager().levelWinDialog;
+    const DialogsScreen::LevelWinDialog& win = *s.GetGame().GetDialogsScreenManager().GetLevelWinDialog();
     int lastWinHints =
         win.achIndicatorRewardType == Utils::Constants::RewardType::HINT && win.achIndicatorTargetPerc >= 1;
     for (const auto& reward : win.progRewardsList)

@@ -130,7 +130,7 @@ TEST_F(OffersScreenshotTest, ShuffleToast) {
     AddWallpaper(f);
     f.host.ShowShuffleToast();
     f.Advance(0.6);
-    const Engine::Vec2 toast = f.host.shuffleToast->GetRoot().GetWorldPosition();
+    const Engine::Vec2 toast = f.host.GetShuffleToast()->GetRoot().GetWorldPosition();
     Shoot(f, "toast", {toast.x - 100, toast.y - 100});
 }
 

@@ -154,7 +154,7 @@ TEST(OffersTest, AVideoClosedEarlyGrantsNothingAndALateRewardPastTheOfferStillCo
     f.ads.DeliverReward();
     f.Advance(0.4);
     EXPECT_TRUE(f.host.isShowing);
-    EXPECT_TRUE(f.host.pausedDialog->isShowing);
+    EXPECT_TRUE(f.host.GetPausedDialog()->isShowing);
     EXPECT_EQ(f.data.GetHintCount(), hints + 1);
     EXPECT_EQ(SavedState(f).value("hintCount", -1), hints + 1);
     EXPECT_EQ(f.dash.hintText, hints + 1);
@@ -169,9 +169,9 @@ TEST(OffersTest, ARewardThatComesAfterTheVideoClosedStillGrantsWhileTheOfferWait
         isToast ? f.host.ShowShuffleToast() : f.host.ShowShuffleDialog();
         f.Advance(0.4);
         DialogsScreen::DialogButton& watch =
-            isToast ? f.host.shuffleToast->GetWatchVideoButton() : f.host.shuffleDialog->GetWatchVideoButton();
+            isToast ? f.host.GetShuffleToast()->GetWatchVideoButton() : f.host.shuffleDialog->GetWatchVideoButton();
         DialogsScreen::DialogButton& exit =
-            isToast ? f.host.shuffleToast->GetExitButton() : f.host.shuffleDialog->GetExitButton();
+            isToast ? f.host.GetShuffleToast()->GetExitButton() : f.host.shuffleDialog->GetExitButton();
         f.Tap(watch);
         f.Advance(5);  // the video plays
         f.ads.Close();
@@ -271,7 +271,7 @@ TEST(OffersTest, ShuffleToastSlidesUpAndItsVideoGivesTheRemoteReward) {
     FixtureOptions options;
     options.remoteValues = {{"message_text", "Three shuffles for one video!"}, {"message_reward", 3}};
     DialogsFixture f(options);
-    DialogsScreen::ShuffleToast& toast = *f.host.shuffleToast;
+    DialogsScreen::ShuffleToast& toast = *f.host.GetShuffleToast();
     EXPECT_FALSE(toast.IsActive());
     EXPECT_LT(toast.hiddenPos.y + DialogsScreen::ShuffleToast::DESIGN_SIZE.y / 2, f.host.toastBaseHiddenYPos);
     EXPECT_GT(toast.shownPos.y - DialogsScreen::ShuffleToast::DESIGN_SIZE.y / 2, f.host.toastBaseHiddenYPos);
@@ -320,11 +320,11 @@ TEST(OffersTest, ShuffleToastWithoutARewardOrAMessageShowsButItsButtonDoesNothin
         const int shuffles = f.data.GetShuffleCount();
         f.host.ShowShuffleToast();
         f.Advance(0.4);
-        EXPECT_TRUE(f.host.shuffleToast->IsActive()) << c.name;
-        f.Tap(f.host.shuffleToast->GetWatchVideoButton());
+        EXPECT_TRUE(f.host.GetShuffleToast()->IsActive()) << c.name;
+        f.Tap(f.host.GetShuffleToast()->GetWatchVideoButton());
         EXPECT_TRUE(f.ads.placements.empty()) << c.name;
-        EXPECT_TRUE(f.host.shuffleToast->IsActive()) << c.name;
-        f.Tap(f.host.shuffleToast->GetExitButton());
+        EXPECT_TRUE(f.host.GetShuffleToast()->IsActive()) << c.name;
+        f.Tap(f.host.GetShuffleToast()->GetExitButton());
         f.Advance(0.4);
         EXPECT_FALSE(f.host.isShowing) << c.name;
         EXPECT_EQ(f.data.GetShuffleCount(), shuffles) << c.name;
@@ -342,7 +342,7 @@ TEST(OffersTest, ShuffleToastWaitsItsIntervalFromTheLastHideAndItsLevel) {
     f.host.pendingToastList.clear();
     f.host.ShowShuffleToast();
     f.Advance(0.4);
-    f.Tap(f.host.shuffleToast->GetExitButton());
+    f.Tap(f.host.GetShuffleToast()->GetExitButton());
     f.Advance(0.4);
     f.host.AddShuffleToastToPendingListIfNeeded();
     EXPECT_TRUE(f.host.pendingToastList.empty()) << "5 s have not passed since the toast was hidden";

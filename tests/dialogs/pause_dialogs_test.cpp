@@ -18,7 +18,7 @@ TEST(PausedDialogTest, ResumeShowsTheBoardAtOnceAndPlayGoesOnAfterTheFade) {
     f.host.ShowPausedDialog();
     EXPECT_EQ(f.Count(f.PlayedClips(), "click"), 1);
     f.Advance(0.5);
-    f.Tap(f.host.pausedDialog->GetResumeButton());
+    f.Tap(f.host.GetPausedDialog()->GetResumeButton());
     EXPECT_EQ(f.gameScreen.calls, (std::vector<std::string>{"OnShowOrHideUI(false)"}));
     // The game screen reads no touches and runs no countdown while the host shows.
     EXPECT_TRUE(f.host.isShowing);
@@ -36,11 +36,11 @@ TEST(PausedDialogTest, StartOverRestartsTheLevelAndTheToastFollows) {
     f.data.SetLevelNum(32);
     f.host.ShowPausedDialog();
     f.Advance(0.5);
-    f.Tap(f.host.pausedDialog->GetStartOverButton());
+    f.Tap(f.host.GetPausedDialog()->GetStartOverButton());
     EXPECT_EQ(f.host.pendingToastList.size(), 1u);
     f.Advance(0.3);
     EXPECT_EQ(f.gameScreen.calls, (std::vector<std::string>{"ClearAndStartLevel"}));
-    EXPECT_TRUE(f.host.shuffleToast->IsActive());
+    EXPECT_TRUE(f.host.GetShuffleToast()->IsActive());
     EXPECT_TRUE(f.host.pendingToastList.empty());
 }
 

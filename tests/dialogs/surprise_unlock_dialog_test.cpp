@@ -14,16 +14,16 @@ using DialogsScreen::SurpriseUnlockDialog;
 class SurpriseUnlockFixture : public DialogsFixture {
 public:
     SurpriseUnlockFixture() {
-        dialog = dynamic_cast<SurpriseUnlockDialog*>(host.surpriseUnlockDialog);
+        dialog = dynamic_cast<SurpriseUnlockDialog*>(host.GetSurpriseUnlockDialog());
         if (!dialog) {
             owned = std::make_unique<SurpriseUnlockDialog>(*host.GetSafeAreaNode(), host.GetArt(), host.GetCatalogue());
             owned->Init(host);
             owned->OnLanguageChanged(false);
-            host.surpriseUnlockDialog = owned.get();
+            host.SetSurpriseUnlockDialog(owned.get());
             dialog = owned.get();
         }
     }
-    ~SurpriseUnlockFixture() { host.surpriseUnlockDialog = nullptr; }
+    ~SurpriseUnlockFixture() { host.SetSurpriseUnlockDialog(nullptr); }
 
     void ShowAndSettle() {
         host.ShowSurpriseUnlockDialog();

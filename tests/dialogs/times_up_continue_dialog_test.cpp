@@ -25,7 +25,7 @@ float VisibleDegrees(const DialHalfNode& half) {
 
 TEST(TimesUpContinueDialogTest, DialCountsDownAndTheLoseDialogFollowsAheadOfTheQueue) {
     DialogsFixture f;
-    TimesUpContinueDialog& dialog = *f.host.timesUpContinueDialog;
+    TimesUpContinueDialog& dialog = *f.host.GetTimesUpContinueDialog();
     f.host.AddToPendingDialogList(Constants::DialogType::WP_UNLOCK, false);
     f.host.ShowTimesUpContinueDialog();
     EXPECT_EQ(f.Count(f.PlayedClips(), "nope"), 1);
@@ -51,7 +51,7 @@ TEST(TimesUpContinueDialogTest, DialCountsDownAndTheLoseDialogFollowsAheadOfTheQ
     EXPECT_NEAR(f.clock.GetGameTime() - start, 6.0, 0.05);
     EXPECT_EQ(f.host.pendingDialogList.front(), Constants::DialogType::LEVEL_LOSE);
     f.Advance(0.3);
-    EXPECT_TRUE(f.host.levelLoseDialog->IsActive());
+    EXPECT_TRUE(f.host.GetLevelLoseDialog()->IsActive());
     EXPECT_EQ(f.host.pendingDialogList, (std::vector<Constants::DialogType>{Constants::DialogType::WP_UNLOCK}));
     EXPECT_TRUE(f.gameScreen.calls.empty());
 }
@@ -91,7 +91,7 @@ TEST(TimesUpContinueDialogTest, VideoOutcomesDecideExactlyOnce) {
     };
     for (const AdStory& story : stories) {
         DialogsFixture f;
-        TimesUpContinueDialog& dialog = *f.host.timesUpContinueDialog;
+        TimesUpContinueDialog& dialog = *f.host.GetTimesUpContinueDialog();
         f.host.ShowTimesUpContinueDialog();
         f.Advance(0.4);
         f.Tap(dialog.GetContinueButton());
@@ -100,14 +100,14 @@ TEST(TimesUpContinueDialogTest, VideoOutcomesDecideExactlyOnce) {
         story.play(f);
         f.Advance(2.0);
         EXPECT_EQ(f.gameScreen.Count("ExtendTimeAndContinueLevel"), story.isExtended ? 1 : 0) << story.name;
-        EXPECT_EQ(f.host.levelLoseDialog->IsActive(), !story.isExtended) << story.name;
+        EXPECT_EQ(f.host.GetLevelLoseDialog()->IsActive(), !story.isExtended) << story.name;
         EXPECT_FALSE(dialog.IsActive()) << story.name;
     }
 }
 
 TEST(TimesUpContinueDialogTest, ClosedEarlyLosesOnlyAfterTheGrace) {
     DialogsFixture f;
-    TimesUpContinueDialog& dialog = *f.host.timesUpContinueDialog;
+    TimesUpContinueDialog& dialog = *f.host.GetTimesUpContinueDialog();
     f.host.ShowTimesUpContinueDialog();
     f.Advance(0.4);
     f.Tap(dialog.GetContinueButton());
@@ -120,7 +120,7 @@ TEST(TimesUpContinueDialogTest, ClosedEarlyLosesOnlyAfterTheGrace) {
 
 TEST(TimesUpContinueDialogTest, FailedVideoResumesTheDialWhereItStopped) {
     DialogsFixture f;
-    TimesUpContinueDialog& dialog = *f.host.timesUpContinueDialog;
+    TimesUpContinueDialog& dialog = *f.host.GetTimesUpContinueDialog();
     f.host.ShowTimesUpContinueDialog();
     f.Advance(0.4);
     f.Advance(2.0);
@@ -138,7 +138,7 @@ TEST(TimesUpContinueDialogTest, FailedVideoResumesTheDialWhereItStopped) {
 
 TEST(TimesUpContinueDialogTest, ContinueButtonFollowsVideoReadiness) {
     DialogsFixture f;
-    TimesUpContinueDialog& dialog = *f.host.timesUpContinueDialog;
+    TimesUpContinueDialog& dialog = *f.host.GetTimesUpContinueDialog();
     f.ads.isReady = false;
     f.host.ShowTimesUpContinueDialog();
     f.Advance(0.4);
@@ -162,7 +162,7 @@ TEST(TimesUpContinueDialogTest, PressDuringThePopInIsIgnored) {
     DialogsFixture f;
     f.host.ShowTimesUpContinueDialog();
     f.Frames(5);
-    f.Tap(f.host.timesUpContinueDialog->GetContinueButton());
+    f.Tap(f.host.GetTimesUpContinueDialog()->GetContinueButton());
     EXPECT_TRUE(f.ads.placements.empty());
     EXPECT_EQ(f.device.GetHapticCount(), 0);
 }

@@ -2,11 +2,16 @@
 // start-up onto the saved level, a level played through touches to the win
 // dialog and on to the next level, the dialogs' order after a time-out, the
 // offer dialogs' alternation, the autoplay bot and --show.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
+#include "devtools/autoplay_bot.h"
+#include "devtools/game_dev_tools.h"
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
@@ -18,17 +23,12 @@
 #include "dialogs/paused_temp_dialog.h"
 #include "dialogs/times_up_continue_dialog.h"
 #include "engine/button_node.h"
-#include "game_screen/autoplay_bot.h"
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/time_indicator.h"
 #include "game_screen/tooltips.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
+#include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -106,14 +106,14 @@ TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
     ASSERT_TRUE(ClearBoardByTouch(s));
-    ASSERT_TRUE(s.RunUntil([&] { return host.levelWinDialog->isShowing; }, 5));
+    ASSERT_TRUE(s.RunUntil([&] { return host.GetLevelWinDialog()->isShowing; }, 5));
     EXPECT_EQ(SavedState(s)["levelIndex"], 1) << "the won level is saved before the dialog closes";
     EXPECT_EQ(CountEvents(s, "puzzle_complete"), 1);
     // The next-level button opens once the next icon set has loaded and the rewards have flown.
-    DialogsScreen::DialogButton& next = host.levelWinDialog->GetNextLevelButton();
+    DialogsScreen::DialogButton& next = host.GetLevelWinDialog()->GetNextLevelButton();
     ASSERT_TRUE(s.RunUntil(
         [&] {
-            if (!host.levelWinDialog->isShowing) return true;
+            if (!host.GetLevelWinDialog()->isShowing) return true;
             s.TapNode(next);
             return false;
         },
@@ -132,14 +132,14 @@ TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
     gsm.ClearAndStartLevel();
     s.Advance(1.2);
     gsm.GetTimeIndicator().StartLevel(0.1f, 20);
-    ASSERT_TRUE(s.RunUntil([&] { return host.timesUpContinueDialog->isShowing; }, 3));
+    ASSERT_TRUE(s.RunUntil([&] { return host.GetTimesUpContinueDialog()->isShowing; }, 3));
     host.AddToPendingDialogList(Constants::DialogType::WP_UNLOCK, false);
     // Nobody presses continue: the dial runs out and the lose dialog comes first.
-    ASSERT_TRUE(s.RunUntil([&] { return host.levelLoseDialog->isShowing; }, 8));
+    ASSERT_TRUE(s.RunUntil([&] { return host.GetLevelLoseDialog()->isShowing; }, 8));
     EXPECT_FALSE(host.pendingDialogList.empty()) << "the queued dialog waits behind the lose dialog";
     EXPECT_EQ(host.pendingDialogList.front(), Constants::DialogType::WP_UNLOCK);
     // Start over: the same level from a fresh board.
-    s.TapNode(host.levelLoseDialog->GetStartOverButton());
+    s.TapNode(host.GetLevelLoseDialog()->GetStartOverButton());
     ASSERT_TRUE(s.RunUntil([&] { return gsm.IsGameActive(); }, 5));
     EXPECT_EQ(gsm.GetLevelParams().levelNum, 5);
     EXPECT_GT(gsm.GetTimeIndicator().GetCurrentSeconds(), 100.0f);
@@ -151,11 +151,11 @@ TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
     GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
     DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
     s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::PAUSE));
-    ASSERT_TRUE(s.RunUntil([&] { return host.pausedDialog->isShowing; }, 2));
+    ASSERT_TRUE(s.RunUntil([&] { return host.GetPausedDialog()->isShowing; }, 2));
     const float left = gsm.GetTimeIndicator().GetCurrentSeconds();
     s.Advance(30);
     EXPECT_FLOAT_EQ(gsm.GetTimeIndicator().GetCurrentSeconds(), left);
-    s.TapNode(host.pausedDialog->GetResumeButton());
+    s.TapNode(host.GetPausedDialog()->GetResumeButton());
     ASSERT_TRUE(s.RunUntil([&] { return !host.IsShowing(); }, 2));
     EXPECT_NEAR(gsm.GetTimeIndicator().GetCurrentSeconds(), left, 0.05f) << "the clock waited for the fade-out";
     EXPECT_TRUE(gsm.GetBoard().GetTilesContainer().IsActive());
@@ -231,7 +231,7 @@ TEST(GameScenarioTest, AutoplayPlaysItsAttemptsAndTheRecordAgrees) {
     options.autoplayAttempts = 3;
     Scenario s(options);
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, 300));
-    const GameScreen::AutoplayStats& stats = s.GetGame().GetAutoplayBot()->GetStats();
+    const DevTools::AutoplayStats& stats = DevTools::GameDevTools::Of(s.GetGame())->GetAutoplayBot()->GetStats();
     EXPECT_EQ(stats.levels, 3);
     EXPECT_EQ(stats.won + stats.lost, 3);
     EXPECT_EQ(SavedState(s)["levelIndex"], stats.won);
@@ -240,7 +240,9 @@ TEST(GameScenarioTest, AutoplayPlaysItsAttemptsAndTheRecordAgrees) {
     EXPECT_EQ(CountEvents(s, "puzzle_complete"), stats.won + 1);
     EXPECT_GT(stats.frames, 0);
     EXPECT_GT(stats.updateP99Micros, 0);
-    EXPECT_NE(s.GetGame().GetAutoplayBot()->GetSummaryLine().find("autoplay: levels=3 won="), std::string::npos);
+    EXPECT_NE(
+        DevTools::GameDevTools::Of(s.GetGame())->GetAutoplayBot()->GetSummaryLine().find("autoplay: levels=3 won="),
+        std::string::npos);
     EXPECT_EQ(s.GetGame().GetExitCode(), 0);
 }
 
@@ -251,19 +253,19 @@ TEST(GameScenarioTest, ShowOpensEachNamedDialogOrTip) {
         std::function<bool(Host&, GameScreen::GameScreenManager&)> isOpen;
     };
     const Case cases[] = {
-        {"pause", [](Host& h, auto&) { return h.pausedDialog->isShowing; }},
+        {"pause", [](Host& h, auto&) { return h.GetPausedDialog()->isShowing; }},
         {"leveljump", [](Host& h, auto&) { return h.pausedTempDialog->isShowing; }},
-        {"win", [](Host& h, auto&) { return h.levelWinDialog->isShowing; }},
-        {"continue", [](Host& h, auto&) { return h.timesUpContinueDialog->isShowing; }},
-        {"lose", [](Host& h, auto&) { return h.levelLoseDialog->isShowing; }},
+        {"win", [](Host& h, auto&) { return h.GetLevelWinDialog()->isShowing; }},
+        {"continue", [](Host& h, auto&) { return h.GetTimesUpContinueDialog()->isShowing; }},
+        {"lose", [](Host& h, auto&) { return h.GetLevelLoseDialog()->isShowing; }},
         {"tooltip-moves", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
         {"tooltip-customize", [](Host&, GameScreen::GameScreenManager& g) { return g.GetTooltips().IsShowing(); }},
         {"chest", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_CHEST_ROOM; }},
         {"freegift", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_FREE_GIFT_ROOM; }},
         {"surprise", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_SURPRISE_ROOM; }},
         {"tutorial", [](Host&, auto& g) { return g.GetScreenState() == Constants::ScreenState::GAME_TUTORIAL_ROOM; }},
-        {"surpriseunlock", [](Host& h, auto&) { return h.surpriseUnlockDialog->isShowing; }},
-        {"daily", [](Host& h, auto&) { return h.dailyRewardDialog->isShowing; }},
+        {"surpriseunlock", [](Host& h, auto&) { return h.GetSurpriseUnlockDialog()->isShowing; }},
+        {"daily", [](Host& h, auto&) { return h.GetDailyRewardDialog()->isShowing; }},
     };
     for (const Case& c : cases) {
         ScenarioOptions options = Vandelorp::Testing::TutorialDone();

@@ -104,7 +104,7 @@ TEST(RewardsScenarioTest, AWonLevelsRewardsAreSavedBeforeTheWinDialogClosesAndPa
     Game g(Player(0));
     const int hints = g.Data().GetHintCount(), shuffles = g.Data().GetShuffleCount();
     ASSERT_TRUE(g.ClearBoardByTouch());
-    DialogsScreen::LevelWinDialog& win = *g.Host().levelWinDialog;
+    DialogsScreen::LevelWinDialog& win = *g.Host().GetLevelWinDialog();
     ASSERT_TRUE(g.s.RunUntil([&] { return win.isShowing; }, 5));
     ASSERT_EQ(win.progIndicatorTargetPerc, 1.0f) << "every star of the board collected";
     // The dialog is still up: the file already holds the new level and both rewards.
@@ -135,7 +135,7 @@ TEST(RewardsScenarioTest, TheDailyGiftIsSavedWhenChosenAndItsDoublingWhenTheVide
     // Last taken two days ago: due today.
     Game g(Player(7, {{"dailyRewardReceivedTime", Utils::Helper::GetUnixTimeSeconds() - 2 * 86400}}, LATE_REWARDS));
     ASSERT_TRUE(g.WaitForVideo());
-    auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(g.Host().dailyRewardDialog);
+    auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(g.Host().GetDailyRewardDialog());
     ASSERT_TRUE(g.s.RunUntil([&] { return daily->isShowing; }, 12));
     const int shuffles = g.Data().GetShuffleCount();
     g.Tap(daily->GetGiftButton(0), 0.1);

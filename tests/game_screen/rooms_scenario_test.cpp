@@ -4,14 +4,18 @@
 // surprise tile's unlock dialog (declined, or its video opening the room
 // that is then cleared), the tutorial on a fresh install and from the
 // header, and the daily reward at the tenth second of a level past level 7.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
 
 #include "board/board.h"
-#include "core/helper.h"
 #include "board/board_helper.h"
 #include "board/board_tile.h"
 #include "board/board_tile_view.h"
+#include "core/helper.h"
 #include "data/data_manager.h"
+#include "devtools/rooms_autoplay.h"
 #include "dialogs/daily_reward_dialog.h"
 #include "dialogs/daily_reward_gift_button.h"
 #include "dialogs/dialog_button.h"
@@ -26,21 +30,16 @@
 #include "game_screen/game_screen_manager.h"
 #include "game_screen/time_indicator.h"
 #include "game_screen/wallpaper.h"
+#include "harness/scenario.h"
 #include "menus/nav_screen_manager.h"
 #include "rooms/chest_room.h"
 #include "rooms/chest_room_chest.h"
 #include "rooms/free_gift_room.h"
-#include "rooms/rooms_autoplay.h"
 #include "rooms/surprise_room.h"
 #include "rooms/surprise_room_board.h"
 #include "rooms/tutorial_room.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_overlay.h"
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <fstream>
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -167,7 +166,7 @@ TEST(RoomsScenarioTest, ThreeKeysOpenTheChestRoomAndLeavingItGoesOnWithTheLevel)
     EXPECT_EQ(g.Screen().GetTimeIndicator().GetCurrentSeconds(), timeInRoom);  // the countdown waits in the room
     Utils::RandomSource rng(3);
     for (int n = 0; n < 6 && g.State() == ScreenState::GAME_CHEST_ROOM; ++n) {
-        if (Engine::SceneNode* next = GameScreen::RoomsAutoplay::NextChestRoomTap(room, false, rng)) {
+        if (Engine::SceneNode* next = DevTools::RoomsAutoplay::NextChestRoomTap(room, false, rng)) {
             g.Tap(*next, 1.0);
         } else {
             g.s.Advance(0.5);
@@ -213,7 +212,7 @@ TEST(RoomsScenarioTest, TheFreeGiftRoomIsLeftOnlyWhenNoVideoShows) {
 TEST(RoomsScenarioTest, TheSurpriseTileAsksAndADeclineContinuesTheLevel) {
     Game g(SurpriseLevel());
     ASSERT_TRUE(g.MatchSpecialPair(Constants::TILE_TYPE_SURPRISE));
-    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().surpriseUnlockDialog);
+    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().GetSurpriseUnlockDialog());
     ASSERT_TRUE(g.s.RunUntil([&] { return unlock->isShowing; }, 5));
     g.Tap(unlock->GetLoseRewardsButton(), 1.5);
     EXPECT_FALSE(g.Host().IsShowing());
@@ -226,7 +225,7 @@ TEST(RoomsScenarioTest, TheSurpriseVideoOpensTheRoomWhoseRewardsReachTheDashAtTh
     Game g(SurpriseLevel());
     ASSERT_TRUE(g.WaitForVideo());
     ASSERT_TRUE(g.MatchSpecialPair(Constants::TILE_TYPE_SURPRISE));
-    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().surpriseUnlockDialog);
+    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().GetSurpriseUnlockDialog());
     ASSERT_TRUE(g.s.RunUntil([&] { return unlock->isShowing; }, 5));
     g.Tap(unlock->GetWatchVideoButton());
     ASSERT_TRUE(g.WatchVideoToTheEnd());
@@ -250,7 +249,7 @@ TEST(RoomsScenarioTest, TheSurpriseVideoOpensTheRoomWhoseRewardsReachTheDashAtTh
     EXPECT_EQ(g.Data().GetHintCount(), hintsBefore - 1);
     GameScreen::SurpriseRoom& room = g.Screen().GetSurpriseRoom();
     for (int n = 0; n < 400 && g.State() == ScreenState::GAME_SURPRISE_ROOM; ++n) {
-        const auto move = GameScreen::RoomsAutoplay::NextSurpriseRoomMove(room);
+        const auto move = DevTools::RoomsAutoplay::NextSurpriseRoomMove(room);
         if (move.tile) {
             g.Tap(*move.tile, 0.15);
         } else if (move.isShuffleNeeded) {
@@ -273,14 +272,14 @@ TEST(RoomsScenarioTest, TheSurpriseVideoOpensTheRoomWhoseRewardsReachTheDashAtTh
 TEST(RoomsScenarioTest, TheWinWaitsWhileTheSurpriseUnlockDialogIsOpen) {
     Game g(SurpriseLevel());
     ASSERT_TRUE(g.MatchSpecialPair(Constants::TILE_TYPE_SURPRISE));
-    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().surpriseUnlockDialog);
+    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(g.Host().GetSurpriseUnlockDialog());
     ASSERT_TRUE(g.s.RunUntil([&] { return unlock->isShowing; }, 5));
     g.Screen().OnBoardComplete();  // the last pair's stars landed meanwhile
     g.s.Advance(3.0);
-    EXPECT_FALSE(g.Host().levelWinDialog->isShowing);
+    EXPECT_FALSE(g.Host().GetLevelWinDialog()->isShowing);
     EXPECT_EQ(g.Screen().GetWinCount(), 0);
     g.Tap(unlock->GetLoseRewardsButton());
-    EXPECT_TRUE(g.s.RunUntil([&] { return g.Host().levelWinDialog->isShowing; }, 5));
+    EXPECT_TRUE(g.s.RunUntil([&] { return g.Host().GetLevelWinDialog()->isShowing; }, 5));
 }
 
 TEST(RoomsScenarioTest, AFreshInstallPlaysTheTutorialOnceAndTheHeaderOpensItAgain) {
@@ -292,7 +291,7 @@ TEST(RoomsScenarioTest, AFreshInstallPlaysTheTutorialOnceAndTheHeaderOpensItAgai
     GameScreen::TutorialRoom& room = g.Screen().GetTutorialRoom();
     g.s.Advance(2.5);
     for (int n = 0; n < 200 && g.State() == ScreenState::GAME_TUTORIAL_ROOM; ++n) {
-        if (Engine::SceneNode* tile = GameScreen::RoomsAutoplay::NextTutorialRoomTap(room)) {
+        if (Engine::SceneNode* tile = DevTools::RoomsAutoplay::NextTutorialRoomTap(room)) {
             g.Tap(*tile, 0.4);
         } else {
             g.s.Advance(0.4);
@@ -323,7 +322,7 @@ TEST(RoomsScenarioTest, TheDailyRewardComesAtTheTenthSecondPastLevelSevenOncePer
     for (const Case c : {Case{6, false}, Case{7, true}}) {
         SCOPED_TRACE("level " + std::to_string(c.levelIndex + 1));
         Game g(Player(c.levelIndex));
-        auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(g.Host().dailyRewardDialog);
+        auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(g.Host().GetDailyRewardDialog());
         g.s.Advance(7.0);
         EXPECT_FALSE(daily->isShowing);
         g.s.Advance(3.5);

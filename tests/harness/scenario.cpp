@@ -1,18 +1,19 @@
 #include "harness/scenario.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
 #include "data/local_data.h"
+#include "devtools/game_dev_tools.h"
 #include "engine/scene.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
 #include "engine/text_node.h"
 #include "services/simulated_ad_overlay.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <fstream>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace Vandelorp::Testing {
 
@@ -60,6 +61,7 @@ Scenario::Scenario(ScenarioOptions options) {
     cl.isAutoplayHints = options.isAutoplayHints;
     cl.showName = options.showName;
     game = std::make_unique<App::Game>(cl);
+    game->AttachTools(std::make_unique<DevTools::GameDevTools>());
     std::string error;
     if (!game->Init(error)) throw std::runtime_error("the game did not start: " + error);
     game->GetEngine().StartGame(*game);

@@ -24,14 +24,15 @@ set(layers
   "game_screen:core engine board content data services device dialogs rooms"
   "menus:core engine content data services device dialogs game_screen"
   "app:core engine board content data services device dialogs rooms game_screen menus"
+  "devtools:core engine board content data services device dialogs rooms game_screen menus app"
 )
 # Folders outside the game's libraries: the program's entry (app/main.cpp),
 # the developer programs, the benchmarks and the fuzz targets.
 set(programs
-  "app/main.cpp:core engine board content data services device dialogs rooms game_screen menus app"
+  "app/main.cpp:core engine board content data services device dialogs rooms game_screen menus app devtools"
   "tools/board_tool:core engine board board_tool"
   "tools/cloud_dev:core cloud_dev"
-  "bench:core engine board content data services device dialogs rooms game_screen menus app"
+  "bench:core engine board content data services device dialogs rooms game_screen menus app devtools"
   "fuzz:core engine content data"
 )
 

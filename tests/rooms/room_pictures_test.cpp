@@ -31,8 +31,8 @@ protected:
     }
     void TearDown() override {
         DialogsScreen::DialogsScreenManager& host = GetGame().GetDialogsScreenManager();
-        if (host.dailyRewardDialog == daily.get()) host.dailyRewardDialog = nullptr;
-        if (host.surpriseUnlockDialog == surpriseUnlock.get()) host.surpriseUnlockDialog = nullptr;
+        if (host.GetDailyRewardDialog() == daily.get()) host.SetDailyRewardDialog(nullptr);
+        if (host.GetSurpriseUnlockDialog() == surpriseUnlock.get()) host.SetSurpriseUnlockDialog(nullptr);
         // Before the engine whose routines and tweens they use.
         daily.reset();
         surpriseUnlock.reset();
@@ -42,17 +42,17 @@ protected:
     // The game's dialog host, with the reward dialogs plugged in where it has none yet.
     DialogsScreen::DialogsScreenManager& Dialogs() {
         DialogsScreen::DialogsScreenManager& host = GetGame().GetDialogsScreenManager();
-        if (!host.dailyRewardDialog) {
+        if (!host.GetDailyRewardDialog()) {
             daily = std::make_unique<DialogsScreen::DailyRewardDialog>(*host.GetSafeAreaNode(), host.GetArt(),
                                                                        host.GetCatalogue());
             daily->Init(host);
-            host.dailyRewardDialog = daily.get();
+            host.SetDailyRewardDialog(daily.get());
         }
-        if (!host.surpriseUnlockDialog) {
+        if (!host.GetSurpriseUnlockDialog()) {
             surpriseUnlock = std::make_unique<DialogsScreen::SurpriseUnlockDialog>(*host.GetSafeAreaNode(),
                                                                                    host.GetArt(), host.GetCatalogue());
             surpriseUnlock->Init(host);
-            host.surpriseUnlockDialog = surpriseUnlock.get();
+            host.SetSurpriseUnlockDialog(surpriseUnlock.get());
         }
         host.OnLanguageChanged(false);
         return host;
@@ -168,7 +168,7 @@ TEST_F(RoomPicturesTest, TutorialSteps) {
 
 TEST_F(RoomPicturesTest, DailyRewardDialog) {
     DialogsScreen::DialogsScreenManager& host = Dialogs();
-    auto* dialog = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.dailyRewardDialog);
+    auto* dialog = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.GetDailyRewardDialog());
     ASSERT_NE(dialog, nullptr);
     host.ShowDailyRewardDialog();
     scenario->Advance(0.4);

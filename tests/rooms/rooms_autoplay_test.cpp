@@ -1,6 +1,6 @@
 // The autoplay bot's choices lead every room to its end when they are tapped
 // as the bot taps them, through the touch path.
-#include "rooms/rooms_autoplay.h"
+#include "devtools/rooms_autoplay.h"
 
 #include "board/board_helper.h"
 #include "dialogs/dialog_button.h"
@@ -18,7 +18,7 @@
 namespace Vandelorp::Testing {
 namespace {
 
-using GameScreen::RoomsAutoplay;
+using DevTools::RoomsAutoplay;
 
 class RoomsAutoplayTest : public RoomFixture {
 protected:

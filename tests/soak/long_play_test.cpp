@@ -5,20 +5,20 @@
 // the sanitizers it finds memory errors and leaks; here it checks that what
 // the game keeps alive (scene nodes, running tweens and routines) does not
 // grow from the early attempts to the last ones.
-#include "harness/scenario.h"
-
-#include "data/local_data.h"
-#include "engine/engine.h"
-#include "engine/scene_node.h"
-#include "game_screen/autoplay_bot.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
+
+#include "data/local_data.h"
+#include "devtools/autoplay_bot.h"
+#include "devtools/game_dev_tools.h"
+#include "engine/engine.h"
+#include "engine/scene_node.h"
+#include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -101,17 +101,17 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
     std::vector<Live> samples;
     {
         Scenario s(SoakOptions(dir));
-        GameScreen::AutoplayBot* bot = s.GetGame().GetAutoplayBot();
+        DevTools::AutoplayBot* bot = DevTools::GameDevTools::Of(s.GetGame())->GetAutoplayBot();
         ASSERT_NE(bot, nullptr);
         bot->SetOutput({});
         Engine::Engine& engine = s.GetEngine();
-        bot->GetOptions().onAttemptEnd = [&](const GameScreen::AutoplayAttempt&) {
+        bot->GetOptions().onAttemptEnd = [&](const DevTools::AutoplayAttempt&) {
             samples.push_back(
                 {Engine::SceneNode::GetLiveCount(), engine.GetTweens().GetActiveCount(), engine.GetRoutines().GetRunningCount()});
         };
         ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, ATTEMPTS * 120.0));
         ASSERT_TRUE(bot->IsSucceeded()) << bot->GetSummaryLine();
-        const GameScreen::AutoplayStats& stats = bot->GetStats();
+        const DevTools::AutoplayStats& stats = bot->GetStats();
         std::printf("%s\n", bot->GetSummaryLine().c_str());
         EXPECT_EQ(stats.levels, ATTEMPTS);
         // The run went through wins, videos (the offers and the toast) and special pairs.

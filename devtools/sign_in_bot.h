@@ -29,7 +29,7 @@ namespace Vandelorp::Device {
 class AlertsManager;
 }  // namespace Vandelorp::Device
 
-namespace Vandelorp::App {
+namespace Vandelorp::DevTools {
 
 class SignInBot {
 public:
@@ -76,4 +76,4 @@ private:
     bool isSucceeded = false;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

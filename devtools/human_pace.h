@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-namespace Vandelorp::App {
+namespace Vandelorp::DevTools {
 
 class HumanPace {
 public:
@@ -36,4 +36,4 @@ private:
     std::mt19937_64 engine;
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

@@ -1,10 +1,10 @@
-#include "app/human_pace.h"
+#include "devtools/human_pace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace Vandelorp::App {
+namespace Vandelorp::DevTools {
 
 double HumanPace::Uniform() { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
 
@@ -20,4 +20,4 @@ double HumanPace::Next(double plannedSeconds, int tilesOnBoard) {
     return seconds;
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

@@ -1,11 +1,6 @@
-#include "app/balance_report.h"
+#include "devtools/balance_report.h"
 
-#include "app/game.h"
-#include "app/human_pace.h"
-#include "data/local_data.h"
-#include "app/settings_file.h"
-#include "board/board.h"
-#include "board/board_helper.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
-namespace Vandelorp::App {
+#include "app/game.h"
+#include "app/settings_file.h"
+#include "board/board.h"
+#include "board/board_helper.h"
+#include "data/local_data.h"
+#include "devtools/game_dev_tools.h"
+#include "devtools/human_pace.h"
+
+namespace Vandelorp::DevTools {
+
+using App::CommandLine;
+using App::ReadSettingsObject;
+using App::SETTINGS_FILE_NAME;
 
 namespace {
 
@@ -61,7 +67,7 @@ std::uint64_t Mix(std::uint64_t x) {
 
 // --- LevelBalance ---------------------------------------------------------------
 
-void LevelBalance::Add(const GameScreen::AutoplayAttempt& attempt) {
+void LevelBalance::Add(const DevTools::AutoplayAttempt& attempt) {
     ++attempts;
     if (attempt.isWon) {
         ++wins;
@@ -105,9 +111,9 @@ std::uint64_t BalanceReport::AttemptSeed(std::uint64_t seed, int levelNum, int r
     return Mix(Mix(seed) ^ (static_cast<std::uint64_t>(levelNum) << 20) ^ static_cast<std::uint64_t>(run));
 }
 
-std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelNum, std::uint64_t seed,
-                                                                      const nlohmann::json& settings,
-                                                                      std::string& error) {
+std::optional<DevTools::AutoplayAttempt> BalanceReport::PlayAttempt(int levelNum, std::uint64_t seed,
+                                                                    const nlohmann::json& settings,
+                                                                    std::string& error) {
     AttemptFolder folder;
     if (!folder.isMade) {
         error = "no temporary folder for an attempt at " + folder.path.string();
@@ -120,25 +126,26 @@ std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelN
     std::ofstream(folder.path / "sdata" / "state.json") << player.ToJsonText();
     std::ofstream(folder.path / "settings.json") << settings.dump(2);
 
-    CommandLine cl;
+    App::CommandLine cl;
     cl.isHeadless = true;
     cl.dataDir = folder.path.string();
     cl.seed = seed;
     cl.autoplayAttempts = 1;
     cl.autoplayDelay = TAP_DELAY_SECONDS;
-    auto game = std::make_unique<Game>(cl);
+    auto game = std::make_unique<App::Game>(cl);
+    game->AttachTools(std::make_unique<GameDevTools>());
     if (!game->Init(error)) return std::nullopt;
     Engine::Engine& engine = game->GetEngine();
     engine.StartGame(*game);
 
-    GameScreen::AutoplayBot* bot = game->GetAutoplayBot();
+    AutoplayBot* bot = GameDevTools::Of(*game)->GetAutoplayBot();
     if (!bot) {
         error = "the bot did not start";
         return std::nullopt;
     }
-    std::optional<GameScreen::AutoplayAttempt> result;
+    std::optional<DevTools::AutoplayAttempt> result;
     auto pace = std::make_shared<HumanPace>(seed ^ 0x9ACEULL);
-    GameScreen::AutoplayBot::Options& options = bot->GetOptions();
+    DevTools::AutoplayBot::Options& options = bot->GetOptions();
     GameScreen::GameScreenManager& gsm = game->GetGameScreenManager();
     options.pace = [pace, &gsm](double planned) {
         // In play the eye searches the tiles left; in a dialog it only reads.
@@ -147,7 +154,7 @@ std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelN
         return pace->Next(planned, tiles);
     };
     options.missPercent = MISS_PERCENT;
-    options.onAttemptEnd = [&result](const GameScreen::AutoplayAttempt& attempt) { result = attempt; };
+    options.onAttemptEnd = [&result](const DevTools::AutoplayAttempt& attempt) { result = attempt; };
     bot->SetOutput({});  // the report prints its own lines
 
     const auto maxFrames = static_cast<std::int64_t>(MAX_ATTEMPT_SECONDS / Engine::Clock::HEADLESS_FRAME_DELTA);
@@ -202,7 +209,7 @@ int BalanceReport::Run(const CommandLine& cl, const std::function<void(const std
         balance.levelNum = level;
         for (int run = 0; run < cl.balanceRuns; ++run) {
             std::string error;
-            const std::optional<GameScreen::AutoplayAttempt> attempt =
+            const std::optional<DevTools::AutoplayAttempt> attempt =
                 PlayAttempt(level, AttemptSeed(seed, level, run), settings, error);
             if (!attempt) {
                 printError(error);
@@ -216,4 +223,4 @@ int BalanceReport::Run(const CommandLine& cl, const std::function<void(const std
     return status;
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

@@ -1,4 +1,4 @@
-#include "app/sign_in_bot.h"
+#include "devtools/sign_in_bot.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "menus/side_menu_button.h"
 #include "menus/side_menu_manager.h"
 
-namespace Vandelorp::App {
+namespace Vandelorp::DevTools {
 
 using SideMenuButtonType = Utils::Constants::SideMenuButtonType;
 
@@ -78,7 +78,7 @@ void SignInBot::Update() {
     switch (step) {
         case Step::WAIT_GAME:
             // The game screen is up, nothing covers it, the player is signed out.
-            if (!game.isGameScreenStarted() || game.dialogsScreenManager->isShowing ||
+            if (!game.isGameScreenStarted() || game.dialogsScreenManager->IsShowing() ||
                 game.alertsManager->IsShowingAlert())
                 return;
             if (game.dataManager->CheckIfAuthPropsSet()) {
@@ -108,7 +108,7 @@ void SignInBot::Update() {
                 Next(Step::TAP_SIGN_IN);
                 return;
             }
-            if (game.dialogsScreenManager->isShowing) return;  // the dialog is on its way
+            if (game.dialogsScreenManager->IsShowing()) return;  // the dialog is on its way
             if (const NavScreen::SideMenuButton* entry = menu.FindButton(SideMenuButtonType::SIGN_IN))
                 if (entry->GetButton() && menu.isShown && !menu.isTransitioning) Tap(*entry->GetButton());
             return;
@@ -146,4 +146,4 @@ void SignInBot::Update() {
     }
 }
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

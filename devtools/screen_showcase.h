@@ -20,8 +20,10 @@ class DialogsScreenManager;
 }
 
 namespace Vandelorp::GameScreen {
-
 class GameScreenManager;
+}
+
+namespace Vandelorp::DevTools {
 
 class ScreenShowcase {
 public:
@@ -29,8 +31,8 @@ public:
     // the board has been dealt by then.
     static constexpr double OPEN_DELAY_SECONDS = 1.0;
 
-    void Init(GameScreenManager& gameScreenManager, DialogsScreen::DialogsScreenManager& dialogsScreenManager,
-              Data::DataManager& dataManager);
+    void Init(GameScreen::GameScreenManager& gameScreenManager,
+              DialogsScreen::DialogsScreenManager& dialogsScreenManager, Data::DataManager& dataManager);
     void Register(const std::string& name, std::function<void()> open);
     bool IsKnown(const std::string& name) const { return openers.count(name) > 0; }
     std::vector<std::string> GetNames() const;
@@ -41,10 +43,10 @@ private:
     void RestartOnLevel(int levelNum);
     void RunOutOfTime();
 
-    GameScreenManager* gameScreenManager = nullptr;
+    GameScreen::GameScreenManager* gameScreenManager = nullptr;
     DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
     Data::DataManager* dataManager = nullptr;
     std::map<std::string, std::function<void()>> openers;
 };
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools

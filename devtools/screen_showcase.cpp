@@ -1,4 +1,4 @@
-#include "game_screen/screen_showcase.h"
+#include "devtools/screen_showcase.h"
 
 #include "board/board.h"
 #include "core/constants.h"
@@ -12,7 +12,12 @@
 #include "game_screen/tooltips.h"
 #include "rooms/tutorial_room.h"
 
-namespace Vandelorp::GameScreen {
+namespace Vandelorp::DevTools {
+
+using GameScreen::Dash;
+using GameScreen::GameScreenManager;
+using GameScreen::ProgIndicator;
+using GameScreen::TimeIndicator;
 
 using Utils::Constants;
 
@@ -92,4 +97,4 @@ void ScreenShowcase::RunOutOfTime() {
                                                         : gameScreenManager->GetLevelParams().extraSeconds);
 }
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools

@@ -38,8 +38,10 @@ class DialogsScreenManager;
 }
 
 namespace Vandelorp::GameScreen {
-
 class GameScreenManager;
+}
+
+namespace Vandelorp::DevTools {
 
 // One finished level attempt, as the bot saw it.
 struct AutoplayAttempt {
@@ -108,7 +110,7 @@ public:
     };
     struct Game {
         Engine::Engine* engine = nullptr;
-        GameScreenManager* gameScreenManager = nullptr;
+        GameScreen::GameScreenManager* gameScreenManager = nullptr;
         DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
         Data::DataManager* dataManager = nullptr;
         // The game screen is up and its first level started.
@@ -216,4 +218,4 @@ private:
     double videoClosedTime = -1e9;
 };
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools

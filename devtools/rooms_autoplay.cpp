@@ -1,4 +1,4 @@
-#include "rooms/rooms_autoplay.h"
+#include "devtools/rooms_autoplay.h"
 
 #include <vector>
 
@@ -17,7 +17,15 @@
 #include "rooms/tutorial_room.h"
 #include "rooms/tutorial_room_board.h"
 
-namespace Vandelorp::GameScreen {
+namespace Vandelorp::DevTools {
+
+using GameScreen::ChestRoom;
+using GameScreen::ChestRoomChest;
+using GameScreen::FreeGiftRoom;
+using GameScreen::SurpriseRoom;
+using GameScreen::SurpriseRoomBoard;
+using GameScreen::TutorialRoom;
+using GameScreen::TutorialRoomBoard;
 
 using Board::BoardHelper;
 using Board::BoardTile;
@@ -123,4 +131,4 @@ Engine::ButtonNode* RoomsAutoplay::NextSurpriseUnlockTap(const DialogsScreen::Su
     return &dialog.GetLoseRewardsButton();
 }
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools

@@ -19,20 +19,23 @@ class SurpriseUnlockDialog;
 }  // namespace Vandelorp::DialogsScreen
 
 namespace Vandelorp::GameScreen {
-
 class ChestRoom;
 class FreeGiftRoom;
 class SurpriseRoom;
 class TutorialRoom;
+}  // namespace Vandelorp::GameScreen
+
+namespace Vandelorp::DevTools {
 
 class RoomsAutoplay {
 public:
     // Null: nothing to tap now (a video or an animation is on; ask again later).
     // A closed chest while keys are left; the watch-video button while the
     // offer stands and a video is ready, else no thanks; continue at the end.
-    static Engine::SceneNode* NextChestRoomTap(const ChestRoom& room, bool isVideoReady, Utils::RandomSource& rng);
+    static Engine::SceneNode* NextChestRoomTap(const GameScreen::ChestRoom& room, bool isVideoReady,
+                                               Utils::RandomSource& rng);
     // The open button, then continue once the gift is out.
-    static Engine::SceneNode* NextFreeGiftRoomTap(const FreeGiftRoom& room);
+    static Engine::SceneNode* NextFreeGiftRoomTap(const GameScreen::FreeGiftRoom& room);
     // A tile of a joinable pair (the second one once the first is selected).
     // isShuffleNeeded: no pair is joinable and the board is quiet; the bot
     // then presses the dash's shuffle button (the room shuffles for free
@@ -41,9 +44,9 @@ public:
         Engine::SceneNode* tile = nullptr;
         bool isShuffleNeeded = false;
     };
-    static SurpriseMove NextSurpriseRoomMove(const SurpriseRoom& room);
+    static SurpriseMove NextSurpriseRoomMove(const GameScreen::SurpriseRoom& room);
     // The target tile during the script; after it, a tile of a joinable pair.
-    static Engine::SceneNode* NextTutorialRoomTap(const TutorialRoom& room);
+    static Engine::SceneNode* NextTutorialRoomTap(const GameScreen::TutorialRoom& room);
     // A gift, then the doubling video when one is ready, else exit.
     static Engine::ButtonNode* NextDailyRewardTap(const DialogsScreen::DailyRewardDialog& dialog, bool isVideoReady,
                                                   Utils::RandomSource& rng);
@@ -52,4 +55,4 @@ public:
                                                      bool isVideoReady);
 };
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools

@@ -5,18 +5,17 @@
 // summed up in one line.
 #pragma once
 
-#include "app/command_line.h"
-#include "game_screen/autoplay_bot.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace Vandelorp::App {
+#include "app/command_line.h"
+#include "devtools/autoplay_bot.h"
+
+namespace Vandelorp::DevTools {
 
 // What the attempts of one level came to.
 struct LevelBalance {
@@ -29,7 +28,7 @@ struct LevelBalance {
     int shuffles = 0;
     int specialPairs = 0;
 
-    void Add(const GameScreen::AutoplayAttempt& attempt);
+    void Add(const DevTools::AutoplayAttempt& attempt);
     double GetWinRate() const;
     // The median of the countdown at the wins (0 without a win).
     double GetMedianSecondsLeft() const;
@@ -55,14 +54,14 @@ public:
 
     // Plays one attempt of level `levelNum` in a fresh temporary data folder.
     // Nullopt, with the reason, when the game did not start or the bot could not finish.
-    static std::optional<GameScreen::AutoplayAttempt> PlayAttempt(int levelNum, std::uint64_t seed,
-                                                                  const nlohmann::json& settings, std::string& error);
+    static std::optional<DevTools::AutoplayAttempt> PlayAttempt(int levelNum, std::uint64_t seed,
+                                                                const nlohmann::json& settings, std::string& error);
 
     // The whole report for --balance: one line per level through `print`,
     // problems through `printError`. The exit status: 0, or 1 when an
     // attempt could not be played.
-    static int Run(const CommandLine& commandLine, const std::function<void(const std::string&)>& print,
+    static int Run(const App::CommandLine& commandLine, const std::function<void(const std::string&)>& print,
                    const std::function<void(const std::string&)>& printError);
 };
 
-}  // namespace Vandelorp::App
+}  // namespace Vandelorp::DevTools

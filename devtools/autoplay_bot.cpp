@@ -1,9 +1,14 @@
-#include "game_screen/autoplay_bot.h"
+#include "devtools/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
 #include "data/data_manager.h"
+#include "devtools/rooms_autoplay.h"
 #include "dialogs/daily_reward_dialog.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/dialogs_screen_manager.h"
@@ -23,16 +28,16 @@
 #include "game_screen/time_indicator.h"
 #include "rooms/chest_room.h"
 #include "rooms/free_gift_room.h"
-#include "rooms/rooms_autoplay.h"
 #include "rooms/surprise_room.h"
 #include "rooms/tutorial_room.h"
 #include "services/simulated_ad_overlay.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+namespace Vandelorp::DevTools {
 
-namespace Vandelorp::GameScreen {
+using GameScreen::ChestRoom;
+using GameScreen::Dash;
+using GameScreen::FreeGiftRoom;
+using GameScreen::GameScreenManager;
 
 using namespace Engine;
 using Board::BoardHelper;
@@ -129,13 +134,13 @@ void AutoplayBot::TrackAttempt(double now) {
         EndAttempt(true, now);
         return;
     }
-    const bool isLoseUp = IsUp(host.levelLoseDialog);
+    const bool isLoseUp = IsUp(host.GetLevelLoseDialog());
     if (isLoseUp && !isLoseShownSeen) {
         isLoseShownSeen = true;
         EndAttempt(false, now);
         return;
     }
-    if (IsUp(host.timesUpContinueDialog)) attempt->isTimesUpShown = true;
+    if (IsUp(host.GetTimesUpContinueDialog())) attempt->isTimesUpShown = true;
     if (attempt->isTimesUpShown && gsm.IsGameActive() && !host.IsShowing()) {
         // Back in play after the time ran out: the level was continued.
         attempt->isTimesUpShown = false;
@@ -238,20 +243,20 @@ bool AutoplayBot::HandleDialogs(double now) {
     auto tapIfReady = [this](ButtonNode& button) {
         if (button.IsInteractable() && button.IsActiveInHierarchy()) TapCanvasNode(button);
     };
-    if (host.levelWinDialog && host.levelWinDialog->isShowing) {
-        tapIfReady(host.levelWinDialog->GetNextLevelButton());
-    } else if (host.timesUpContinueDialog && host.timesUpContinueDialog->isShowing) {
+    if (host.GetLevelWinDialog() && host.GetLevelWinDialog()->isShowing) {
+        tapIfReady(host.GetLevelWinDialog()->GetNextLevelButton());
+    } else if (host.GetTimesUpContinueDialog() && host.GetTimesUpContinueDialog()->isShowing) {
         // Continue only with a video to watch; otherwise the dial runs out.
-        ButtonNode& button = host.timesUpContinueDialog->GetContinueButton();
+        ButtonNode& button = host.GetTimesUpContinueDialog()->GetContinueButton();
         if (button.IsInteractable() && host.IsRewardedAdReady()) {
             TapCanvasNode(button);
             isVideoStarted = true;
             Wait(now, 1.0);
         }
-    } else if (host.levelLoseDialog && host.levelLoseDialog->isShowing) {
-        tapIfReady(host.levelLoseDialog->GetStartOverButton());
-    } else if (host.pausedDialog && host.pausedDialog->isShowing) {
-        tapIfReady(host.pausedDialog->GetResumeButton());
+    } else if (host.GetLevelLoseDialog() && host.GetLevelLoseDialog()->isShowing) {
+        tapIfReady(host.GetLevelLoseDialog()->GetStartOverButton());
+    } else if (host.GetPausedDialog() && host.GetPausedDialog()->isShowing) {
+        tapIfReady(host.GetPausedDialog()->GetResumeButton());
     } else if (now - dialogShownSince > 1.0) {
         // Any other dialog: an offered video when one is ready, else its
         // exit, else the first button it has.
@@ -266,7 +271,7 @@ bool AutoplayBot::HandleRoomDialogs(double now) {
     // A video's reward may come after it closed: the dialog that asked for it
     // is not answered again before then.
     const bool isRewardPending = now - videoClosedTime < LATE_REWARD_SECONDS;
-    auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.dailyRewardDialog);
+    auto* daily = dynamic_cast<DialogsScreen::DailyRewardDialog*>(host.GetDailyRewardDialog());
     const bool isDailyUp = IsUp(daily);
     if (!isDailyUp) isDailyRewardSeen = false;
     if (isDailyUp) {
@@ -283,7 +288,7 @@ bool AutoplayBot::HandleRoomDialogs(double now) {
         }
         return true;
     }
-    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(host.surpriseUnlockDialog);
+    auto* unlock = dynamic_cast<DialogsScreen::SurpriseUnlockDialog*>(host.GetSurpriseUnlockDialog());
     if (!IsUp(unlock)) return false;
     if (now < nextActionTime || isRewardPending || !unlock->isShowing || unlock->isTransitioning) return true;
     Wait(now, options.tapDelaySeconds);
@@ -359,7 +364,7 @@ bool AutoplayBot::PlayRoom(double now) {
 
 ButtonNode* AutoplayBot::ChooseOfferButton(SceneNode& root) {
     DialogsScreen::DialogsScreenManager& host = *game.dialogsScreenManager;
-    DialogsScreen::ShuffleToast* toast = host.shuffleToast;
+    DialogsScreen::ShuffleToast* toast = host.GetShuffleToast();
     if (toast && toast->IsActive()) {
         // The toast's video gives only with a reward and a message.
         if (toast->isTransitioning) return nullptr;
@@ -547,4 +552,4 @@ void AutoplayBot::TapCanvasNode(const SceneNode& node) {
     game.engine->GetInput().InjectTap(game.engine->GetCamera().CanvasToScreen(node.GetWorldPosition()));
 }
 
-}  // namespace Vandelorp::GameScreen
+}  // namespace Vandelorp::DevTools
