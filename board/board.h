@@ -13,6 +13,7 @@
 #include "board/board_file.h"
 #include "board/board_helper.h"
 #include "board/board_tile.h"
+#include "board/match_sequence.h"
 #include "board/tile_map.h"
 #include "core/constants.h"
 #include "core/random_source.h"
@@ -36,7 +37,7 @@ class BoardTileView;
 // The scene node "Board" with its children "Tiles", "Line", "Stars" and
 // "Custom". Everything runs on the frame thread; the routines and tweens it
 // starts belong to the scheduler and tween manager it is given.
-class Board : public Engine::SceneNode {
+class Board : public Engine::SceneNode, private MatchHooks {
 public:
     using PendingBoardActions = Utils::Constants::PendingBoardActions;
 
@@ -134,11 +135,11 @@ public:
     // --- State, for the game screen, the rooms and tests ---
     const TileMap& GetTileMap() const { return tileMap; }
     BoardTile* GetTile(int col, int row) const;
-    const std::vector<BoardTile*>& GetSelectedTiles() const { return selectedTilesList; }
-    const std::vector<BoardTile*>& GetHintTiles() const { return hintTilesList; }
+    const std::vector<BoardTile*>& GetSelectedTiles() const { return match.GetSelectedTiles(); }
+    const std::vector<BoardTile*>& GetHintTiles() const { return match.GetHintTiles(); }
     const std::vector<BoardPoint>& GetExtraStarsPosList() const { return extraStarsPosList; }
     const std::vector<PendingBoardActions>& GetPendingActions() const { return pendingActionsList; }
-    bool IsCheckingSelectedTiles() const { return isCheckingSelectedTiles; }
+    bool IsCheckingSelectedTiles() const { return match.IsCheckingSelectedTiles(); }
     int GetLevelNum() const { return levelNum; }
     int GetTotalCols() const { return totalCols; }
     int GetTotalRows() const { return totalRows; }
@@ -161,7 +162,21 @@ public:
     static BoardTileView* GetView(const BoardTile* tile);
 
 private:
-    Engine::Routine CheckIfSelectedTilesConnected();
+    // The match sequence's hooks: sounds, the idle count, the special
+    // tiles' effects, the rooms they queue, the slide and the completion test.
+    void OnSelectionChanged() override;
+    void OnMatchFound() override;
+    void OnMatchNotFound() override;
+    void OnPairRemoved(const MatchedPair& pair, std::vector<BoardPoint>& extraStarPositions) override;
+    void OnLineDrawn(int pathLength) override;
+    Engine::Vec2 GetStarTarget() override;
+    void OnStarLanded(int tileType, bool isLastPathStar) override;
+    float OnStarsSent(const MatchedPair& pair) override;
+    float OnPairDone() override;
+    void OnCheckEnded(bool isBoardChanged, float lastStarLanding) override;
+    // The room a special pair opens once its last path star lands.
+    static std::optional<PendingBoardActions> RoomActionOf(int tileType);
+
     Engine::Routine WaitAndPerformPendingAction(PendingBoardActions action);
 
     // Decides the special pairs of level L, postponing those that cannot be placed.
@@ -183,7 +198,6 @@ private:
     bool IsPendingAction(PendingBoardActions action) const;
     void UpdateSecondsElapsedSinceNoConnection();
     void UpdateSecondsElapsedSinceStartLevel();
-    BoardStar* CreateStar(BoardPoint pos);
     BoardTile* TileOfNode(Engine::SceneNode* tileTransform) const;
     BoardPoint TilePos(const BoardTile& tile) const;
     static int CountLiveChildren(const Engine::SceneNode& node);
@@ -202,11 +216,11 @@ private:
     float maxWidth = 0;
     float maxHeight = 0;
     TileMap tileMap;
-    std::vector<BoardTile*> selectedTilesList;
-    std::vector<BoardTile*> hintTilesList;
     std::vector<BoardPoint> extraStarsPosList;
     std::vector<PendingBoardActions> pendingActionsList;
-    bool isCheckingSelectedTiles = false;
+    // The current pair's effect: the wait after its stars leave, and its clocks.
+    float customWaitDuration = 0.0f;
+    std::vector<BoardClock*> clockList;
     int levelNum = 0;
     int totalCols = 0;
     int totalRows = 0;
@@ -215,6 +229,10 @@ private:
     int tileRotatePhase = 1;
     int secondsElapsedSinceNoConnection = 0;
     int secondsElapsedSinceStartLevel = 0;
+
+    // Selection, hint and the match routine; it starts its routine through
+    // `routines`, declared after it.
+    MatchSequence match;
 
     // Last, so that the routines stop before anything they use goes away.
     Engine::RoutineOwner routines;
