@@ -24,6 +24,9 @@ using Engine::Vec2;
 using Engine::WaitUntil;
 using Utils::Constants;
 using Utils::Log;
+using Utils::SpecialTile;
+using Utils::SpecialTileEffect;
+using Utils::SpecialTiles;
 
 namespace {
 
@@ -172,11 +175,10 @@ void Board::ShowDealtMap() {
 }
 
 bool Board::CheckIfLevelHasSpecialTileIntro(int levelNum_, int exceptionIntroLevel) {
-    static constexpr int INTRO_LEVELS[] = {Constants::TILE_INTRO_LEVEL_KEY,   Constants::TILE_INTRO_LEVEL_BOMB,
-                                           Constants::TILE_INTRO_LEVEL_CHEST, Constants::TILE_INTRO_LEVEL_LIGHTNING,
-                                           Constants::TILE_INTRO_LEVEL_CLOCK, Constants::TILE_INTRO_LEVEL_SURPRISE};
-    return levelNum_ != exceptionIntroLevel &&
-           std::find(std::begin(INTRO_LEVELS), std::end(INTRO_LEVELS), levelNum_) != std::end(INTRO_LEVELS);
+    if (levelNum_ == exceptionIntroLevel) return false;
+    return std::any_of(
+        std::begin(SpecialTiles::ALL), std::end(SpecialTiles::ALL),
+        [levelNum_](const SpecialTile& tile) { return tile.introLevel > 0 && tile.introLevel == levelNum_; });
 }
 
 void Board::AddSpecialTiles(std::vector<int>& typeList, int cellCount) {
@@ -198,26 +200,27 @@ void Board::AddSpecialTiles(std::vector<int>& typeList, int cellCount) {
         return false;
     };
     const auto isIntro = [L](int exception) { return CheckIfLevelHasSpecialTileIntro(L, exception); };
+    constexpr int KEY_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_KEY);
+    constexpr int CHEST_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_CHEST);
+    constexpr int CLOCK_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_CLOCK);
+    constexpr int SURPRISE_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_SURPRISE);
+    constexpr int BOMB_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_BOMB);
+    constexpr int LIGHTNING_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_LIGHTNING);
 
     bool isOtherPlaced = false;
-    const bool isKeyPlaced = consider(Constants::TILE_TYPE_KEY, L >= Constants::TILE_INTRO_LEVEL_KEY &&
-                                                                    keyCount < Constants::KEY_COUNT_MAX &&
-                                                                    !isIntro(Constants::TILE_INTRO_LEVEL_KEY));
+    const bool isKeyPlaced = consider(Constants::TILE_TYPE_KEY,
+                                      L >= KEY_INTRO && keyCount < Constants::KEY_COUNT_MAX && !isIntro(KEY_INTRO));
     isOtherPlaced |= isKeyPlaced;
-    isOtherPlaced |= consider(Constants::TILE_TYPE_CHEST, L >= Constants::TILE_INTRO_LEVEL_CHEST &&
-                                                              !isIntro(Constants::TILE_INTRO_LEVEL_CHEST) &&
-                                                              (!isKeyPlaced || keyCount <= 1));
-    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK,
-                              L >= Constants::TILE_INTRO_LEVEL_CLOCK && L != Constants::TILE_INTRO_LEVEL_SURPRISE);
-    isOtherPlaced |= consider(Constants::TILE_TYPE_SURPRISE, L >= Constants::TILE_INTRO_LEVEL_SURPRISE);
+    isOtherPlaced |= consider(Constants::TILE_TYPE_CHEST,
+                              L >= CHEST_INTRO && !isIntro(CHEST_INTRO) && (!isKeyPlaced || keyCount <= 1));
+    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK, L >= CLOCK_INTRO && L != SURPRISE_INTRO);
+    isOtherPlaced |= consider(Constants::TILE_TYPE_SURPRISE, L >= SURPRISE_INTRO);
     isOtherPlaced |= consider(Constants::TILE_TYPE_ICE, !isIntro(0));
     const bool isFirePlaced = consider(Constants::TILE_TYPE_FIRE, !isIntro(0) && !isOtherPlaced);
-    const bool isBombPlaced = consider(Constants::TILE_TYPE_BOMB, L >= Constants::TILE_INTRO_LEVEL_BOMB &&
-                                                                      !isIntro(Constants::TILE_INTRO_LEVEL_BOMB) &&
-                                                                      !isOtherPlaced && !isFirePlaced);
-    consider(Constants::TILE_TYPE_LIGHTNING, L >= Constants::TILE_INTRO_LEVEL_LIGHTNING &&
-                                                 !isIntro(Constants::TILE_INTRO_LEVEL_LIGHTNING) && !isOtherPlaced &&
-                                                 !isFirePlaced && !isBombPlaced);
+    const bool isBombPlaced =
+        consider(Constants::TILE_TYPE_BOMB, L >= BOMB_INTRO && !isIntro(BOMB_INTRO) && !isOtherPlaced && !isFirePlaced);
+    consider(Constants::TILE_TYPE_LIGHTNING,
+             L >= LIGHTNING_INTRO && !isIntro(LIGHTNING_INTRO) && !isOtherPlaced && !isFirePlaced && !isBombPlaced);
     if (isPostponed) data.SaveLocalData();
 }
 
@@ -426,22 +429,24 @@ void Board::OnPairRemoved(const MatchedPair& pair, std::vector<BoardPoint>& extr
     }
     float effectDuration = 0.0f;
     clockList.clear();
-    switch (tileType) {
-        case Constants::TILE_TYPE_ICE:
-            refs->timeIndicator.Freeze();
-            break;
-        case Constants::TILE_TYPE_FIRE:
-        case Constants::TILE_TYPE_LIGHTNING:
-            effectDuration = OnLightningOrFireTilesConnect(tileType, *pair.tileA, *pair.tileB);
-            break;
-        case Constants::TILE_TYPE_BOMB:
-            effectDuration = OnBombTilesConnect(*pair.tileA, *pair.tileB);
-            break;
-        case Constants::TILE_TYPE_CLOCK:
-            clockList = OnClockTilesConnect(pair.path);
-            break;
-        default:
-            break;
+    if (const SpecialTile* special = SpecialTiles::Find(tileType)) {
+        switch (special->effect) {
+            case SpecialTileEffect::FREEZE_TIMER:
+                refs->timeIndicator.Freeze();
+                break;
+            case SpecialTileEffect::REMOVE_LARGEST_GROUP:
+                effectDuration = OnLightningOrFireTilesConnect(tileType, *pair.tileA, *pair.tileB);
+                break;
+            case SpecialTileEffect::EXPLODE_NEIGHBOURS:
+                effectDuration = OnBombTilesConnect(*pair.tileA, *pair.tileB);
+                break;
+            case SpecialTileEffect::ADD_TIME:
+                clockList = OnClockTilesConnect(pair.path);
+                break;
+            default:
+                // The key flies and the rooms open once the stars leave.
+                break;
+        }
     }
     customWaitDuration = effectDuration - Constants::TILE_MOVE_DURATION;
     // One star per tile an effect removed, after the path's.
@@ -458,8 +463,10 @@ Vec2 Board::GetStarTarget() {
 }
 
 std::optional<Board::PendingBoardActions> Board::RoomActionOf(int tileType) {
-    if (tileType == Constants::TILE_TYPE_SURPRISE) return PendingBoardActions::SHOW_SURPRISE_ROOM;
-    if (tileType == Constants::TILE_TYPE_CHEST) return PendingBoardActions::SHOW_FREE_GIFT_ROOM;
+    const SpecialTile* special = SpecialTiles::Find(tileType);
+    if (!special) return std::nullopt;
+    if (special->effect == SpecialTileEffect::OPEN_SURPRISE_ROOM) return PendingBoardActions::SHOW_SURPRISE_ROOM;
+    if (special->effect == SpecialTileEffect::OPEN_FREE_GIFT_ROOM) return PendingBoardActions::SHOW_FREE_GIFT_ROOM;
     return std::nullopt;
 }
 
@@ -478,7 +485,8 @@ float Board::OnStarsSent(const MatchedPair& pair) {
     if (const std::optional<PendingBoardActions> roomAction = RoomActionOf(pair.tileType)) {
         AddPendingAction(*roomAction);
     }
-    if (pair.tileType == Constants::TILE_TYPE_KEY) OnKeyTilesConnect(pair.path.front());
+    const SpecialTile* special = SpecialTiles::Find(pair.tileType);
+    if (special && special->effect == SpecialTileEffect::SEND_KEY) OnKeyTilesConnect(pair.path.front());
     if (!clockList.empty()) {
         const Vec2 clockTarget = refs->timeIndicator.GetClockPos();
         const float secondsPerClock = CLOCK_PAIR_SECONDS / static_cast<float>(clockList.size());
@@ -649,7 +657,7 @@ float Board::OnBombTilesConnect(BoardTile& tileA, BoardTile& tileB) {
         CreateExplosion(pos);
     }
     refs->audio.PlayExplosion();
-    return BOMB_EFFECT_DURATION;
+    return SpecialTiles::Get(Constants::TILE_TYPE_BOMB).effectSeconds;
 }
 
 BoardTile* Board::FindPairTile(const BoardTile& tile, const std::vector<BoardTile*>& tileExceptionsList) {
@@ -708,7 +716,9 @@ float Board::OnLightningOrFireTilesConnect(int tileType, BoardTile& tileA, Board
             ->SetLocalPosition(Engine::Vec3{0, 0, EFFECT_DEPTH});
     }
     refs->audio.PlayExplosion();
-    return LIGHTNING_OR_FIRE_EFFECT_DURATION;
+    return SpecialTiles::Get(tileType == Constants::TILE_TYPE_FIRE ? Constants::TILE_TYPE_FIRE
+                                                                   : Constants::TILE_TYPE_LIGHTNING)
+        .effectSeconds;
 }
 
 void Board::OnKeyTilesConnect(BoardPoint keyPos) {

@@ -17,6 +17,7 @@
 #include "board/tile_map.h"
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "core/special_tiles.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
@@ -50,8 +51,6 @@ public:
     static constexpr float STAR_DELAY_STEP = 0.09f;
     // Seconds added by a matched clock pair, shared by its clocks.
     static constexpr float CLOCK_PAIR_SECONDS = 10.0f;
-    static constexpr float BOMB_EFFECT_DURATION = 0.5f;
-    static constexpr float LIGHTNING_OR_FIRE_EFFECT_DURATION = 1.0f;
     // Explosions and fires are drawn this much in front of the tiles.
     static constexpr float EFFECT_DEPTH = -0.05f;
     // The idle nudge acts when this many seconds passed without a match.
