@@ -11,7 +11,6 @@
 #include "board/board_key.h"
 #include "board/board_lightning.h"
 #include "board/board_line.h"
-#include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/log.h"
 #include "engine/routine_scheduler.h"
@@ -22,10 +21,12 @@ namespace Vandelorp::Board {
 using Engine::Routine;
 using Engine::SceneNode;
 using Engine::Vec2;
-using Engine::WaitSeconds;
 using Engine::WaitUntil;
 using Utils::Constants;
 using Utils::Log;
+using Utils::SpecialTile;
+using Utils::SpecialTileEffect;
+using Utils::SpecialTiles;
 
 namespace {
 
@@ -40,35 +41,20 @@ bool Contains(const std::vector<BoardTile*>& list, const BoardTile* tile) {
     return std::find(list.begin(), list.end(), tile) != list.end();
 }
 
-bool Erase(std::vector<BoardTile*>& list, const BoardTile* tile) {
-    const auto it = std::find(list.begin(), list.end(), tile);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-// The line's corners: the first point, every point after which the path
-// turns, and the last point.
-std::vector<BoardPoint> CollectCorners(const PathPoints& path) {
-    std::vector<BoardPoint> corners;
-    if (path.empty()) return corners;
-    corners.push_back(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        if (path[i].x != corners.back().x && path[i].y != corners.back().y) corners.push_back(path[i - 1]);
-    }
-    corners.push_back(path.back());
-    return corners;
-}
-
 }  // namespace
 
 Board::Board(Engine::TweenManager& tweens_, Engine::RoutineScheduler& scheduler, BoardArt art_,
              Utils::RandomSource& rng_)
-    : SceneNode(NODE_NAME), tweens(tweens_), rng(rng_), art(std::move(art_)) {
+    : SceneNode(NODE_NAME),
+      tweens(tweens_),
+      rng(rng_),
+      art(std::move(art_)),
+      match(tweens_, routines, *this, {MATCH_FOUND_WAIT, Constants::TILE_MOVE_DURATION, STAR_DELAY_STEP}) {
     tilesContainer = CreateChild<SceneNode>("Tiles");
     line = CreateChild<BoardLine>();
     starsContainer = CreateChild<SceneNode>("Stars");
     customContainer = CreateChild<SceneNode>("Custom");
+    match.Attach(*this, tileMap, *starsContainer, *line, art.star);
     routines.SetScheduler(scheduler);
 }
 
@@ -85,11 +71,9 @@ void Board::Init(const BoardCollaborators& collaborators, float maxWidth_, float
     refs.emplace(collaborators);
     maxWidth = maxWidth_;
     maxHeight = maxHeight_;
-    selectedTilesList.clear();
-    hintTilesList.clear();
+    match.Reset();
     extraStarsPosList.clear();
     pendingActionsList.clear();
-    isCheckingSelectedTiles = false;
     iconTypeCount = 0;
     tileMoveDirection = DIRECTION_NONE;
     tileRotatePhase = 1;
@@ -191,11 +175,10 @@ void Board::ShowDealtMap() {
 }
 
 bool Board::CheckIfLevelHasSpecialTileIntro(int levelNum_, int exceptionIntroLevel) {
-    static constexpr int INTRO_LEVELS[] = {Constants::TILE_INTRO_LEVEL_KEY,   Constants::TILE_INTRO_LEVEL_BOMB,
-                                           Constants::TILE_INTRO_LEVEL_CHEST, Constants::TILE_INTRO_LEVEL_LIGHTNING,
-                                           Constants::TILE_INTRO_LEVEL_CLOCK, Constants::TILE_INTRO_LEVEL_SURPRISE};
-    return levelNum_ != exceptionIntroLevel &&
-           std::find(std::begin(INTRO_LEVELS), std::end(INTRO_LEVELS), levelNum_) != std::end(INTRO_LEVELS);
+    if (levelNum_ == exceptionIntroLevel) return false;
+    return std::any_of(
+        std::begin(SpecialTiles::ALL), std::end(SpecialTiles::ALL),
+        [levelNum_](const SpecialTile& tile) { return tile.introLevel > 0 && tile.introLevel == levelNum_; });
 }
 
 void Board::AddSpecialTiles(std::vector<int>& typeList, int cellCount) {
@@ -217,26 +200,27 @@ void Board::AddSpecialTiles(std::vector<int>& typeList, int cellCount) {
         return false;
     };
     const auto isIntro = [L](int exception) { return CheckIfLevelHasSpecialTileIntro(L, exception); };
+    constexpr int KEY_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_KEY);
+    constexpr int CHEST_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_CHEST);
+    constexpr int CLOCK_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_CLOCK);
+    constexpr int SURPRISE_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_SURPRISE);
+    constexpr int BOMB_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_BOMB);
+    constexpr int LIGHTNING_INTRO = SpecialTiles::IntroLevel(Constants::TILE_TYPE_LIGHTNING);
 
     bool isOtherPlaced = false;
-    const bool isKeyPlaced = consider(Constants::TILE_TYPE_KEY, L >= Constants::TILE_INTRO_LEVEL_KEY &&
-                                                                    keyCount < Constants::KEY_COUNT_MAX &&
-                                                                    !isIntro(Constants::TILE_INTRO_LEVEL_KEY));
+    const bool isKeyPlaced = consider(Constants::TILE_TYPE_KEY,
+                                      L >= KEY_INTRO && keyCount < Constants::KEY_COUNT_MAX && !isIntro(KEY_INTRO));
     isOtherPlaced |= isKeyPlaced;
-    isOtherPlaced |= consider(Constants::TILE_TYPE_CHEST, L >= Constants::TILE_INTRO_LEVEL_CHEST &&
-                                                              !isIntro(Constants::TILE_INTRO_LEVEL_CHEST) &&
-                                                              (!isKeyPlaced || keyCount <= 1));
-    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK,
-                              L >= Constants::TILE_INTRO_LEVEL_CLOCK && L != Constants::TILE_INTRO_LEVEL_SURPRISE);
-    isOtherPlaced |= consider(Constants::TILE_TYPE_SURPRISE, L >= Constants::TILE_INTRO_LEVEL_SURPRISE);
+    isOtherPlaced |= consider(Constants::TILE_TYPE_CHEST,
+                              L >= CHEST_INTRO && !isIntro(CHEST_INTRO) && (!isKeyPlaced || keyCount <= 1));
+    isOtherPlaced |= consider(Constants::TILE_TYPE_CLOCK, L >= CLOCK_INTRO && L != SURPRISE_INTRO);
+    isOtherPlaced |= consider(Constants::TILE_TYPE_SURPRISE, L >= SURPRISE_INTRO);
     isOtherPlaced |= consider(Constants::TILE_TYPE_ICE, !isIntro(0));
     const bool isFirePlaced = consider(Constants::TILE_TYPE_FIRE, !isIntro(0) && !isOtherPlaced);
-    const bool isBombPlaced = consider(Constants::TILE_TYPE_BOMB, L >= Constants::TILE_INTRO_LEVEL_BOMB &&
-                                                                      !isIntro(Constants::TILE_INTRO_LEVEL_BOMB) &&
-                                                                      !isOtherPlaced && !isFirePlaced);
-    consider(Constants::TILE_TYPE_LIGHTNING, L >= Constants::TILE_INTRO_LEVEL_LIGHTNING &&
-                                                 !isIntro(Constants::TILE_INTRO_LEVEL_LIGHTNING) && !isOtherPlaced &&
-                                                 !isFirePlaced && !isBombPlaced);
+    const bool isBombPlaced =
+        consider(Constants::TILE_TYPE_BOMB, L >= BOMB_INTRO && !isIntro(BOMB_INTRO) && !isOtherPlaced && !isFirePlaced);
+    consider(Constants::TILE_TYPE_LIGHTNING,
+             L >= LIGHTNING_INTRO && !isIntro(LIGHTNING_INTRO) && !isOtherPlaced && !isFirePlaced && !isBombPlaced);
     if (isPostponed) data.SaveLocalData();
 }
 
@@ -305,11 +289,9 @@ void Board::Clear() {
     tileMap.clear();
     totalCols = 0;
     totalRows = 0;
-    selectedTilesList.clear();
-    hintTilesList.clear();
+    match.Reset();
     extraStarsPosList.clear();
     pendingActionsList.clear();
-    isCheckingSelectedTiles = false;
     iconTypeCount = 0;
     tileMoveDirection = DIRECTION_NONE;
     tileRotatePhase = 1;
@@ -410,154 +392,127 @@ void Board::OnTileReleased(SceneNode* tileTransform) {
 
 void Board::OnTileClicked(SceneNode* tileTransform) {
     BoardTile* tile = TileOfNode(tileTransform);
-    if (!tile || tile->IsEmpty() || !refs) return;
-    if (Contains(selectedTilesList, tile)) {
-        GetView(tile)->SetAsSelected(false);
-        Erase(selectedTilesList, tile);
-        refs->audio.PlayClick();
-        refs->vibration.Vibrate();
-    } else if (selectedTilesList.size() < 2) {
-        GetView(tile)->SetAsSelected(true);
-        selectedTilesList.push_back(tile);
-        refs->audio.PlayClick();
-        refs->vibration.Vibrate();
-    }
-    if (selectedTilesList.size() == 2 && !isCheckingSelectedTiles) routines.Start(CheckIfSelectedTilesConnected());
+    if (!tile || !refs) return;
+    match.OnTileClicked(*tile);
 }
 
 void Board::ClearSelectedTiles() {
-    while (!selectedTilesList.empty()) {
-        if (BoardTileView* view = GetView(selectedTilesList.back())) view->SetAsSelected(false);
-        selectedTilesList.pop_back();
-    }
+    match.ClearSelectedTiles();
 }
 
 bool Board::CheckIfBusy() const {
-    return isCheckingSelectedTiles || !pendingActionsList.empty() || GetStarCount() > 0 || GetEffectCount() > 0;
+    return match.IsCheckingSelectedTiles() || !pendingActionsList.empty() || GetStarCount() > 0 ||
+           GetEffectCount() > 0;
 }
 
-Routine Board::CheckIfSelectedTilesConnected() {
-    isCheckingSelectedTiles = true;
-    // A pair was removed (and tiles may have gone with it and slid) since the
-    // board was last tested for completion and moves.
-    bool isBoardChanged = false;
-    while (selectedTilesList.size() == 2) {
-        BoardTile* tileA = selectedTilesList[0];
-        BoardTile* tileB = selectedTilesList[1];
-        std::optional<PathPoints> pathPosList;
-        if (tileA->GetType() == tileB->GetType()) pathPosList = BoardHelper::FindConnection(tileMap, *tileA, *tileB);
-        if (!pathPosList) {
-            for (auto it = selectedTilesList.rbegin(); it != selectedTilesList.rend(); ++it) {
-                if (BoardTileView* view = GetView(*it)) {
-                    view->SetAsSelected(false);
-                    view->PlayShakeAnim();
-                }
-            }
-            selectedTilesList.clear();
-            refs->audio.PlayMatchNotFound();
-            continue;
-        }
-        refs->audio.PlayMatchFound();
-        secondsElapsedSinceNoConnection = 0;
-        // The pair stays selected for this pause, so a tap on a third tile is
-        // ignored; a tap on A or B deselects it, and the pair goes all the same.
-        co_await WaitSeconds(MATCH_FOUND_WAIT);
+// --- The match sequence's hooks ----------------------------------------------
 
-        // Removal.
-        const int tileType = tileA->GetType();
-        ClearHintTiles();
-        GetView(tileA)->SetAsEmpty();
-        GetView(tileB)->SetAsEmpty();
-        Erase(selectedTilesList, tileA);
-        Erase(selectedTilesList, tileB);
-        if (tileType < 0) {
-            refs->data.ResetSpecialTileShowLevel(tileType);
-            refs->data.SaveLocalData();
-        }
-        float effectDuration = 0.0f;
-        std::vector<BoardClock*> clockList;
-        switch (tileType) {
-            case Constants::TILE_TYPE_ICE:
+void Board::OnSelectionChanged() {
+    refs->audio.PlayClick();
+    refs->vibration.Vibrate();
+}
+
+void Board::OnMatchFound() {
+    refs->audio.PlayMatchFound();
+    secondsElapsedSinceNoConnection = 0;
+}
+
+void Board::OnMatchNotFound() {
+    refs->audio.PlayMatchNotFound();
+}
+
+void Board::OnPairRemoved(const MatchedPair& pair, std::vector<BoardPoint>& extraStarPositions) {
+    const int tileType = pair.tileType;
+    if (tileType < 0) {
+        refs->data.ResetSpecialTileShowLevel(tileType);
+        refs->data.SaveLocalData();
+    }
+    float effectDuration = 0.0f;
+    clockList.clear();
+    if (const SpecialTile* special = SpecialTiles::Find(tileType)) {
+        switch (special->effect) {
+            case SpecialTileEffect::FREEZE_TIMER:
                 refs->timeIndicator.Freeze();
                 break;
-            case Constants::TILE_TYPE_FIRE:
-            case Constants::TILE_TYPE_LIGHTNING:
-                effectDuration = OnLightningOrFireTilesConnect(tileType, *tileA, *tileB);
+            case SpecialTileEffect::REMOVE_LARGEST_GROUP:
+                effectDuration = OnLightningOrFireTilesConnect(tileType, *pair.tileA, *pair.tileB);
                 break;
-            case Constants::TILE_TYPE_BOMB:
-                effectDuration = OnBombTilesConnect(*tileA, *tileB);
+            case SpecialTileEffect::EXPLODE_NEIGHBOURS:
+                effectDuration = OnBombTilesConnect(*pair.tileA, *pair.tileB);
                 break;
-            case Constants::TILE_TYPE_CLOCK:
-                clockList = OnClockTilesConnect(*pathPosList);
+            case SpecialTileEffect::ADD_TIME:
+                clockList = OnClockTilesConnect(pair.path);
                 break;
             default:
+                // The key flies and the rooms open once the stars leave.
                 break;
         }
-        const float customWaitDuration = effectDuration - Constants::TILE_MOVE_DURATION;
-
-        // A star on every path point, then one per tile an effect removed.
-        const int pplCount = static_cast<int>(pathPosList->size());
-        const int pplMaxIndex = pplCount - 1;
-        std::vector<BoardStar*> starList;
-        for (const BoardPoint& p : *pathPosList) starList.push_back(CreateStar(p));
-        for (const BoardPoint& p : extraStarsPosList) starList.push_back(CreateStar(p));
-        extraStarsPosList.clear();
-        line->Draw(CollectCorners(*pathPosList), GetLocalScale().x);
-        refs->cheers.OnConnectionFound(pplCount);
-        co_await WaitSeconds(Constants::TILE_MOVE_DURATION);
-
-        // Flight.
-        line->Clear();
-        std::optional<PendingBoardActions> roomAction;
-        if (tileType == Constants::TILE_TYPE_SURPRISE) roomAction = PendingBoardActions::SHOW_SURPRISE_ROOM;
-        if (tileType == Constants::TILE_TYPE_CHEST) roomAction = PendingBoardActions::SHOW_FREE_GIFT_ROOM;
-        const Vec2 starTarget = refs->progIndicator.GetStarPos();
-        for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
-            const float delay = STAR_DELAY_STEP * static_cast<float>(std::min(k, pplCount));
-            const bool isLastPathStar = k == pplMaxIndex;
-            starList[static_cast<std::size_t>(k)]->AnimToPos(starTarget, delay, [this, isLastPathStar, roomAction] {
-                refs->progIndicator.IncrementStarCount();
-                refs->audio.PlayCoin();
-                refs->vibration.Vibrate();
-                if (isLastPathStar && roomAction) StartPendingAction(*roomAction);
-            });
-        }
-        if (roomAction) AddPendingAction(*roomAction);
-        if (tileType == Constants::TILE_TYPE_KEY) OnKeyTilesConnect(pathPosList->front());
-        if (!clockList.empty()) {
-            const Vec2 clockTarget = refs->timeIndicator.GetClockPos();
-            const float secondsPerClock = CLOCK_PAIR_SECONDS / static_cast<float>(clockList.size());
-            for (BoardClock* clock : clockList) {
-                clock->AnimToPos(clockTarget,
-                                 [this, secondsPerClock] { refs->timeIndicator.AddSeconds(secondsPerClock); });
-            }
-        }
-        if (customWaitDuration > 0.0f) co_await WaitSeconds(customWaitDuration);
-
-        // Movement.
-        const float moveDuration = MoveTiles();
-        if (moveDuration > 0.0f) co_await WaitSeconds(moveDuration);
-
-        isBoardChanged = true;
     }
+    customWaitDuration = effectDuration - Constants::TILE_MOVE_DURATION;
+    // One star per tile an effect removed, after the path's.
+    extraStarPositions = std::move(extraStarsPosList);
+    extraStarsPosList.clear();
+}
+
+void Board::OnLineDrawn(int pathLength) {
+    refs->cheers.OnConnectionFound(pathLength);
+}
+
+Vec2 Board::GetStarTarget() {
+    return refs->progIndicator.GetStarPos();
+}
+
+std::optional<Board::PendingBoardActions> Board::RoomActionOf(int tileType) {
+    const SpecialTile* special = SpecialTiles::Find(tileType);
+    if (!special) return std::nullopt;
+    if (special->effect == SpecialTileEffect::OPEN_SURPRISE_ROOM) return PendingBoardActions::SHOW_SURPRISE_ROOM;
+    if (special->effect == SpecialTileEffect::OPEN_FREE_GIFT_ROOM) return PendingBoardActions::SHOW_FREE_GIFT_ROOM;
+    return std::nullopt;
+}
+
+void Board::OnStarLanded(int tileType, bool isLastPathStar) {
+    refs->progIndicator.IncrementStarCount();
+    refs->audio.PlayCoin();
+    refs->vibration.Vibrate();
+    if (isLastPathStar) {
+        if (const std::optional<PendingBoardActions> roomAction = RoomActionOf(tileType)) {
+            StartPendingAction(*roomAction);
+        }
+    }
+}
+
+float Board::OnStarsSent(const MatchedPair& pair) {
+    if (const std::optional<PendingBoardActions> roomAction = RoomActionOf(pair.tileType)) {
+        AddPendingAction(*roomAction);
+    }
+    const SpecialTile* special = SpecialTiles::Find(pair.tileType);
+    if (special && special->effect == SpecialTileEffect::SEND_KEY) OnKeyTilesConnect(pair.path.front());
+    if (!clockList.empty()) {
+        const Vec2 clockTarget = refs->timeIndicator.GetClockPos();
+        const float secondsPerClock = CLOCK_PAIR_SECONDS / static_cast<float>(clockList.size());
+        for (BoardClock* clock : clockList) {
+            clock->AnimToPos(clockTarget, [this, secondsPerClock] { refs->timeIndicator.AddSeconds(secondsPerClock); });
+        }
+        clockList.clear();
+    }
+    return customWaitDuration;
+}
+
+float Board::OnPairDone() {
+    return MoveTiles();
+}
+
+void Board::OnCheckEnded(bool isBoardChanged, float /*lastStarLanding*/) {
     // The completion and out-of-moves test waits until the selection is back
     // to one tile, so a pair tapped during the waits is tested first; it runs
     // whether that pair was then joined or refused, or a refused pair would
     // leave a board without a move unnoticed.
-    if (isBoardChanged) {
-        if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
-            refs->gameScreen.OnBoardComplete();
-        } else if (CheckIfOutOfMoves()) {
-            OnOutOfMoves();
-        }
+    if (!isBoardChanged) return;
+    if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
+        refs->gameScreen.OnBoardComplete();
+    } else if (CheckIfOutOfMoves()) {
+        OnOutOfMoves();
     }
-    isCheckingSelectedTiles = false;
-}
-
-BoardStar* Board::CreateStar(BoardPoint pos) {
-    auto* star = starsContainer->CreateChild<BoardStar>(tweens, art.star);
-    star->SetLocalPosition(Vec2{pos.x, pos.y});
-    return star;
 }
 
 // --- Movement -----------------------------------------------------------------
@@ -702,7 +657,7 @@ float Board::OnBombTilesConnect(BoardTile& tileA, BoardTile& tileB) {
         CreateExplosion(pos);
     }
     refs->audio.PlayExplosion();
-    return BOMB_EFFECT_DURATION;
+    return SpecialTiles::Get(Constants::TILE_TYPE_BOMB).effectSeconds;
 }
 
 BoardTile* Board::FindPairTile(const BoardTile& tile, const std::vector<BoardTile*>& tileExceptionsList) {
@@ -761,7 +716,9 @@ float Board::OnLightningOrFireTilesConnect(int tileType, BoardTile& tileA, Board
             ->SetLocalPosition(Engine::Vec3{0, 0, EFFECT_DEPTH});
     }
     refs->audio.PlayExplosion();
-    return LIGHTNING_OR_FIRE_EFFECT_DURATION;
+    return SpecialTiles::Get(tileType == Constants::TILE_TYPE_FIRE ? Constants::TILE_TYPE_FIRE
+                                                                   : Constants::TILE_TYPE_LIGHTNING)
+        .effectSeconds;
 }
 
 void Board::OnKeyTilesConnect(BoardPoint keyPos) {
@@ -788,7 +745,7 @@ void Board::RemoveTileByEffect(BoardTile& tile) {
     // A tile selected during the match's pause must not stay selected once
     // it is gone, or it would later be "matched" as an empty cell.
     DeselectTile(tile);
-    Erase(hintTilesList, &tile);
+    match.ForgetHint(tile);
     if (BoardTileView* view = GetView(&tile)) {
         view->SetAsEmpty();
     } else {
@@ -797,8 +754,7 @@ void Board::RemoveTileByEffect(BoardTile& tile) {
 }
 
 void Board::DeselectTile(BoardTile& tile) {
-    if (!Erase(selectedTilesList, &tile)) return;
-    if (BoardTileView* view = GetView(&tile)) view->SetAsSelected(false);
+    match.Deselect(tile);
 }
 
 // --- Pending room and dialog openings ----------------------------------------
@@ -828,7 +784,7 @@ bool Board::IsPendingAction(PendingBoardActions action) const {
 
 Routine Board::WaitAndPerformPendingAction(PendingBoardActions action) {
     co_await WaitUntil([this, action] {
-        return !isCheckingSelectedTiles && refs->gameScreen.CheckIfAllowedToShowRoom() && !pendingActionsList.empty() &&
+        return !match.IsCheckingSelectedTiles() && refs->gameScreen.CheckIfAllowedToShowRoom() && !pendingActionsList.empty() &&
                pendingActionsList.front() == action &&
                refs->gameScreen.GetScreenState() == Constants::ScreenState::GAME;
     });
@@ -894,7 +850,7 @@ void Board::UpdateSecondsElapsedSinceNoConnection() {
     ++secondsElapsedSinceNoConnection;
     if (secondsElapsedSinceNoConnection != IDLE_NUDGE_SECONDS) return;
     // Missed on this tick, the nudge waits for the next connection.
-    if (isCheckingSelectedTiles || refs->gameScreen.GetScreenState() != Constants::ScreenState::GAME) return;
+    if (match.IsCheckingSelectedTiles() || refs->gameScreen.GetScreenState() != Constants::ScreenState::GAME) return;
     if (levelNum >= CUSTOMIZE_TIP_MIN_LEVEL) {
         if (!refs->tooltips.IsShownCustomizeTooltip() && refs->data.CheckIfCanShowCustomizeTip()) {
             refs->tooltips.Show(Constants::TooltipType::CUSTOMIZE);
@@ -914,39 +870,18 @@ void Board::UpdateSecondsElapsedSinceNoConnection() {
 }
 
 bool Board::PerformHint() {
-    if (!refs || isCheckingSelectedTiles || !hintTilesList.empty()) return false;
-    const std::optional<TilePair> pair = BoardHelper::FindRandomPairTiles(tileMap, rng);
-    if (!pair) return false;
-    for (BoardTile* tile : {pair->first, pair->second}) {
-        GetView(tile)->SetAsHint(true);
-        hintTilesList.push_back(tile);
-    }
-    ClearSelectedTiles();
+    if (!refs || !match.PerformHint(rng)) return false;
     refs->audio.PlayHint();
     return true;
 }
 
 void Board::ClearHintTiles() {
-    while (!hintTilesList.empty()) {
-        if (BoardTileView* view = GetView(hintTilesList.back())) view->SetAsHint(false);
-        hintTilesList.pop_back();
-    }
+    match.ClearHintTiles();
 }
 
 bool Board::PerformShuffle(bool isIgnoreBusyCheck) {
-    if (!refs || (!isIgnoreBusyCheck && isCheckingSelectedTiles)) return false;
-    ClearSelectedTiles();
-    ClearHintTiles();
-    const ShuffleResult result = BoardHelper::ShuffleTiles(tileMap, rng);
-    if (!result) return false;
-    for (TileRow& row : tileMap) {
-        for (auto& tile : row) {
-            BoardTileView* view = GetView(tile.get());
-            if (!view) continue;
-            view->SyncToTile();
-            if (!tile->IsEmpty()) view->PlayShuffleAnim();
-        }
-    }
+    if (!refs || (!isIgnoreBusyCheck && match.IsCheckingSelectedTiles())) return false;
+    if (!match.Shuffle(rng)) return false;
     refs->audio.PlayShuffle();
     return true;
 }

@@ -13,9 +13,11 @@
 #include "board/board_file.h"
 #include "board/board_helper.h"
 #include "board/board_tile.h"
+#include "board/match_sequence.h"
 #include "board/tile_map.h"
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "core/special_tiles.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
@@ -36,7 +38,7 @@ class BoardTileView;
 // The scene node "Board" with its children "Tiles", "Line", "Stars" and
 // "Custom". Everything runs on the frame thread; the routines and tweens it
 // starts belong to the scheduler and tween manager it is given.
-class Board : public Engine::SceneNode {
+class Board : public Engine::SceneNode, private MatchHooks {
 public:
     using PendingBoardActions = Utils::Constants::PendingBoardActions;
 
@@ -49,8 +51,6 @@ public:
     static constexpr float STAR_DELAY_STEP = 0.09f;
     // Seconds added by a matched clock pair, shared by its clocks.
     static constexpr float CLOCK_PAIR_SECONDS = 10.0f;
-    static constexpr float BOMB_EFFECT_DURATION = 0.5f;
-    static constexpr float LIGHTNING_OR_FIRE_EFFECT_DURATION = 1.0f;
     // Explosions and fires are drawn this much in front of the tiles.
     static constexpr float EFFECT_DEPTH = -0.05f;
     // The idle nudge acts when this many seconds passed without a match.
@@ -134,11 +134,11 @@ public:
     // --- State, for the game screen, the rooms and tests ---
     const TileMap& GetTileMap() const { return tileMap; }
     BoardTile* GetTile(int col, int row) const;
-    const std::vector<BoardTile*>& GetSelectedTiles() const { return selectedTilesList; }
-    const std::vector<BoardTile*>& GetHintTiles() const { return hintTilesList; }
+    const std::vector<BoardTile*>& GetSelectedTiles() const { return match.GetSelectedTiles(); }
+    const std::vector<BoardTile*>& GetHintTiles() const { return match.GetHintTiles(); }
     const std::vector<BoardPoint>& GetExtraStarsPosList() const { return extraStarsPosList; }
     const std::vector<PendingBoardActions>& GetPendingActions() const { return pendingActionsList; }
-    bool IsCheckingSelectedTiles() const { return isCheckingSelectedTiles; }
+    bool IsCheckingSelectedTiles() const { return match.IsCheckingSelectedTiles(); }
     int GetLevelNum() const { return levelNum; }
     int GetTotalCols() const { return totalCols; }
     int GetTotalRows() const { return totalRows; }
@@ -161,7 +161,21 @@ public:
     static BoardTileView* GetView(const BoardTile* tile);
 
 private:
-    Engine::Routine CheckIfSelectedTilesConnected();
+    // The match sequence's hooks: sounds, the idle count, the special
+    // tiles' effects, the rooms they queue, the slide and the completion test.
+    void OnSelectionChanged() override;
+    void OnMatchFound() override;
+    void OnMatchNotFound() override;
+    void OnPairRemoved(const MatchedPair& pair, std::vector<BoardPoint>& extraStarPositions) override;
+    void OnLineDrawn(int pathLength) override;
+    Engine::Vec2 GetStarTarget() override;
+    void OnStarLanded(int tileType, bool isLastPathStar) override;
+    float OnStarsSent(const MatchedPair& pair) override;
+    float OnPairDone() override;
+    void OnCheckEnded(bool isBoardChanged, float lastStarLanding) override;
+    // The room a special pair opens once its last path star lands.
+    static std::optional<PendingBoardActions> RoomActionOf(int tileType);
+
     Engine::Routine WaitAndPerformPendingAction(PendingBoardActions action);
 
     // Decides the special pairs of level L, postponing those that cannot be placed.
@@ -183,7 +197,6 @@ private:
     bool IsPendingAction(PendingBoardActions action) const;
     void UpdateSecondsElapsedSinceNoConnection();
     void UpdateSecondsElapsedSinceStartLevel();
-    BoardStar* CreateStar(BoardPoint pos);
     BoardTile* TileOfNode(Engine::SceneNode* tileTransform) const;
     BoardPoint TilePos(const BoardTile& tile) const;
     static int CountLiveChildren(const Engine::SceneNode& node);
@@ -202,11 +215,11 @@ private:
     float maxWidth = 0;
     float maxHeight = 0;
     TileMap tileMap;
-    std::vector<BoardTile*> selectedTilesList;
-    std::vector<BoardTile*> hintTilesList;
     std::vector<BoardPoint> extraStarsPosList;
     std::vector<PendingBoardActions> pendingActionsList;
-    bool isCheckingSelectedTiles = false;
+    // The current pair's effect: the wait after its stars leave, and its clocks.
+    float customWaitDuration = 0.0f;
+    std::vector<BoardClock*> clockList;
     int levelNum = 0;
     int totalCols = 0;
     int totalRows = 0;
@@ -215,6 +228,10 @@ private:
     int tileRotatePhase = 1;
     int secondsElapsedSinceNoConnection = 0;
     int secondsElapsedSinceStartLevel = 0;
+
+    // Selection, hint and the match routine; it starts its routine through
+    // `routines`, declared after it.
+    MatchSequence match;
 
     // Last, so that the routines stop before anything they use goes away.
     Engine::RoutineOwner routines;

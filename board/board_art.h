@@ -38,6 +38,9 @@ struct BoardArt {
     // The figure of a special tile type (one frame for the still ones; empty
     // for icon and empty types).
     std::vector<Engine::Sprite> GetSpecialFrames(int tileType) const;
+    // Stores the figure of a special tile type (a still one keeps the first
+    // frame); nothing for other types.
+    void SetSpecialFrames(int tileType, std::vector<Engine::Sprite> frames);
 };
 
 }  // namespace Vandelorp::Board

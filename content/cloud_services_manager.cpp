@@ -1,13 +1,13 @@
 #include "content/cloud_services_manager.h"
 
-#include "content/app_link.h"
+#include <ctime>
+#include <filesystem>
 
+#include "content/app_link.h"
 #include "core/constants.h"
 #include "core/log.h"
 #include "core/settings.h"
-
-#include <ctime>
-#include <filesystem>
+#include "core/special_tiles.h"
 
 namespace Vandelorp::CloudServices {
 
@@ -25,12 +25,11 @@ std::string LocalTimeText(std::int64_t unixSeconds) {
 
 RemoteConfigValues MakeBuiltInDefaults() {
     RemoteConfigValues d;
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_KEY), std::int64_t{8});
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CHEST), std::int64_t{8});
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CLOCK), std::int64_t{8});
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_BOMB), std::int64_t{10});
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_LIGHTNING), std::int64_t{10});
-    d.Set(std::string(Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_SURPRISE), std::int64_t{20});
+    for (const Utils::SpecialTile& tile : Utils::SpecialTiles::ALL) {
+        if (!tile.showFrequencyKey.empty()) {
+            d.Set(std::string(tile.showFrequencyKey), std::int64_t{tile.showFrequency});
+        }
+    }
     d.Set(std::string(Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SEARCH), std::int64_t{0});
     d.Set(std::string(Constants::REMOTE_CONFIG_KEY_REWARD_SHOW_FREQ_SHUFFLE), std::int64_t{0});
     d.Set(std::string(Constants::REMOTE_CONFIG_KEY_REWARD_SEARCH), std::int64_t{1});

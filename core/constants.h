@@ -32,15 +32,7 @@ struct Constants {
     static constexpr float TILE_PITCH = TILE_SIZE + TILE_GAP;
     static constexpr float TILE_MOVE_DURATION = 0.2f;
 
-    // Special-tile introduction levels and fixed frequencies.
-    static constexpr int TILE_INTRO_LEVEL_KEY = 3;
-    static constexpr int TILE_INTRO_LEVEL_BOMB = 6;
-    static constexpr int TILE_INTRO_LEVEL_CHEST = 10;
-    static constexpr int TILE_INTRO_LEVEL_LIGHTNING = 13;
-    static constexpr int TILE_INTRO_LEVEL_CLOCK = 15;
-    static constexpr int TILE_INTRO_LEVEL_SURPRISE = 17;
-    static constexpr int TILE_SHOW_FREQ_FIRE = 10;
-    static constexpr int TILE_SHOW_FREQ_ICE = 10;
+    // The special tiles' levels, frequencies, art and effects: core/special_tiles.h.
     static constexpr int KEY_COUNT_MAX = 3;
     // The highest level number the game plays (levels are 1 to this).
     static constexpr int LEVEL_NUM_MAX = 10'000'000;
@@ -134,12 +126,7 @@ struct Constants {
     static constexpr std::string_view ADS_RWD_PLACEMENT_TIMES_UP = "TIMES_UP";
 
     // Remote-configuration keys.
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_KEY = "keys_per_stage";
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CHEST = "chests_per_stage";
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CLOCK = "clocks_per_stage";
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_BOMB = "bombs_per_stage";
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_LIGHTNING = "lightning_per_stage";
-    static constexpr std::string_view REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_SURPRISE = "surprise_tile_frequency";
+    // (The special tiles' show frequencies: core/special_tiles.h.)
     static constexpr std::string_view REMOTE_CONFIG_KEY_SHOW_EXCLUSIVE_AD_DIALOG = "video_background";
     static constexpr std::string_view REMOTE_CONFIG_KEY_SHOW_HIGHLIGHTER_MESSAGE = "show_highlighter_message";
     static constexpr std::string_view REMOTE_CONFIG_KEY_MESSAGE_TEXT = "message_text";

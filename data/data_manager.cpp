@@ -1,20 +1,21 @@
 #include "data/data_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "content/cloud_services_manager.h"
 #include "core/constants.h"
 #include "core/helper.h"
 #include "core/log.h"
 #include "core/random_source.h"
 #include "core/settings.h"
+#include "core/special_tiles.h"
 #include "data/cloud_copy.h"
 #include "data/cloud_sync.h"
 #include "data/legacy_data_reader.h"
 #include "data/record_check.h"
 #include "data/system_local_time_zone.h"
 #include "data/web_req_manager.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace Vandelorp::Data {
 
@@ -290,33 +291,16 @@ void DataManager::ResetSpecialTileShowLevel(int tileType) {
 
 void DataManager::SetSpecialTilesShowLevels(bool isForceSet) {
     const std::int64_t levelNum = static_cast<std::int64_t>(localData.levelIndex) + 1;
-    struct Kind {
-        int tileType;
-        int introLevel;
-        std::string_view frequencyKey;
-    };
-    static constexpr Kind KINDS[] = {
-        {Constants::TILE_TYPE_KEY, Constants::TILE_INTRO_LEVEL_KEY, Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_KEY},
-        {Constants::TILE_TYPE_CHEST, Constants::TILE_INTRO_LEVEL_CHEST,
-         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CHEST},
-        {Constants::TILE_TYPE_CLOCK, Constants::TILE_INTRO_LEVEL_CLOCK,
-         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_CLOCK},
-        {Constants::TILE_TYPE_BOMB, Constants::TILE_INTRO_LEVEL_BOMB, Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_BOMB},
-        {Constants::TILE_TYPE_LIGHTNING, Constants::TILE_INTRO_LEVEL_LIGHTNING,
-         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_LIGHTNING},
-        {Constants::TILE_TYPE_SURPRISE, Constants::TILE_INTRO_LEVEL_SURPRISE,
-         Constants::REMOTE_CONFIG_KEY_TILE_SHOW_FREQ_SURPRISE},
-    };
-    for (const Kind& kind : KINDS) {
-        std::int32_t& showLevel = *ShowLevelOf(localData, kind.tileType);
-        if (levelNum == kind.introLevel) {
-            showLevel = kind.introLevel;  // the introduction level shows its tile exactly there
+    for (const Utils::SpecialTile& tile : Utils::SpecialTiles::ALL) {
+        std::int32_t& showLevel = *ShowLevelOf(localData, tile.type);
+        if (tile.introLevel > 0 && levelNum == tile.introLevel) {
+            showLevel = tile.introLevel;  // the introduction level shows its tile exactly there
             continue;
         }
-        DrawShowLevel(showLevel, levelNum, RemoteLong(kind.frequencyKey), isForceSet);
+        const std::int64_t frequency =
+            tile.showFrequencyKey.empty() ? tile.showFrequency : RemoteLong(tile.showFrequencyKey);
+        DrawShowLevel(showLevel, levelNum, frequency, isForceSet);
     }
-    DrawShowLevel(localData.levelShowFire, levelNum, Constants::TILE_SHOW_FREQ_FIRE, isForceSet);
-    DrawShowLevel(localData.levelShowIce, levelNum, Constants::TILE_SHOW_FREQ_ICE, isForceSet);
 }
 
 // ---------------------------------------------------------------- keys, gifts, wallpapers

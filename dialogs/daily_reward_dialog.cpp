@@ -192,16 +192,12 @@ void DailyRewardDialog::OnRAAvailabilityChanged(bool isAvailable) {
 void DailyRewardDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
     if (!assets) return;
-    titleText->SetText(assets->GetLanguageString("kDailyReward"));
-    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    subText->SetText(assets->GetLanguageString("kDailyRewardTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    doubleYourRewardText->SetText(assets->GetLanguageString("kDoubleYourReward"));
-    SetTextFont(doubleYourRewardText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
-        label->SetText(assets->GetLanguageString("kWatchVideo"));
-        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    }
+    SetLanguageText(titleText, "kDailyReward", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    SetLanguageText(subText, "kDailyRewardTxt", Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetLanguageText(doubleYourRewardText, "kDoubleYourReward", Constants::FontType::MUSEO_SANS_ROUNDED_900,
+                    isUseUniFont);
+    SetLanguageText(DialogStyle::FindLabel(*watchVideoButton), "kWatchVideo",
+                    Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
     for (DailyRewardGiftButton* gift : giftButtons)
         SetTextFont(&gift->GetAmountText(), Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
 }

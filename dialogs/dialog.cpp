@@ -89,4 +89,13 @@ void Dialog::SetTextFont(TextNode* text, Constants::FontType type, bool isUseUni
     text->SetFont(assets->GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE : type));
 }
 
+void Dialog::SetLanguageText(TextNode* text, const std::string& key, Constants::FontType type,
+                             bool isUseUniFont) const {
+    if (!text || !dialogsScreenManager) return;
+    const Content::AssetsManager* assets = dialogsScreenManager->GetAssetsManager();
+    if (!assets) return;
+    text->SetText(assets->GetLanguageString(key));
+    SetTextFont(text, type, isUseUniFont);
+}
+
 }  // namespace Vandelorp::DialogsScreen

@@ -69,6 +69,9 @@ protected:
     void Vibrate();
     // Sets a label's font: the face of that type, or the Unicode face.
     void SetTextFont(Engine::TextNode* text, Utils::Constants::FontType type, bool isUseUniFont) const;
+    // Sets a label's text to the language string of key, and its font as SetTextFont.
+    void SetLanguageText(Engine::TextNode* text, const std::string& key, Utils::Constants::FontType type,
+                         bool isUseUniFont) const;
 
     DialogsScreenManager* dialogsScreenManager = nullptr;
     Device::AudioManager* audioManager = nullptr;

@@ -92,4 +92,23 @@ TextNode* DialogStyle::FindLabel(SceneNode& button, const std::string& labelName
     return nullptr;
 }
 
+SpriteNode* DialogStyle::AddFramedPreview(SceneNode& parent, Vec2 size, float y, float frameWidth, float shadowGrow,
+                                          float cornerRadius) {
+    auto* frameShadow =
+        parent.CreateChild<ShapeNode>("PreviewShadow", ShapeKind::RoundedRectangle,
+                                      Vec2{size.x + 2 * frameWidth + shadowGrow, size.y + 2 * frameWidth + shadowGrow});
+    frameShadow->SetCornerRadius(cornerRadius + 6);
+    frameShadow->SetColor(Color{0.04f, 0.07f, 0.2f, 0.16f});
+    frameShadow->SetLocalPosition(Vec2{0, y - shadowGrow});
+    auto* frame = parent.CreateChild<ShapeNode>("PreviewFrame", ShapeKind::RoundedRectangle,
+                                                Vec2{size.x + 2 * frameWidth, size.y + 2 * frameWidth});
+    frame->SetCornerRadius(cornerRadius);
+    frame->SetColor(Color::White());
+    frame->SetLocalPosition(Vec2{0, y});
+    auto* preview = parent.CreateChild<SpriteNode>("WPPreview");
+    preview->SetSize(size);
+    preview->SetLocalPosition(Vec2{0, y});
+    return preview;
+}
+
 }  // namespace Vandelorp::DialogsScreen

@@ -57,6 +57,11 @@ public:
     static DialogButton* AddExitButton(Engine::SceneNode& parent, const DialogArt& art, Engine::Vec2 position);
     static Engine::SpriteNode* AddIcon(Engine::SceneNode& parent, const std::string& name,
                                        const Engine::Sprite& sprite, float size);
+    // A wallpaper preview of size at height y in a white frame of frameWidth
+    // with rounded corners over a soft shadow shadowGrow larger and lower
+    // ("PreviewShadow", "PreviewFrame"); returns the empty picture ("WPPreview").
+    static Engine::SpriteNode* AddFramedPreview(Engine::SceneNode& parent, Engine::Vec2 size, float y, float frameWidth,
+                                                float shadowGrow, float cornerRadius);
     // The label of a button (its child named labelName), or null.
     static Engine::TextNode* FindLabel(Engine::SceneNode& button, const std::string& labelName = "Text");
 };

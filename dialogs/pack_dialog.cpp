@@ -66,21 +66,7 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
 
     // The preview in a white frame with a soft shadow.
-    auto* frameShadow = body.CreateChild<ShapeNode>(
-        "PreviewShadow", ShapeKind::RoundedRectangle,
-        Vec2{PREVIEW_SIZE.x + 2 * PREVIEW_FRAME + 14, PREVIEW_SIZE.y + 2 * PREVIEW_FRAME + 14});
-    frameShadow->SetCornerRadius(34);
-    frameShadow->SetColor(Color{0.04f, 0.07f, 0.2f, 0.16f});
-    frameShadow->SetLocalPosition(Vec2{0, PREVIEW_Y - 14});
-    auto* frame =
-        body.CreateChild<ShapeNode>("PreviewFrame", ShapeKind::RoundedRectangle,
-                                    Vec2{PREVIEW_SIZE.x + 2 * PREVIEW_FRAME, PREVIEW_SIZE.y + 2 * PREVIEW_FRAME});
-    frame->SetCornerRadius(28);
-    frame->SetColor(Color::White());
-    frame->SetLocalPosition(Vec2{0, PREVIEW_Y});
-    wpPreviewImage = body.CreateChild<SpriteNode>("WPPreview");
-    wpPreviewImage->SetSize(PREVIEW_SIZE);
-    wpPreviewImage->SetLocalPosition(Vec2{0, PREVIEW_Y});
+    wpPreviewImage = DialogStyle::AddFramedPreview(body, PREVIEW_SIZE, PREVIEW_Y, PREVIEW_FRAME, 14, 28);
 
     // What the other pack offers list (hints, shuffles, a count of
     // backgrounds); the exclusive-ad offer hides or empties them.

@@ -123,18 +123,12 @@ void SurpriseUnlockDialog::OnLoseRewardsButtonClicked() {
 void SurpriseUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
     if (!assets) return;
-    titleText->SetText(assets->GetLanguageString("kSurprise"));
-    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    subText->SetText(assets->GetLanguageString("kSurpriseTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
-        label->SetText(assets->GetLanguageString("kWatchVideoAd"));
-        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    }
-    if (TextNode* label = DialogStyle::FindLabel(*loseRewardsButton)) {
-        label->SetText(assets->GetLanguageString("kLoseRewards"));
-        SetTextFont(label, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    }
+    SetLanguageText(titleText, "kSurprise", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    SetLanguageText(subText, "kSurpriseTxt", Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    SetLanguageText(DialogStyle::FindLabel(*watchVideoButton), "kWatchVideoAd",
+                    Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetLanguageText(DialogStyle::FindLabel(*loseRewardsButton), "kLoseRewards",
+                    Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
 }
 
 }  // namespace Vandelorp::DialogsScreen

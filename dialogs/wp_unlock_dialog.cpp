@@ -41,21 +41,7 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
 
-    auto* frameShadow = body.CreateChild<ShapeNode>(
-        "PreviewShadow", ShapeKind::RoundedRectangle,
-        Vec2{PREVIEW_SIZE.x + 2 * PREVIEW_FRAME + 12, PREVIEW_SIZE.y + 2 * PREVIEW_FRAME + 12});
-    frameShadow->SetCornerRadius(30);
-    frameShadow->SetColor(Color{0.04f, 0.07f, 0.2f, 0.16f});
-    frameShadow->SetLocalPosition(Vec2{0, PREVIEW_Y - 12});
-    auto* frame =
-        body.CreateChild<ShapeNode>("PreviewFrame", ShapeKind::RoundedRectangle,
-                                    Vec2{PREVIEW_SIZE.x + 2 * PREVIEW_FRAME, PREVIEW_SIZE.y + 2 * PREVIEW_FRAME});
-    frame->SetCornerRadius(24);
-    frame->SetColor(Color::White());
-    frame->SetLocalPosition(Vec2{0, PREVIEW_Y});
-    wpPreviewImage = body.CreateChild<SpriteNode>("WPPreview");
-    wpPreviewImage->SetSize(PREVIEW_SIZE);
-    wpPreviewImage->SetLocalPosition(Vec2{0, PREVIEW_Y});
+    wpPreviewImage = DialogStyle::AddFramedPreview(body, PREVIEW_SIZE, PREVIEW_Y, PREVIEW_FRAME, 12, 24);
     // Two stars on the frame's corners: something was won.
     for (const auto& [x, y, size, turn] : {std::array<float, 4>{-PREVIEW_SIZE.x / 2 - 10, PREVIEW_Y + 225, 120, -14},
                                            std::array<float, 4>{PREVIEW_SIZE.x / 2 + 14, PREVIEW_Y - 200, 96, 12}}) {
@@ -133,14 +119,9 @@ void WPUnlockDialog::OnChangeWPButtonClicked() {
 void WPUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager->GetAssetsManager();
     if (!assets) return;
-    titleText->SetText(assets->GetLanguageString("kCongrats"));
-    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    subText->SetText(assets->GetLanguageString("kNewBackgroundTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
-    if (changeWPButtonText) {
-        changeWPButtonText->SetText(assets->GetLanguageString("kChangeBackground"));
-        SetTextFont(changeWPButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
-    }
+    SetLanguageText(titleText, "kCongrats", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    SetLanguageText(subText, "kNewBackgroundTxt", Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    SetLanguageText(changeWPButtonText, "kChangeBackground", Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
 }
 
 }  // namespace Vandelorp::DialogsScreen

@@ -1,5 +1,6 @@
 #include "game_screen/art_loader.h"
 
+#include "core/special_tiles.h"
 #include "dialogs/atlas_reader.h"
 #include "engine/asset_catalogue.h"
 
@@ -53,14 +54,10 @@ bool ArtLoader::LoadBoardArt(const Engine::AssetCatalogue& catalogue, Board::Boa
     art.tileSelected = t.Get("tile-selected");
     art.tileHint = t.Get("tile-hint");
     art.tileSpecialOutline = t.Get("tile-special-outline");
-    art.keyFrames = t.Frames("tile-key-");
-    art.chestFrames = t.Frames("tile-chest-");
-    art.clockFrames = t.Frames("tile-clock-");
-    art.bombFrames = t.Frames("tile-bomb-");
-    art.lightningFrames = t.Frames("tile-lightning-");
-    art.tileFire = t.Get("tile-fire");
-    art.tileIce = t.Get("tile-ice");
-    art.tileSurprise = t.Get("tile-surprise");
+    for (const Utils::SpecialTile& tile : Utils::SpecialTiles::ALL) {
+        const std::string name(tile.art);
+        art.SetSpecialFrames(tile.type, tile.isAnimated ? t.Frames(name) : std::vector<Sprite>{t.Get(name)});
+    }
     art.star = t.Get("star");
     art.explosionFrames = t.Frames("fx-explosion-");
     art.fireFrames = t.Frames("fx-fire-");

@@ -147,8 +147,7 @@ void ChestRoom::SetShown(bool isShown) {
 
 void ChestRoom::Clear() {
     routines.StopAll();
-    rewardGrace.End();
-    ++visit;
+    videoOffer.NewVisit();
     emptyRewardsCount = 0;
     chestsOpenedCount = 0;
     maxChestsOpenedCount = KEY_COUNT;
@@ -310,36 +309,20 @@ void ChestRoom::OnWatchVideoButtonClicked() {
         return;
     context.Vibrate();
     moreKeysElements->SetActive(false);
-    // The callbacks may come after the game shut down: they then do nothing.
-    const std::weak_ptr<void> alive = GetLifetime();
-    const int thisVisit = visit;
-    const auto isCurrent = [this, alive, thisVisit] { return !alive.expired() && visit == thisVisit; };
-    context.adsManager->ShowRewardedAd(
-        Constants::ADS_RWD_PLACEMENT_MORE_KEY,
-        [this, alive, isCurrent] {
-            if (alive.expired()) return;
-            if (isCurrent()) {
-                rewardGrace.End();
-                OnMoreKeyReceived();
-                return;
-            }
-            // The visit ended before the reward came: the watched video's key
-            // is kept in the chest button's slots.
-            Data::DataManager& data = *context.dataManager;
-            if (data.GetKeyCount() < Constants::KEY_COUNT_MAX) data.IncrementKeyCount();
-            data.SaveLocalData();
-            context.host->OnRoomRewardAfterLeaving(RewardType::NONE);
-        },
-        [this, isCurrent] {
-            if (!isCurrent()) return;
-            rewardGrace.End();
-            moreKeysElements->SetActive(true);
-        },
-        [this, isCurrent, thisVisit] {
-            if (isCurrent()) routines.Start(ShowOfferAgainIfNoKey(thisVisit));
-        });
-    // Until the key has come, or could no longer come, the room is not left.
-    rewardGrace.Begin(routines, *context.adsManager);
+    RoomVideoOffer::Answers answers;
+    answers.onReward = [this] { OnMoreKeyReceived(); };
+    answers.onRewardAfterLeaving = [this] {
+        // The watched video's key is kept in the chest button's slots.
+        Data::DataManager& data = *context.dataManager;
+        if (data.GetKeyCount() < Constants::KEY_COUNT_MAX) data.IncrementKeyCount();
+        data.SaveLocalData();
+        context.host->OnRoomRewardAfterLeaving(RewardType::NONE);
+    };
+    answers.onFail = [this] { moreKeysElements->SetActive(true); };
+    answers.onNoReward = [this] {
+        if (!keysRemainingElements->IsActive()) moreKeysElements->SetActive(true);
+    };
+    videoOffer.Show(*context.adsManager, Constants::ADS_RWD_PLACEMENT_MORE_KEY, GetLifetime(), std::move(answers));
 }
 
 void ChestRoom::OnMoreKeyReceived() {
@@ -357,14 +340,6 @@ void ChestRoom::OnMoreKeyReceived() {
     }
     keysRemainingElements->SetActive(true);
     ++maxChestsOpenedCount;
-}
-
-Routine ChestRoom::ShowOfferAgainIfNoKey(int thisVisit) {
-    co_await WaitSeconds(REWARD_GRACE_SECONDS);
-    if (visit != thisVisit) co_return;
-    // No key can come any more: the offer (and the way out) is back.
-    rewardGrace.End();
-    if (!keysRemainingElements->IsActive()) moreKeysElements->SetActive(true);
 }
 
 void ChestRoom::OnNoThanksButtonClicked() {

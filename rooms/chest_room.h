@@ -14,11 +14,11 @@
 
 #include "core/constants.h"
 #include "core/random_source.h"
-#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
 #include "rooms/room_context.h"
+#include "rooms/room_video_offer.h"
 
 namespace Vandelorp::Engine {
 class SpriteNode;
@@ -52,7 +52,7 @@ public:
     static constexpr float USED_KEY_ALPHA = 77.0f / 255.0f;
     static constexpr float NOT_CLICKABLE_ALPHA = 50.0f / 255.0f;
     // How long a closed video may still deliver its key before the offer returns.
-    static constexpr float REWARD_GRACE_SECONDS = 1.5f;
+    static constexpr float REWARD_GRACE_SECONDS = RoomVideoOffer::REWARD_GRACE_SECONDS;
     static constexpr Engine::Color WATCH_VIDEO_COLOR = Engine::Color::FromBytes(126, 190, 34);
 
     explicit ChestRoom(Utils::RandomSource& rng = Utils::RandomSource::Shared());
@@ -84,7 +84,7 @@ public:
     // A watched video's key may still come (from the video's start until it
     // came, or 1.5 s after the video closed without it): the game screen does
     // not let the player leave meanwhile.
-    bool IsAwaitingVideoReward() const { return rewardGrace.IsWaiting(); }
+    bool IsAwaitingVideoReward() const { return videoOffer.IsAwaitingVideoReward(); }
 
     // The percentage roll of each chest (a uniform real in [1, 100] rounded);
     // tests and tools replace it.
@@ -114,7 +114,6 @@ private:
     void SetShown(bool isShown);
     void SetSubText(const std::string& key);
     void OnMoreKeyReceived();
-    Engine::Routine ShowOfferAgainIfNoKey(int visit);
 
     Utils::RandomSource& rng;
     std::function<int()> percentRoll;
@@ -143,9 +142,7 @@ private:
     int shuffleRewardCount = 0;
     int wallpaperRewardCount = 0;
     bool isWatchVideoButtonClickable = true;
-    // Counts the visits, so an ad callback of an earlier visit does nothing.
-    int visit = 0;
-    DialogsScreen::RewardGrace rewardGrace;
+    RoomVideoOffer videoOffer{routines};
 
     Engine::RoutineOwner routines;
 };

@@ -126,8 +126,7 @@ void FreeGiftRoom::SetShown(bool isShown) {
 
 void FreeGiftRoom::Clear() {
     routines.StopAll();
-    rewardGrace.End();
-    ++visit;
+    videoOffer.NewVisit();
     rewardType = RewardType::NONE;
     if (!isInitialized) return;
     chest->Clear();
@@ -210,43 +209,20 @@ void FreeGiftRoom::OnOpenChestButtonClicked() {
         EarnReward();  // no video to watch: the gift is free
         return;
     }
-    const std::weak_ptr<void> alive = GetLifetime();
-    const int thisVisit = visit;
     // The gift this video opens is the one of this visit, even if it is paid later.
     const int showCount = context.dataManager->GetFreeGiftShowCount();
-    const auto isCurrent = [this, alive, thisVisit] { return !alive.expired() && visit == thisVisit; };
-    context.adsManager->ShowRewardedAd(
-        Constants::ADS_RWD_PLACEMENT_FREE_CHEST,
-        [this, alive, isCurrent, showCount] {
-            if (alive.expired()) return;
-            if (isCurrent()) {
-                rewardGrace.End();
-                EarnReward();
-                return;
-            }
-            // The visit ended before the reward came: the watched video's
-            // gift is credited all the same.
-            const RewardType gift = GrantGift(showCount);
-            context.host->OnRoomRewardAfterLeaving(gift);
-        },
-        [this, isCurrent] {
-            if (!isCurrent()) return;
-            rewardGrace.End();
-            ShowOpenAndLoseButtons(true);
-        },
-        [this, isCurrent, thisVisit] {
-            if (isCurrent()) routines.Start(ShowButtonsAgainIfClosed(thisVisit));
-        });
-    // Until the reward has come, or could no longer come, the room is not left.
-    rewardGrace.Begin(routines, *context.adsManager);
-}
-
-Routine FreeGiftRoom::ShowButtonsAgainIfClosed(int thisVisit) {
-    co_await WaitSeconds(REWARD_GRACE_SECONDS);
-    if (visit != thisVisit) co_return;
-    // No reward can come any more: the buttons (and the way out) are back.
-    rewardGrace.End();
-    if (!chest->IsOpened()) ShowOpenAndLoseButtons(true);
+    RoomVideoOffer::Answers answers;
+    answers.onReward = [this] { EarnReward(); };
+    answers.onRewardAfterLeaving = [this, showCount] {
+        // The watched video's gift is credited all the same.
+        const RewardType gift = GrantGift(showCount);
+        context.host->OnRoomRewardAfterLeaving(gift);
+    };
+    answers.onFail = [this] { ShowOpenAndLoseButtons(true); };
+    answers.onNoReward = [this] {
+        if (!chest->IsOpened()) ShowOpenAndLoseButtons(true);
+    };
+    videoOffer.Show(*context.adsManager, Constants::ADS_RWD_PLACEMENT_FREE_CHEST, GetLifetime(), std::move(answers));
 }
 
 FreeGiftRoom::RewardType FreeGiftRoom::ChooseReward(int c, int w, const std::function<int()>& roll) {
@@ -295,9 +271,9 @@ void FreeGiftRoom::EarnReward() {
     // Saved before the chest opens: leaving during the animation keeps the gift.
     rewardType = GrantGift(context.dataManager->GetFreeGiftShowCount());
     if (context.audioManager) context.audioManager->PlayEarn();
-    const int thisVisit = visit;
+    const int thisVisit = videoOffer.GetVisit();
     chest->Open(rewardType, [this, thisVisit] {
-        if (visit == thisVisit) continueButton->SetActive(true);
+        if (videoOffer.GetVisit() == thisVisit) continueButton->SetActive(true);
     });
 }
 

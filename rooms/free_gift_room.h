@@ -10,11 +10,11 @@
 
 #include "core/constants.h"
 #include "core/random_source.h"
-#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
 #include "rooms/room_context.h"
+#include "rooms/room_video_offer.h"
 
 namespace Vandelorp::Engine {
 class SpriteNode;
@@ -39,7 +39,7 @@ public:
     static constexpr const char* CONTINUE_BUTTON = "ContinueButton";
     // Degrees per second the sunburst turns (clockwise).
     static constexpr float SUNRAY_DEGREES_PER_SECOND = -50.0f;
-    static constexpr float REWARD_GRACE_SECONDS = 1.5f;
+    static constexpr float REWARD_GRACE_SECONDS = RoomVideoOffer::REWARD_GRACE_SECONDS;
     static constexpr int WALLPAPER_REWARD_MAX_UNLOCKED_INDEX = 64;
     // From this visit on the gift is drawn.
     static constexpr int FIRST_DRAWN_VISIT = 7;
@@ -75,7 +75,7 @@ public:
     // A watched video's reward may still come (from the video's start until
     // it came, or 1.5 s after the video closed without it): the game screen
     // does not let the player leave meanwhile.
-    bool IsAwaitingVideoReward() const { return rewardGrace.IsWaiting(); }
+    bool IsAwaitingVideoReward() const { return videoOffer.IsAwaitingVideoReward(); }
 
     // The draw of later visits (a uniform real in [1, 100] rounded); tests replace it.
     void SetPercentRoll(std::function<int()> roll) { percentRoll = std::move(roll); }
@@ -99,7 +99,6 @@ private:
     RewardType GrantGift(int showCount);
     void ShowOpenAndLoseButtons(bool isShown);
     void SetShown(bool isShown);
-    Engine::Routine ShowButtonsAgainIfClosed(int visit);
 
     Utils::RandomSource& rng;
     std::function<int()> percentRoll;
@@ -118,8 +117,7 @@ private:
 
     RewardType rewardType = RewardType::NONE;
     bool isOpenChestButtonWatchVideoMode = true;
-    int visit = 0;
-    DialogsScreen::RewardGrace rewardGrace;
+    RoomVideoOffer videoOffer{routines};
 
     Engine::RoutineOwner routines;
 };

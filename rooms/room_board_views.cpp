@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/board_art.h"
-#include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/constants.h"
 #include "engine/scene_node.h"
@@ -56,24 +55,6 @@ void RoomBoardViews::PlayDealAnim(const TileMap& map) {
             ++tilesBelow;
         }
     }
-}
-
-std::vector<BoardPoint> RoomBoardViews::CollectCorners(const PathPoints& path) {
-    std::vector<BoardPoint> corners;
-    if (path.empty()) return corners;
-    corners.push_back(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        if (path[i].x != corners.back().x && path[i].y != corners.back().y) corners.push_back(path[i - 1]);
-    }
-    corners.push_back(path.back());
-    return corners;
-}
-
-BoardStar* RoomBoardViews::CreateStar(SceneNode& container, Engine::TweenManager& tweens, const Engine::Sprite& sprite,
-                                      BoardPoint pos) {
-    auto* star = container.CreateChild<BoardStar>(tweens, sprite);
-    star->SetLocalPosition(Engine::Vec2{pos.x, pos.y});
-    return star;
 }
 
 BoardTile* RoomBoardViews::TileOfNode(SceneNode* node, const SceneNode& container) {

@@ -1,6 +1,6 @@
 // What the rooms' boards (surprise and tutorial) do with the board objects
 // the way the main board does it: a tile view on every record, the board
-// scaled into its space, the deal, the line's corners and the stars.
+// scaled into its space and the deal (the match itself is Board::MatchSequence).
 #pragma once
 
 #include <vector>
@@ -14,7 +14,6 @@ class SceneNode;
 class TweenManager;
 }  // namespace Vandelorp::Engine
 namespace Vandelorp::Board {
-class BoardStar;
 class BoardTileView;
 struct BoardArt;
 }  // namespace Vandelorp::Board
@@ -37,10 +36,6 @@ public:
     static float ScaleToFitScreen(int totalCols, int totalRows, float maxWidth, float maxHeight,
                                   Engine::SceneNode& board);
     static void PlayDealAnim(const Board::TileMap& map);
-    // The line's points: the first, every point where the path turns, the last.
-    static std::vector<Board::BoardPoint> CollectCorners(const Board::PathPoints& path);
-    static Board::BoardStar* CreateStar(Engine::SceneNode& container, Engine::TweenManager& tweens,
-                                        const Engine::Sprite& sprite, Board::BoardPoint pos);
     // The record of a tile view under container, or null.
     static Board::BoardTile* TileOfNode(Engine::SceneNode* node, const Engine::SceneNode& container);
     // Forgets every view's record and destroys the views (the map is about to go).

@@ -4,7 +4,6 @@
 
 #include "board/board_helper.h"
 #include "board/board_line.h"
-#include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/log.h"
 #include "device/audio_manager.h"
@@ -22,21 +21,17 @@ using Engine::SceneNode;
 using Engine::WaitSeconds;
 using Utils::Log;
 
-namespace {
-bool Erase(std::vector<BoardTile*>& list, const BoardTile* tile) {
-    const auto it = std::find(list.begin(), list.end(), tile);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-}  // namespace
-
 SurpriseRoomBoard::SurpriseRoomBoard(Engine::TweenManager& tweens_, Engine::RoutineScheduler& scheduler, BoardArt art_,
                                      Utils::RandomSource& rng_)
-    : SceneNode(NODE_NAME), tweens(tweens_), rng(rng_), art(std::move(art_)) {
+    : SceneNode(NODE_NAME),
+      tweens(tweens_),
+      rng(rng_),
+      art(std::move(art_)),
+      match(tweens_, routines, *this, {MATCH_FOUND_WAIT, LINE_WAIT, STAR_DELAY_STEP}) {
     tilesContainer = CreateChild<SceneNode>("Tiles");
     line = CreateChild<BoardLine>();
     starsContainer = CreateChild<SceneNode>("Stars");
+    match.Attach(*this, tileMap, *starsContainer, *line, art.star);
     routines.SetScheduler(scheduler);
 }
 
@@ -56,9 +51,7 @@ void SurpriseRoomBoard::Init(SurpriseRoom& room, IRoomProgIndicator& progIndicat
     maxWidth = maxWidth_;
     maxHeight = maxHeight_;
     iconSetSpritesList = std::move(sprites);
-    selectedTilesList.clear();
-    hintTilesList.clear();
-    isCheckingSelectedTiles = false;
+    match.Reset();
 }
 
 bool SurpriseRoomBoard::StartLevel(int totalCols, int totalRows) {
@@ -107,9 +100,7 @@ void SurpriseRoomBoard::Clear() {
     for (const auto& child : starsContainer->GetChildren()) child->Destroy();
     SetLocalScale(1.0f);
     tileMap.clear();
-    selectedTilesList.clear();
-    hintTilesList.clear();
-    isCheckingSelectedTiles = false;
+    match.Reset();
 }
 
 BoardTile* SurpriseRoomBoard::GetTile(int col, int row) const {
@@ -139,102 +130,56 @@ void SurpriseRoomBoard::OnTileReleased(SceneNode* tileTransform) {
 }
 
 void SurpriseRoomBoard::OnTileClicked(SceneNode* tileTransform) {
-    BoardTile* tile = RoomBoardViews::TileOfNode(tileTransform, *tilesContainer);
-    if (!tile || tile->IsEmpty()) return;
-    const auto feedback = [this] {
-        if (audioManager) audioManager->PlayClick();
-        if (vibrationManager) vibrationManager->Vibrate();
-    };
-    if (std::find(selectedTilesList.begin(), selectedTilesList.end(), tile) != selectedTilesList.end()) {
-        tile->GetView()->SetAsSelected(false);
-        Erase(selectedTilesList, tile);
-        feedback();
-    } else if (selectedTilesList.size() < 2) {
-        tile->GetView()->SetAsSelected(true);
-        selectedTilesList.push_back(tile);
-        feedback();
-    }
-    // The routine's first part runs inside this call.
-    if (selectedTilesList.size() == 2 && !isCheckingSelectedTiles) routines.Start(CheckIfSelectedTilesConnected());
+    if (BoardTile* tile = RoomBoardViews::TileOfNode(tileTransform, *tilesContainer)) match.OnTileClicked(*tile);
 }
 
 void SurpriseRoomBoard::ClearSelectedTiles() {
-    while (!selectedTilesList.empty()) {
-        if (BoardTileView* view = RoomBoardViews::GetView(selectedTilesList.back())) view->SetAsSelected(false);
-        selectedTilesList.pop_back();
-    }
+    match.ClearSelectedTiles();
 }
 
 void SurpriseRoomBoard::ClearHintTiles() {
-    while (!hintTilesList.empty()) {
-        if (BoardTileView* view = RoomBoardViews::GetView(hintTilesList.back())) view->SetAsHint(false);
-        hintTilesList.pop_back();
-    }
+    match.ClearHintTiles();
 }
 
-Routine SurpriseRoomBoard::CheckIfSelectedTilesConnected() {
-    isCheckingSelectedTiles = true;
-    // A pair was removed since the board was last tested for completion and
-    // moves, and when the last removed pair's last star lands.
-    bool isBoardChanged = false;
-    float lastLanding = 0.0f;
-    while (selectedTilesList.size() == 2) {
-        BoardTile* tileA = selectedTilesList[0];
-        BoardTile* tileB = selectedTilesList[1];
-        std::optional<PathPoints> path;
-        if (tileA->GetType() == tileB->GetType()) path = BoardHelper::FindConnection(tileMap, *tileA, *tileB);
-        if (!path) {
-            for (BoardTile* tile : {tileA, tileB}) {
-                if (BoardTileView* view = RoomBoardViews::GetView(tile)) {
-                    view->SetAsSelected(false);
-                    view->PlayShakeAnim();
-                }
-            }
-            selectedTilesList.clear();
-            if (audioManager) audioManager->PlayMatchNotFound();
-            continue;
-        }
-        if (audioManager) audioManager->PlayMatchFound();
-        co_await WaitSeconds(MATCH_FOUND_WAIT);
+void SurpriseRoomBoard::OnSelectionChanged() {
+    if (audioManager) audioManager->PlayClick();
+    if (vibrationManager) vibrationManager->Vibrate();
+}
 
-        ClearHintTiles();
-        tileA->GetView()->SetAsEmpty();
-        tileB->GetView()->SetAsEmpty();
-        // A tile selected meanwhile stays selected.
-        Erase(selectedTilesList, tileA);
-        Erase(selectedTilesList, tileB);
-        std::vector<BoardStar*> starList;
-        for (const BoardPoint& p : *path)
-            starList.push_back(RoomBoardViews::CreateStar(*starsContainer, tweens, art.star, p));
-        line->Draw(RoomBoardViews::CollectCorners(*path), GetLocalScale().x);
-        surpriseRoom->OnConnectionFound(static_cast<int>(path->size()));
-        co_await WaitSeconds(LINE_WAIT);
+void SurpriseRoomBoard::OnMatchFound() {
+    if (audioManager) audioManager->PlayMatchFound();
+}
 
-        line->Clear();
-        const Engine::Vec2 target = roomProgIndicator->GetStarPos();
-        lastLanding = 0.0f;
-        for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
-            lastLanding = std::max(lastLanding, starList[static_cast<std::size_t>(k)]->AnimToPos(
-                                                    target, STAR_DELAY_STEP * static_cast<float>(k), [this] {
-                                                        roomProgIndicator->IncrementStarCount();
-                                                        if (audioManager) audioManager->PlayCoin();
-                                                        if (vibrationManager) vibrationManager->Vibrate();
-                                                    }));
-        }
-        isBoardChanged = true;
-    }
+void SurpriseRoomBoard::OnMatchNotFound() {
+    if (audioManager) audioManager->PlayMatchNotFound();
+}
+
+void SurpriseRoomBoard::OnLineDrawn(int pathLength) {
+    surpriseRoom->OnConnectionFound(pathLength);
+}
+
+Engine::Vec2 SurpriseRoomBoard::GetStarTarget() {
+    return roomProgIndicator->GetStarPos();
+}
+
+// Every star is one star on the room's bar, whatever the tile.
+void SurpriseRoomBoard::OnStarLanded(int /*tileType*/, bool /*isLastPathStar*/) {
+    roomProgIndicator->IncrementStarCount();
+    if (audioManager) audioManager->PlayCoin();
+    if (vibrationManager) vibrationManager->Vibrate();
+}
+
+void SurpriseRoomBoard::OnCheckEnded(bool isBoardChanged, float lastStarLanding) {
     // The completion and out-of-moves test waits until the selection is back
     // to one tile, so a pair tapped during the waits is tested first; it runs
     // whether that pair was then joined or refused, or a refused pair would
     // leave a board without a move unnoticed (and the room has no other way out).
-    if (isBoardChanged) {
-        if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
-            routines.Start(CompleteAfter(lastLanding));
-        } else if (!BoardHelper::FindRandomPairTiles(tileMap, rng)) {
-            surpriseRoom->OnBoardOutOfMoves();
-        }
+    if (!isBoardChanged) return;
+    if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) {
+        routines.Start(CompleteAfter(lastStarLanding));
+    } else if (!BoardHelper::FindRandomPairTiles(tileMap, rng)) {
+        surpriseRoom->OnBoardOutOfMoves();
     }
-    isCheckingSelectedTiles = false;
 }
 
 Routine SurpriseRoomBoard::CompleteAfter(float seconds) {
@@ -245,32 +190,14 @@ Routine SurpriseRoomBoard::CompleteAfter(float seconds) {
 // --- Hint and shuffle ----------------------------------------------------------
 
 bool SurpriseRoomBoard::PerformHint() {
-    if (isCheckingSelectedTiles || !hintTilesList.empty() || tileMap.empty()) return false;
-    const std::optional<TilePair> pair = BoardHelper::FindRandomPairTiles(tileMap, rng);
-    if (!pair) return false;
-    for (BoardTile* tile : {pair->first, pair->second}) {
-        tile->GetView()->SetAsHint(true);
-        hintTilesList.push_back(tile);
-    }
-    ClearSelectedTiles();
+    if (tileMap.empty() || !match.PerformHint(rng)) return false;
     if (audioManager) audioManager->PlayHint();
     return true;
 }
 
 bool SurpriseRoomBoard::PerformShuffle(bool isIgnoreBusyCheck) {
-    if (tileMap.empty() || (!isIgnoreBusyCheck && isCheckingSelectedTiles)) return false;
-    ClearSelectedTiles();
-    ClearHintTiles();
-    const ShuffleResult result = BoardHelper::ShuffleTiles(tileMap, rng);
-    if (!result) return false;
-    for (TileRow& row : tileMap) {
-        for (auto& tile : row) {
-            BoardTileView* view = tile->GetView();
-            if (!view) continue;
-            view->SyncToTile();
-            if (!tile->IsEmpty()) view->PlayShuffleAnim();
-        }
-    }
+    if (tileMap.empty() || (!isIgnoreBusyCheck && match.IsCheckingSelectedTiles())) return false;
+    if (!match.Shuffle(rng)) return false;
     if (audioManager) audioManager->PlayShuffle();
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "board/board_art.h"
 #include "board/board_tile.h"
+#include "board/match_sequence.h"
 #include "board/tile_map.h"
 #include "core/random_source.h"
 #include "engine/routine.h"
@@ -34,7 +35,7 @@ namespace Vandelorp::GameScreen {
 class IRoomProgIndicator;
 class SurpriseRoom;
 
-class SurpriseRoomBoard : public Engine::SceneNode {
+class SurpriseRoomBoard : public Engine::SceneNode, private Board::MatchHooks {
 public:
     static constexpr const char* NODE_NAME = "RoomBoard";
     static constexpr float MATCH_FOUND_WAIT = 0.1f;
@@ -70,15 +71,23 @@ public:
     bool IsTile(const Engine::SceneNode& node) const;
     const Board::TileMap& GetTileMap() const { return tileMap; }
     Board::BoardTile* GetTile(int col, int row) const;
-    const std::vector<Board::BoardTile*>& GetSelectedTiles() const { return selectedTilesList; }
-    const std::vector<Board::BoardTile*>& GetHintTiles() const { return hintTilesList; }
-    bool IsCheckingSelectedTiles() const { return isCheckingSelectedTiles; }
+    const std::vector<Board::BoardTile*>& GetSelectedTiles() const { return match.GetSelectedTiles(); }
+    const std::vector<Board::BoardTile*>& GetHintTiles() const { return match.GetHintTiles(); }
+    bool IsCheckingSelectedTiles() const { return match.IsCheckingSelectedTiles(); }
     int GetStarCount() const;
     Board::BoardLine& GetLine() const { return *line; }
     Engine::SceneNode& GetTilesContainer() const { return *tilesContainer; }
 
 private:
-    Engine::Routine CheckIfSelectedTilesConnected();
+    // The match sequence's hooks: sounds, stars on the room's bar, the cheers,
+    // and the completion that waits for the last star.
+    void OnSelectionChanged() override;
+    void OnMatchFound() override;
+    void OnMatchNotFound() override;
+    void OnLineDrawn(int pathLength) override;
+    Engine::Vec2 GetStarTarget() override;
+    void OnStarLanded(int tileType, bool isLastPathStar) override;
+    void OnCheckEnded(bool isBoardChanged, float lastStarLanding) override;
     Engine::Routine CompleteAfter(float seconds);
 
     Engine::TweenManager& tweens;
@@ -97,9 +106,9 @@ private:
     float maxHeight = 0;
     std::vector<Engine::Sprite> iconSetSpritesList;
     Board::TileMap tileMap;
-    std::vector<Board::BoardTile*> selectedTilesList;
-    std::vector<Board::BoardTile*> hintTilesList;
-    bool isCheckingSelectedTiles = false;
+    // Selection, hint and the match routine; it starts its routine through
+    // `routines`, declared after it.
+    Board::MatchSequence match;
 
     // Last, so that the routines stop before anything they use goes away.
     Engine::RoutineOwner routines;

@@ -4,7 +4,6 @@
 
 #include "board/board_helper.h"
 #include "board/board_line.h"
-#include "board/board_star.h"
 #include "board/board_tile_view.h"
 #include "core/constants.h"
 #include "device/audio_manager.h"
@@ -24,7 +23,6 @@ using namespace Board;
 using Engine::Routine;
 using Engine::SceneNode;
 using Engine::Vec2;
-using Engine::WaitSeconds;
 using Engine::WaitUntil;
 using Utils::Constants;
 
@@ -39,7 +37,11 @@ constexpr float RING_INSET = 1.95f;
 
 TutorialRoomBoard::TutorialRoomBoard(Engine::TweenManager& tweens_, Engine::RoutineScheduler& scheduler,
                                      BoardArt boardArt_, const RoomArt& art_)
-    : SceneNode(NODE_NAME), tweens(tweens_), boardArt(std::move(boardArt_)), art(art_) {
+    : SceneNode(NODE_NAME),
+      tweens(tweens_),
+      boardArt(std::move(boardArt_)),
+      art(art_),
+      match(tweens_, routines, *this, {MATCH_FOUND_WAIT, LINE_WAIT, STAR_DELAY_STEP, true}) {
     tileXPosOffset = BoardTile::GetMapOffset(MAP_CELLS);
     tileYPosOffset = BoardTile::GetMapOffset(MAP_CELLS);
     // Lesson five: the code-5 pair needs four segments (round the board and back in).
@@ -51,6 +53,7 @@ TutorialRoomBoard::TutorialRoomBoard(Engine::TweenManager& tweens_, Engine::Rout
     line->SetLocalPosition(Engine::Vec3{0, 0, RED_LINE_Z - 0.05f});
     starsContainer = CreateChild<SceneNode>("Stars");
     starsContainer->SetLocalPosition(Engine::Vec3{0, 0, STARS_Z});
+    match.Attach(*this, tileMap, *starsContainer, *line, boardArt.star);
     for (const Engine::Sprite& icon : art.tutorialIcons) iconSetSpriteList.push_back(icon);
     routines.SetScheduler(scheduler);
 }
@@ -96,8 +99,7 @@ void TutorialRoomBoard::Init(TutorialRoom& room, IRoomProgIndicator& indicator, 
     vibrationManager = vibration;
     maxWidth = maxWidth_;
     maxHeight = maxHeight_;
-    selectedTilesList.clear();
-    isCheckingSelectedTiles = false;
+    match.Reset();
 }
 
 void TutorialRoomBoard::StartTutorial(bool isLightSelectedColor) {
@@ -127,8 +129,7 @@ void TutorialRoomBoard::Clear() {
     for (const auto& child : starsContainer->GetChildren()) child->Destroy();
     SetLocalScale(1.0f);
     tileMap.clear();
-    selectedTilesList.clear();
-    isCheckingSelectedTiles = false;
+    match.Reset();
 }
 
 BoardTileView* TutorialRoomBoard::GetTileTransform(int row, int col) const {
@@ -163,7 +164,7 @@ bool TutorialRoomBoard::IsRedLineVisible(int lineNum) const {
 }
 
 bool TutorialRoomBoard::CheckIfBusy() const {
-    return isCheckingSelectedTiles || GetStarCount() > 0;
+    return match.IsCheckingSelectedTiles() || GetStarCount() > 0;
 }
 
 bool TutorialRoomBoard::IsTile(const SceneNode& node) const {
@@ -178,7 +179,7 @@ int TutorialRoomBoard::GetStarCount() const {
 // --- Selection and matching ----------------------------------------------------
 
 void TutorialRoomBoard::OnTilePressed(SceneNode* tileTransform) {
-    if (isCheckingSelectedTiles) return;
+    if (match.IsCheckingSelectedTiles()) return;
     if (BoardTile* tile = RoomBoardViews::TileOfNode(tileTransform, *tilesContainer)) tile->GetView()->OnPressed();
 }
 
@@ -187,66 +188,46 @@ void TutorialRoomBoard::OnTileReleased(SceneNode* tileTransform) {
 }
 
 void TutorialRoomBoard::OnTileClicked(SceneNode* tileTransform) {
-    if (isCheckingSelectedTiles) return;
-    BoardTile* tile = RoomBoardViews::TileOfNode(tileTransform, *tilesContainer);
-    if (!tile || tile->IsEmpty()) return;
-    const auto feedback = [this] {
-        if (audioManager) audioManager->PlayClick();
-        if (vibrationManager) vibrationManager->Vibrate();
-    };
-    const auto selected = std::find(selectedTilesList.begin(), selectedTilesList.end(), tile);
-    if (selected != selectedTilesList.end()) {
-        tile->GetView()->SetAsSelected(false);
-        selectedTilesList.erase(selected);
-        feedback();
-    } else if (selectedTilesList.size() < 2) {
-        tile->GetView()->SetAsSelected(true);
-        selectedTilesList.push_back(tile);
-        feedback();
-    }
-    // The script reads the selection right after this call: the routine's
-    // first part, which empties it on a failed pair, must run inside it.
-    if (selectedTilesList.size() == 2) routines.Start(CheckIfSelectedTilesConnected());
+    // Ignored while a check runs (one pair a run); the script reads the
+    // selection right after this call, and the routine's first part, which
+    // empties it on a failed pair, runs inside it.
+    if (BoardTile* tile = RoomBoardViews::TileOfNode(tileTransform, *tilesContainer)) match.OnTileClicked(*tile);
 }
 
-Routine TutorialRoomBoard::CheckIfSelectedTilesConnected() {
-    isCheckingSelectedTiles = true;
+void TutorialRoomBoard::OnSelectionChanged() {
+    if (audioManager) audioManager->PlayClick();
+    if (vibrationManager) vibrationManager->Vibrate();
+}
+
+void TutorialRoomBoard::OnCheckStarted() {
     // The highlights stay, without pulsing.
     tweens.KillGroup(Constants::TWEEN_ID_BOARD_TILE_TUTSTEP, true);
-    BoardTile* tileA = selectedTilesList[0];
-    BoardTile* tileB = selectedTilesList[1];
-    std::optional<PathPoints> path;
-    if (tileA->GetType() == tileB->GetType()) path = BoardHelper::FindConnection(tileMap, *tileA, *tileB);
-    if (path) {
-        if (audioManager) audioManager->PlayMatchFound();
-        co_await WaitSeconds(MATCH_FOUND_WAIT);
-        for (BoardTile* tile : selectedTilesList) tile->GetView()->SetAsEmpty();
-        selectedTilesList.clear();
-        std::vector<BoardStar*> starList;
-        for (const BoardPoint& p : *path)
-            starList.push_back(RoomBoardViews::CreateStar(*starsContainer, tweens, boardArt.star, p));
-        line->Draw(RoomBoardViews::CollectCorners(*path), GetLocalScale().x);
-        co_await WaitSeconds(LINE_WAIT);
-        line->Clear();
-        const Vec2 target = progIndicator->GetStarPos();
-        for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
-            starList[static_cast<std::size_t>(k)]->AnimToPos(target, STAR_DELAY_STEP * static_cast<float>(k), [this] {
-                if (audioManager) audioManager->PlayCoin();
-            });
-        }
-        tutorialRoom->NextStep();
-        if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) routines.Start(CompleteWhenStarsLanded());
-    } else {
-        for (BoardTile* tile : {tileA, tileB}) {
-            BoardTileView* view = tile->GetView();
-            view->SetAsSelected(false);
-            view->SetAsTutStep(false);
-            view->PlayShakeAnim();
-        }
-        selectedTilesList.clear();
-        if (audioManager) audioManager->PlayMatchNotFound();
-    }
-    isCheckingSelectedTiles = false;
+}
+
+void TutorialRoomBoard::OnMatchFound() {
+    if (audioManager) audioManager->PlayMatchFound();
+}
+
+void TutorialRoomBoard::OnTileRefused(BoardTileView& view) {
+    view.SetAsTutStep(false);
+}
+
+void TutorialRoomBoard::OnMatchNotFound() {
+    if (audioManager) audioManager->PlayMatchNotFound();
+}
+
+Vec2 TutorialRoomBoard::GetStarTarget() {
+    return progIndicator->GetStarPos();
+}
+
+void TutorialRoomBoard::OnStarLanded(int /*tileType*/, bool /*isLastPathStar*/) {
+    if (audioManager) audioManager->PlayCoin();
+}
+
+float TutorialRoomBoard::OnStarsSent(const MatchedPair& /*pair*/) {
+    tutorialRoom->NextStep();
+    if (BoardHelper::GetRemainingTilesCount(tileMap) == 0) routines.Start(CompleteWhenStarsLanded());
+    return 0.0f;
 }
 
 Routine TutorialRoomBoard::CompleteWhenStarsLanded() {

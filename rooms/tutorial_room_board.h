@@ -10,6 +10,7 @@
 
 #include "board/board_art.h"
 #include "board/board_tile.h"
+#include "board/match_sequence.h"
 #include "board/tile_map.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
@@ -36,7 +37,7 @@ class IRoomProgIndicator;
 class TutorialRoom;
 struct RoomArt;
 
-class TutorialRoomBoard : public Engine::SceneNode {
+class TutorialRoomBoard : public Engine::SceneNode, private Board::MatchHooks {
 public:
     static constexpr const char* NODE_NAME = "RoomBoard";
     static constexpr int SIZE = 4;
@@ -72,18 +73,27 @@ public:
     // 1 = "RedLineOne", 2 = "RedLineTwo".
     void SetRedLineVisible(int lineNum, bool isVisible);
     bool IsRedLineVisible(int lineNum) const;
-    int GetSelectedTilesListCount() const { return static_cast<int>(selectedTilesList.size()); }
+    int GetSelectedTilesListCount() const { return static_cast<int>(match.GetSelectedTiles().size()); }
     // A check runs or stars are still flying.
     bool CheckIfBusy() const;
 
     bool IsTile(const Engine::SceneNode& node) const;
-    bool IsCheckingSelectedTiles() const { return isCheckingSelectedTiles; }
+    bool IsCheckingSelectedTiles() const { return match.IsCheckingSelectedTiles(); }
     const Board::TileMap& GetTileMap() const { return tileMap; }
     int GetStarCount() const;
     Board::BoardLine& GetLine() const { return *line; }
 
 private:
-    Engine::Routine CheckIfSelectedTilesConnected();
+    // The match sequence's hooks: sounds, the lesson highlights, the stars
+    // (the room's bar does not move) and the script's next step.
+    void OnSelectionChanged() override;
+    void OnCheckStarted() override;
+    void OnMatchFound() override;
+    void OnTileRefused(Board::BoardTileView& view) override;
+    void OnMatchNotFound() override;
+    Engine::Vec2 GetStarTarget() override;
+    void OnStarLanded(int tileType, bool isLastPathStar) override;
+    float OnStarsSent(const Board::MatchedPair& pair) override;
     Engine::Routine CompleteWhenStarsLanded();
     Engine::PolylineNode* AddRedLine(const char* name, const std::vector<Board::CellPos>& cells, Board::CellPos cross);
 
@@ -106,8 +116,9 @@ private:
     float tileXPosOffset = 0;
     float tileYPosOffset = 0;
     Board::TileMap tileMap;
-    std::vector<Board::BoardTile*> selectedTilesList;
-    bool isCheckingSelectedTiles = false;
+    // Selection and the match routine, one pair a run (taps are ignored while
+    // a pair is checked); it starts its routine through `routines`, declared after it.
+    Board::MatchSequence match;
 
     // Last, so that the routines stop before anything they use goes away.
     Engine::RoutineOwner routines;
