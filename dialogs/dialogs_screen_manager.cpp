@@ -246,8 +246,8 @@ void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
 void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
     isUseUniFont = isUniFont;
     for (Dialog* d : std::initializer_list<Dialog*>{
-             customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog, levelLoseDialog,
-             levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog, shuffleMultiDialog, signInDialog,
+             criticalUpdateDialog, customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
+             levelLoseDialog, levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog, shuffleMultiDialog, signInDialog,
              surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
         if (d) d->OnLanguageChanged(isUniFont);
     if (shuffleToast) shuffleToast->OnLanguageChanged(isUniFont);
