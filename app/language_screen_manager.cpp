@@ -42,9 +42,13 @@ constexpr float WHEEL_SCROLL_STEP = 120.0f;  // canvas units per notch
 constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 }  // namespace
 
-bool LanguageScreenManager::IsKnownLanguage(const std::string& code) { return Constants::LanguageIndex(code) >= 0; }
+bool LanguageScreenManager::IsKnownLanguage(const std::string& code) {
+    return Constants::LanguageIndex(code) >= 0;
+}
 
-bool LanguageScreenManager::IsUseUniFont(const std::string& code) { return Constants::IsUseUniFontLanguage(code); }
+bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
+    return Constants::IsUseUniFontLanguage(code);
+}
 
 void LanguageScreenManager::Init(MainManager& owner) {
     mainManager = &owner;

@@ -493,7 +493,9 @@ std::shared_ptr<Engine::FontFace> AssetsManager::GetFontAsset(Constants::FontTyp
 }
 
 // The language table decides both (core/language_table.h).
-std::string AssetsManager::GetCurrentScript() const { return std::string(Constants::LanguageScript(currentLanguage)); }
+std::string AssetsManager::GetCurrentScript() const {
+    return std::string(Constants::LanguageScript(currentLanguage));
+}
 
 bool AssetsManager::GetIsCurrentLanguageRightToLeft() const {
     return Constants::IsRightToLeftLanguage(currentLanguage);

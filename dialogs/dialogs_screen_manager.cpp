@@ -248,8 +248,8 @@ void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
     const bool isRightToLeft = GetAssetsManager() && GetAssetsManager()->GetIsCurrentLanguageRightToLeft();
     for (Dialog* d : std::initializer_list<Dialog*>{
              criticalUpdateDialog, customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
-             levelLoseDialog, levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog, shuffleMultiDialog, signInDialog,
-             surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
+             levelLoseDialog, levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog,
+             shuffleMultiDialog, signInDialog, surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
         if (d) {
             d->OnLanguageChanged(isUniFont);
             d->SetRightToLeft(isRightToLeft);

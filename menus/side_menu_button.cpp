@@ -60,7 +60,8 @@ std::string SideMenuButton::GetLabelKey(SideMenuButtonType type, bool isSFXOn) {
         case SideMenuButtonType::HELP: return "kHelp";
         case SideMenuButtonType::MORE_APPS: return "kMoreApps";
         case SideMenuButtonType::SIGN_IN: return "kSignin";
-        case SideMenuButtonType::SIGN_OUT: return "kSignOut";
+        case SideMenuButtonType::SIGN_OUT:
+            return "kSignOut";
         // The entry names what a tap would do.
         case SideMenuButtonType::SOUND: return isSFXOn ? "kDisableSound" : "kEnableSound";
         case SideMenuButtonType::RATE_APP: return "kRateApp";

@@ -47,7 +47,9 @@ struct Screen {
     int levelIndex = -1;  // -1: a new player's level
 };
 
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 std::vector<Screen> Screens() {
     std::vector<Screen> screens;
@@ -228,8 +230,8 @@ TEST_P(TextCheckTest, EveryTextIsRightInEveryLanguage) {
                     std::find(names.begin(), names.end(), shown) != names.end())
                     continue;
                 const std::string englishKey = KeyOf(englishTable, shown);
-                const bool isTranslatedKey = !englishKey.empty() && table.contains(englishKey) &&
-                                             table[englishKey].get<std::string>() != shown;
+                const bool isTranslatedKey =
+                    !englishKey.empty() && table.contains(englishKey) && table[englishKey].get<std::string>() != shown;
                 const auto english = englishByPath.find(t.path);
                 if (isTranslatedKey || (english != englishByPath.end() && english->second == shown))
                     fault(t, "is still the English text");
