@@ -1383,6 +1383,62 @@ TEXTS = [
      "zh": "拒绝",
      "vi": "Từ chối",
      }),
+    # The side menu's sign-out alert and the share sheet's title.
+    ("kSignedOut", {
+     "en": "Signed Out",
+     "es": "Sesión cerrada",
+     "de": "Abgemeldet",
+     "fr": "Déconnecté",
+     "it": "Disconnesso",
+     "ja": "サインアウトしました",
+     "ko": "로그아웃됨",
+     "pl": "Wylogowano",
+     "pt": "Você saiu",
+     "ru": "Выход выполнен",
+     "tr": "Çıkış yapıldı",
+     "th": "ออกจากระบบแล้ว",
+     "ar": "تم تسجيل الخروج",
+     "zh": "已退出登录",
+     "vi": "Đã đăng xuất",
+     }),
+    ("kSignedOutTxt", {
+     "en": "You have been signed-out.\n\nIf you wish to sign-in again, it is recommended to restart the app "
+           "first.",
+     "es": "Has cerrado sesión.\n\nSi quieres volver a iniciar sesión, te recomendamos reiniciar la "
+           "aplicación antes.",
+     "de": "Du wurdest abgemeldet.\n\nWenn du dich wieder anmelden möchtest, starte die App am besten zuerst "
+           "neu.",
+     "fr": "Tu as été déconnecté.\n\nSi tu veux te reconnecter, nous te conseillons de redémarrer d'abord "
+           "l'application.",
+     "it": "Sei stato disconnesso.\n\nSe vuoi accedere di nuovo, ti consigliamo di riavviare prima l'app.",
+     "ja": "サインアウトしました。\n\nもう一度サインインする場合は、先にアプリを再起動することをおすすめします。",
+     "ko": "로그아웃되었어요.\n\n다시 로그인하려면 먼저 앱을 다시 시작하는 것이 좋아요.",
+     "pl": "Wylogowano cię.\n\nJeśli chcesz zalogować się ponownie, najpierw uruchom ponownie aplikację.",
+     "pt": "Você saiu da sua conta.\n\nSe quiser entrar novamente, recomendamos reiniciar o app antes.",
+     "ru": "Ты вышел из аккаунта.\n\nЧтобы войти снова, рекомендуем сначала перезапустить приложение.",
+     "tr": "Çıkış yaptın.\n\nYeniden giriş yapmak istersen önce uygulamayı yeniden başlatmanı öneririz.",
+     "th": "คุณออกจากระบบแล้ว\n\nหากต้องการลงชื่อเข้าใช้อีกครั้ง แนะนำให้รีสตาร์ทแอปก่อน",
+     "ar": "تم تسجيل خروجك.\n\nإذا أردت تسجيل الدخول مرة أخرى، فننصحك بإعادة تشغيل التطبيق أولًا.",
+     "zh": "你已退出登录。\n\n如需重新登录，建议先重启应用。",
+     "vi": "Bạn đã đăng xuất.\n\nNếu muốn đăng nhập lại, bạn nên khởi động lại ứng dụng trước.",
+     }),
+    ("kInviteFriends", {
+     "en": "Invite Friends",
+     "es": "Invita a tus amigos",
+     "de": "Freunde einladen",
+     "fr": "Inviter des amis",
+     "it": "Invita gli amici",
+     "ja": "友だちを招待",
+     "ko": "친구 초대",
+     "pl": "Zaproś znajomych",
+     "pt": "Convidar amigos",
+     "ru": "Пригласить друзей",
+     "tr": "Arkadaşlarını davet et",
+     "th": "ชวนเพื่อน",
+     "ar": "ادعُ أصدقاءك",
+     "zh": "邀请好友",
+     "vi": "Mời bạn bè",
+     }),
 ]
 
 # Layout texts: titles and buttons whose words the layout sets.
