@@ -43,13 +43,11 @@ constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 }  // namespace
 
 bool LanguageScreenManager::IsKnownLanguage(const std::string& code) {
-    return std::find(Constants::LANG_CODES_ARRAY.begin(), Constants::LANG_CODES_ARRAY.end(), code) !=
-           Constants::LANG_CODES_ARRAY.end();
+    return Constants::LanguageIndex(code) >= 0;
 }
 
 bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
-    static const std::string rounded[] = {"de", "en", "es", "fr", "it", "pt"};
-    return std::find(std::begin(rounded), std::end(rounded), code) == std::end(rounded);
+    return Constants::IsUseUniFontLanguage(code);
 }
 
 void LanguageScreenManager::Init(MainManager& owner) {

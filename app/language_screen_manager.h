@@ -35,10 +35,10 @@ public:
     static constexpr float BUTTON_SPACING = 180.0f;
     static constexpr float ROOT_Z = -10.0f;
 
-    // Whether a language's texts are drawn in the Unicode face (all but the
-    // six whose letters the rounded faces have).
+    // Whether a language's texts are drawn in the Unicode face (the language
+    // table's face; all but the languages whose letters the rounded faces have).
     static bool IsUseUniFont(const std::string& code);
-    // Whether the code is one of the fifteen languages the game has texts for.
+    // Whether the code is one of the languages of the language table.
     static bool IsKnownLanguage(const std::string& code);
 
     // Builds the screen on the canvas (hidden): a button per language, "en" selected.

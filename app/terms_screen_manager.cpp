@@ -5,6 +5,7 @@
 #include "app/main_manager.h"
 #include "content/assets_manager.h"
 #include "core/settings.h"
+#include "data/data_manager.h"
 #include "device/alerts_manager.h"
 #include "device/device_services.h"
 #include "engine/button_node.h"
@@ -25,6 +26,7 @@ using Engine::ShapeNode;
 using Engine::TextNode;
 using Engine::Vec2;
 using Engine::Vec3;
+using Utils::Constants;
 using FontType = Utils::Constants::FontType;
 
 namespace {
@@ -32,8 +34,6 @@ namespace {
 constexpr Color INK = Color::FromBytes(44, 56, 72);
 constexpr float BUTTON_WIDTH = 440.0f;
 constexpr float BUTTON_HEIGHT = 130.0f;
-constexpr const char* PAGE_OPEN_NOTE = "The full text has opened in your web browser.";
-constexpr const char* PAGE_MISSING_NOTE = "The full text cannot be shown on this device.";
 
 TextNode* MakeText(SceneNode& parent, const char* name, std::shared_ptr<Engine::FontFace> font, float size, Vec2 box) {
     auto* text = parent.CreateChild<TextNode>(name);
@@ -120,9 +120,9 @@ void TermsScreenManager::Init(MainManager& owner) {
     const auto buttonFont = assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900);
     auto* buttons = footer->CreateChild<SceneNode>("Buttons");
     buttons->SetLocalPosition(Vec2{0, -FOOTER_HEIGHT / 2 + 130});
-    declineButton = MakeButton(*buttons, DECLINE_BUTTON_NAME, "Decline", Color::FromBytes(160, 170, 180), buttonFont,
+    declineButton = MakeButton(*buttons, DECLINE_BUTTON_NAME, DECLINE_TEXT, Color::FromBytes(160, 170, 180), buttonFont,
                                -BUTTON_WIDTH / 2 - 30);
-    acceptButton = MakeButton(*buttons, ACCEPT_BUTTON_NAME, "Accept", Color::FromBytes(76, 175, 80), buttonFont,
+    acceptButton = MakeButton(*buttons, ACCEPT_BUTTON_NAME, ACCEPT_TEXT, Color::FromBytes(76, 175, 80), buttonFont,
                               BUTTON_WIDTH / 2 + 30);
     declineButton->SetOnClick([this] { OnDeclineButtonClicked(); });
     acceptButton->SetOnClick([this] { OnAcceptButtonClicked(); });
@@ -145,21 +145,52 @@ std::string TermsScreenManager::GetPageUrl(TermsPage page) const {
     return site + (page == TermsPage::TERMS_AND_CONDITIONS ? TERMS_PATH : AD_CONSENT_PATH);
 }
 
+std::string TermsScreenManager::Text(const char* key, const char* english) const {
+    std::string text = mainManager->GetAssetsManager().GetLanguageString(key);
+    return text.empty() ? std::string(english) : text;
+}
+
+void TermsScreenManager::ApplyLanguage() {
+    // The pages come before the game screen applies the player's language:
+    // they take it from the record themselves.
+    Content::AssetsManager& assets = mainManager->GetAssetsManager();
+    const std::string& stored = mainManager->GetDataManager().GetLangCode();
+    const std::string code = Constants::LanguageIndex(stored) >= 0 ? stored : std::string(Constants::LANG_CODE_DEFAULT);
+    if (assets.GetCurrentLanguage() != code) assets.SetCurrentLanguage(code);
+    const bool isUni = Constants::IsUseUniFontLanguage(code);
+    const auto face = [&](FontType type) { return assets.GetFontAsset(isUni ? FontType::ARIAL_UNICODE : type); };
+    titleText->SetFont(face(FontType::MUSEO_SANS_ROUNDED_1000));
+    for (TextNode* text : {subText, pageNote, footerText}) text->SetFont(face(FontType::MUSEO_SANS_ROUNDED_300));
+    const struct {
+        ButtonNode* button;
+        const char* key;
+        const char* english;
+    } buttons[] = {{declineButton, DECLINE_TEXT_KEY, DECLINE_TEXT}, {acceptButton, ACCEPT_TEXT_KEY, ACCEPT_TEXT}};
+    for (const auto& b : buttons)
+        for (const auto& child : b.button->GetChildren())
+            if (auto* label = dynamic_cast<TextNode*>(child.get())) {
+                label->SetFont(face(FontType::MUSEO_SANS_ROUNDED_900));
+                label->SetText(Text(b.key, b.english));
+            }
+}
+
 void TermsScreenManager::Show(TermsPage page) {
     root->SetActive(true);
     currentTermsPage = page;
+    ApplyLanguage();
     if (page == TermsPage::TERMS_AND_CONDITIONS) {
-        titleText->SetText(TERMS_TITLE);
+        titleText->SetText(Text(TERMS_TITLE_KEY, TERMS_TITLE));
         subText->SetText("");
-        footerText->SetText(TERMS_FOOTER);
+        footerText->SetText(Text(TERMS_FOOTER_KEY, TERMS_FOOTER));
     } else {
-        titleText->SetText(AD_CONSENT_TITLE);
-        subText->SetText(AD_CONSENT_SUB_TEXT);
-        footerText->SetText(AD_CONSENT_FOOTER);
+        titleText->SetText(Text(AD_CONSENT_TITLE_KEY, AD_CONSENT_TITLE));
+        subText->SetText(Text(AD_CONSENT_SUB_TEXT_KEY, AD_CONSENT_SUB_TEXT));
+        footerText->SetText(Text(AD_CONSENT_FOOTER_KEY, AD_CONSENT_FOOTER));
     }
     WebView::WebViewManager& webView = mainManager->GetWebViewManager();
     webView.LoadPage(GetPageUrl(page), PAGE_SIDE_MARGIN, PAGE_SIDE_MARGIN, topMargin, bottomMargin, "");
-    pageNote->SetText(webView.IsShowingPage() ? PAGE_OPEN_NOTE : PAGE_MISSING_NOTE);
+    pageNote->SetText(webView.IsShowingPage() ? Text(PAGE_OPEN_NOTE_KEY, PAGE_OPEN_NOTE)
+                                              : Text(PAGE_MISSING_NOTE_KEY, PAGE_MISSING_NOTE));
 }
 
 void TermsScreenManager::Hide() { root->SetActive(false); }
@@ -182,7 +213,8 @@ void TermsScreenManager::OnAcceptButtonClicked() {
 void TermsScreenManager::OnDeclineButtonClicked() {
     if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
         // The terms must be accepted to play: the player stays on the page.
-        mainManager->GetAlertsManager().ShowAlert(std::nullopt, DECLINE_TERMS_MESSAGE, std::string("OK"));
+        mainManager->GetAlertsManager().ShowAlert(std::nullopt, Text(DECLINE_TERMS_MESSAGE_KEY, DECLINE_TERMS_MESSAGE),
+                                                  std::string("OK"));
         return;
     }
     mainManager->GetWebViewManager().Clear();

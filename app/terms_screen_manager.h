@@ -32,6 +32,7 @@ public:
     static constexpr const char* ACCEPT_BUTTON_NAME = "AcceptButton";
     static constexpr const char* PAGE_NOTE_NAME = "PageNote";
 
+    // The pages' English texts; each language's come from its table under the *_KEY keys.
     static constexpr const char* TERMS_TITLE = "Terms & Conditions";
     static constexpr const char* TERMS_FOOTER =
         "We want you to know how our service works and why we need your registration details. If you do not comply "
@@ -47,6 +48,20 @@ public:
         "from within the Data Settings of the game.";
     static constexpr const char* DECLINE_TERMS_MESSAGE =
         "If you do not comply with these new terms, we unfortunately cannot allow you to play the game.";
+    static constexpr const char* PAGE_OPEN_NOTE = "The full text has opened in your web browser.";
+    static constexpr const char* PAGE_MISSING_NOTE = "The full text cannot be shown on this device.";
+    static constexpr const char* ACCEPT_TEXT = "Accept";
+    static constexpr const char* DECLINE_TEXT = "Decline";
+    static constexpr const char* TERMS_TITLE_KEY = "kTermsTitle";
+    static constexpr const char* TERMS_FOOTER_KEY = "kTermsFooter";
+    static constexpr const char* AD_CONSENT_TITLE_KEY = "kAdConsentTitle";
+    static constexpr const char* AD_CONSENT_SUB_TEXT_KEY = "kAdConsentTxt";
+    static constexpr const char* AD_CONSENT_FOOTER_KEY = "kAdConsentFooter";
+    static constexpr const char* DECLINE_TERMS_MESSAGE_KEY = "kDeclineTermsTxt";
+    static constexpr const char* PAGE_OPEN_NOTE_KEY = "kPageOpenedTxt";
+    static constexpr const char* PAGE_MISSING_NOTE_KEY = "kPageMissingTxt";
+    static constexpr const char* ACCEPT_TEXT_KEY = "kAccept";
+    static constexpr const char* DECLINE_TEXT_KEY = "kDecline";
     static constexpr const char* TERMS_PATH = "/license";
     static constexpr const char* AD_CONSENT_PATH = "/ad_consent";
     // The maker's data-request site (https), a setting.
@@ -82,6 +97,11 @@ public:
     Engine::ButtonNode* GetDeclineButton() const { return declineButton; }
 
 private:
+    // The language's text of key (english where its table lacks the key).
+    std::string Text(const char* key, const char* english) const;
+    // The player's language and its faces on the pages and their buttons.
+    void ApplyLanguage();
+
     MainManager* mainManager = nullptr;
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* safeArea = nullptr;

@@ -467,7 +467,6 @@ bool AssetsManager::LoadFonts() {
     }
     languageScreenFont = manifest.contains("languageScreenFace") ? face(manifest["languageScreenFace"]) : nullptr;
     if (!languageScreenFont) languageScreenFont = arialUnicodeFont;
-    fontLanguages = manifest.value("languages", nlohmann::json::object());
     // The rounded faces cover the Latin languages; anything else in a text
     // (a name, a symbol) is drawn from the Unicode face.
     for (const auto& f : {museoSansRounded300Font, museoSansRounded900Font, museoSansRounded1000Font, notoSansBoldFont})
@@ -493,15 +492,13 @@ std::shared_ptr<Engine::FontFace> AssetsManager::GetFontAsset(Constants::FontTyp
     return nullptr;
 }
 
+// The language table decides both (core/language_table.h).
 std::string AssetsManager::GetCurrentScript() const {
-    auto it = fontLanguages.find(currentLanguage);
-    if (it == fontLanguages.end() || !it->is_object()) return "Latn";
-    return it->value("script", std::string("Latn"));
+    return std::string(Constants::LanguageScript(currentLanguage));
 }
 
 bool AssetsManager::GetIsCurrentLanguageRightToLeft() const {
-    auto it = fontLanguages.find(currentLanguage);
-    return it != fontLanguages.end() && it->is_object() && it->value("direction", std::string()) == "rtl";
+    return Constants::IsRightToLeftLanguage(currentLanguage);
 }
 
 }  // namespace Vandelorp::Content

@@ -118,7 +118,9 @@ public:
     std::shared_ptr<Engine::FontFace> GetFontAsset(Utils::Constants::FontType type) const;
     // The face the language screen shows all language names in.
     std::shared_ptr<Engine::FontFace> GetLanguageScreenFont() const { return languageScreenFont; }
-    // Text shaping of the current language: ISO 15924 script ("Latn", "Arab", ...) and right-to-left.
+    // Text shaping of the current language: ISO 15924 script ("Latn", "Arab", ...) and
+    // whether it is written right to left, from the language table. The one
+    // answer to the direction every screen mirrors its rows and lists by.
     std::string GetCurrentScript() const;
     bool GetIsCurrentLanguageRightToLeft() const;
 
@@ -154,7 +156,6 @@ private:
     std::shared_ptr<Engine::FontFace> arialUnicodeFont, museoSansRounded300Font, museoSansRounded900Font,
         museoSansRounded1000Font, notoSansBoldFont, languageScreenFont;
     std::map<std::string, std::shared_ptr<Engine::FontFace>> unicodeFontByLanguage;
-    nlohmann::json fontLanguages = nlohmann::json::object();
 
     std::vector<Engine::Sprite> iconSetSpriteList;
     std::vector<Engine::AssetCatalogue::Handle> iconSetSpritesAOHList;

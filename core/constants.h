@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/language_table.h"
+
 namespace Vandelorp::Utils {
 
 struct Color32 {
@@ -77,15 +79,35 @@ struct Constants {
     // The exclusive-ad wallpaper is one of these pictures ("exclusive-ad-0" to "-6").
     static constexpr int EXCLUSIVE_AD_WALLPAPER_PICTURE_COUNT = 7;
 
-    // Languages: parallel arrays, names shown on the language screen as stored.
-    static constexpr std::string_view LANG_CODE_DEFAULT = "en";
-    static constexpr int LANG_COUNT = 15;
-    static constexpr std::array<std::string_view, LANG_COUNT> LANG_CODES_ARRAY{
-        "en", "es", "de", "fr", "it", "ja", "ko", "pl", "pt", "ru", "tr", "th", "ar", "zh", "vi"};
-    static constexpr std::array<std::string_view, LANG_COUNT> LANG_NAMES_ARRAY{
-        "english", "español", "deutsche", "français", "italiano",
-        "日本人",  "한국어",  "polskie",  "português", "русский",
-        "Türk",    "ไทย",     "عربى",     "中文",      "Tiếng Việt"};
+    // Languages: parallel arrays from the language table (core/language_table.h),
+    // names shown on the language screen as stored.
+    static constexpr std::string_view LANG_CODE_DEFAULT = LanguageTable::DEFAULT_CODE;
+    static constexpr int LANG_COUNT = LanguageTable::COUNT;
+    static constexpr std::array<std::string_view, LANG_COUNT> LANG_CODES_ARRAY = LanguageTable::CODES;
+    static constexpr std::array<std::string_view, LANG_COUNT> LANG_NAMES_ARRAY = LanguageTable::NAMES;
+    // The language's place in LANG_CODES_ARRAY, or -1 for a code the game does not have.
+    static constexpr int LanguageIndex(std::string_view code) {
+        for (int k = 0; k < LANG_COUNT; ++k)
+            if (LANG_CODES_ARRAY[k] == code) return k;
+        return -1;
+    }
+    // Whether the language is written right to left (its rows and lists that
+    // carry text are mirrored); false for an unknown code.
+    static constexpr bool IsRightToLeftLanguage(std::string_view code) {
+        const int k = LanguageIndex(code);
+        return k >= 0 && LanguageTable::IS_RIGHT_TO_LEFT[k];
+    }
+    // Whether the language's texts are drawn in the Unicode face (true for an
+    // unknown code: the rounded faces cover only their own languages).
+    static constexpr bool IsUseUniFontLanguage(std::string_view code) {
+        const int k = LanguageIndex(code);
+        return k < 0 || LanguageTable::IS_USE_UNI_FONT[k];
+    }
+    // ISO 15924 script of the language's texts ("Latn" for an unknown code).
+    static constexpr std::string_view LanguageScript(std::string_view code) {
+        const int k = LanguageIndex(code);
+        return k >= 0 ? LanguageTable::SCRIPTS[k] : std::string_view("Latn");
+    }
 
     // Dialog and countdown animation.
     static constexpr float DIALOG_ANIM_DURATION = 0.25f;

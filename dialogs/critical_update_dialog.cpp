@@ -1,5 +1,6 @@
 #include "dialogs/critical_update_dialog.h"
 
+#include "content/assets_manager.h"
 #include "device/audio_manager.h"
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
@@ -41,10 +42,26 @@ void CriticalUpdateDialog::Init(DialogsScreenManager& host) {
     exitButton->SetOnClick([this] { OnExitButtonClicked(); });
     updateButton->SetOnClick([this] { OnUpdateButtonClicked(); });
     isAnswered = false;
-    // The layout's texts keep the rounded faces in every language.
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
     SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
     SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
+}
+
+void CriticalUpdateDialog::OnLanguageChanged(bool isUseUniFont) {
+    const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
+    // A table without the key keeps the English text.
+    const auto text = [&](const char* key, const char* english) {
+        std::string found = assets ? assets->GetLanguageString(key) : "";
+        return found.empty() ? std::string(english) : found;
+    };
+    titleText->SetText(text(TITLE_TEXT_KEY, TITLE_TEXT));
+    SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    messageText->SetText(text(MESSAGE_TEXT_KEY, MESSAGE_TEXT));
+    SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    if (updateButtonText) {
+        updateButtonText->SetText(text(UPDATE_BUTTON_TEXT_KEY, UPDATE_BUTTON_TEXT));
+        SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    }
 }
 
 void CriticalUpdateDialog::Show() {

@@ -72,8 +72,14 @@ CustomizeDialog::CustomizeDialog(SceneNode& parent, const DialogArt& art, const 
         watchVideoButtonText->SetBoxSize({BUTTON_SIZE.x - 260, 100});
         watchVideoButtonText->SetLocalPosition(Vec2{50, faceY});
     }
-    DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 90)
-        ->SetLocalPosition(Vec2{-BUTTON_SIZE.x / 2 + 105, faceY});
+    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 90);
+    video->SetLocalPosition(Vec2{-BUTTON_SIZE.x / 2 + 105, faceY});
+    mirroredRows.Add(*video);
+    if (watchVideoButtonText) mirroredRows.Add(*watchVideoButtonText);
+    // Each card's picture beside its text.
+    for (SceneNode* card : {wp, rv})
+        for (const auto& child : card->GetChildren())
+            if (child.get() != changeWPButton && child.get() != watchVideoButton) mirroredRows.Add(*child);
 }
 
 void CustomizeDialog::Init(DialogsScreenManager& host) {

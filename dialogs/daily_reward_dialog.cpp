@@ -71,6 +71,8 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     }
     SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 92);
     video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
+    mirroredRows.Add(*video);
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) mirroredRows.Add(*label);
 }
 
 DailyRewardDialog::~DailyRewardDialog() {

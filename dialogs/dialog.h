@@ -6,6 +6,7 @@
 
 #include "core/constants.h"
 #include "engine/math.h"
+#include "engine/mirror.h"
 #include "engine/routine_owner.h"
 #include "engine/tween_handle.h"
 
@@ -45,6 +46,9 @@ public:
     virtual void Update(float deltaSeconds);
     // Fonts (the Unicode face when isUseUniFont) and texts of the current language.
     virtual void OnLanguageChanged(bool isUseUniFont);
+    // Mirrors the dialog's icon-and-label rows for a right-to-left language
+    // (and back); called by the host with every language change.
+    void SetRightToLeft(bool isRightToLeft) { mirroredRows.SetRightToLeft(isRightToLeft); }
     // Rewarded-video readiness changed (forwarded by the host while active).
     virtual void OnRAAvailabilityChanged(bool isAvailable);
 
@@ -77,6 +81,10 @@ protected:
     Device::AudioManager* audioManager = nullptr;
     Device::VibrationManager* vibrationManager = nullptr;
     Engine::RoutineOwner routines;
+    // The nodes laid out left to right that a right-to-left language mirrors:
+    // an icon beside a label (a video icon on a button, an icon before its
+    // count), never the header, the exit button or the pictures.
+    Engine::MirroredNodes mirroredRows;
 
 private:
     Engine::SceneNode* root;

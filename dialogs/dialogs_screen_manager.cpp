@@ -245,11 +245,15 @@ void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
 
 void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
     isUseUniFont = isUniFont;
+    const bool isRightToLeft = GetAssetsManager() && GetAssetsManager()->GetIsCurrentLanguageRightToLeft();
     for (Dialog* d : std::initializer_list<Dialog*>{
-             customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog, levelLoseDialog,
-             levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog, shuffleMultiDialog, signInDialog,
-             surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
-        if (d) d->OnLanguageChanged(isUniFont);
+             criticalUpdateDialog, customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
+             levelLoseDialog, levelWinDialog, packDialog, pausedDialog, rateAppDialog, shuffleDialog,
+             shuffleMultiDialog, signInDialog, surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
+        if (d) {
+            d->OnLanguageChanged(isUniFont);
+            d->SetRightToLeft(isRightToLeft);
+        }
     if (shuffleToast) shuffleToast->OnLanguageChanged(isUniFont);
 }
 

@@ -94,6 +94,8 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     }
     SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
     video->SetLocalPosition(Vec2{-at.buttonSize.x / 2 + 105, faceY});
+    mirroredRows.Add(*video);
+    if (watchVideoButtonText) mirroredRows.Add(*watchVideoButtonText);
 }
 
 void FreeOfferDialog::BuildPrize(SceneNode& body, const DialogArt& art, const OfferArt& offerArt, float y) {

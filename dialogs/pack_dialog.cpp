@@ -95,7 +95,13 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
         actionButtonText->SetBoxSize({440, 110});
         actionButtonText->SetLocalPosition(Vec2{50, faceY});
     }
-    DialogStyle::AddIcon(*actionButton, "VideoIcon", art.videoIcon, 100)->SetLocalPosition(Vec2{-245, faceY});
+    SpriteNode* video = DialogStyle::AddIcon(*actionButton, "VideoIcon", art.videoIcon, 100);
+    video->SetLocalPosition(Vec2{-245, faceY});
+    mirroredRows.Add(*video);
+    if (actionButtonText) mirroredRows.Add(*actionButtonText);
+    // The offered hints and shuffles: each icon before its count.
+    for (SceneNode* node : std::initializer_list<SceneNode*>{hintIcon, hintText, shuffleIcon, shuffleText})
+        mirroredRows.Add(*node);
     stickerImage = actionButton->CreateChild<ShapeNode>("Sticker", ShapeKind::Circle, Vec2{120, 120});
     stickerImage->SetColor(DialogStyle::GOLD);
     stickerImage->SetLocalPosition(Vec2{330, 90});

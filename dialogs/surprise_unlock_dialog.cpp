@@ -56,6 +56,8 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
     }
     SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
     video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
+    mirroredRows.Add(*video);
+    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) mirroredRows.Add(*label);
 
     loseRewardsButton = DialogStyle::AddButton(body, "LoseRewardsButton", LOSE_SIZE, Color::FromBytes(150, 158, 178));
     loseRewardsButton->SetLocalPosition(Vec2{0, -487});

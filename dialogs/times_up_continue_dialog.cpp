@@ -78,6 +78,8 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     }
     SpriteNode* video = DialogStyle::AddIcon(*continueButton, "VideoIcon", art.videoIcon, 96);
     video->SetLocalPosition(Vec2{-215, continueButton->GetFaceCenter().y});
+    mirroredRows.Add(*video);
+    if (TextNode* label = DialogStyle::FindLabel(*continueButton)) mirroredRows.Add(*label);
 }
 
 void TimesUpContinueDialog::Init(DialogsScreenManager& host) {

@@ -66,7 +66,10 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
         changeWPButtonText->SetBoxSize({440, 105});
         changeWPButtonText->SetLocalPosition(Vec2{55, faceY});
     }
-    DialogStyle::AddIcon(*changeWPButton, "WallpaperIcon", art.wallpaperIcon, 100)->SetLocalPosition(Vec2{-240, faceY});
+    SpriteNode* icon = DialogStyle::AddIcon(*changeWPButton, "WallpaperIcon", art.wallpaperIcon, 100);
+    icon->SetLocalPosition(Vec2{-240, faceY});
+    mirroredRows.Add(*icon);
+    if (changeWPButtonText) mirroredRows.Add(*changeWPButtonText);
 }
 
 void WPUnlockDialog::Init(DialogsScreenManager& host) {

@@ -72,6 +72,9 @@ public:
         return rendered.pixelsPerUnit > 0 ? rendered.pixelSize / rendered.pixelsPerUnit : 0;
     }
     Vec2 GetRenderedSize() const { return rendered.blockSize; }
+    // The text laid out as the last drawing laid it out (lines, runs and the
+    // face each run is drawn in); false before the first drawing or without a font.
+    bool LayOutAsDrawn(TextLayout& layout) const { return Layout(rendered.pixelsPerUnit, layout); }
 
     void Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const override;
     bool HitTestLocal(Vec2 localPoint) const override;

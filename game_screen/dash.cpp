@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "content/cloud_services_manager.h"
+#include "content/assets_manager.h"
 #include "data/data_manager.h"
 #include "device/vibration_manager.h"
 #include "engine/engine.h"
@@ -229,12 +230,17 @@ void Dash::VacateChestKeySlots() {
     for (DashButtonChestKey* key : GetButton(DashButtonType::CHEST).GetChestKeyArray()) key->SetIsOccupied(false);
 }
 
+std::string Dash::FreeText() const {
+    std::string text = gameScreenManager ? gameScreenManager->GetAssetsManager().GetLanguageString(FREE_TEXT_KEY) : "";
+    return text.empty() ? FREE_TEXT : text;
+}
+
 void Dash::SetShuffleCountText(int count) {
-    GetButton(DashButtonType::SHUFFLE).SetCountText(count <= 0 ? FREE_TEXT : std::to_string(count));
+    GetButton(DashButtonType::SHUFFLE).SetCountText(count <= 0 ? FreeText() : std::to_string(count));
 }
 
 void Dash::SetHintCountText(int count) {
-    GetButton(DashButtonType::HINT).SetCountText(count <= 0 ? FREE_TEXT : std::to_string(count));
+    GetButton(DashButtonType::HINT).SetCountText(count <= 0 ? FreeText() : std::to_string(count));
 }
 
 Vec2 Dash::GetButtonPos(DashButtonType buttonType) const { return GetButton(buttonType).GetWorldPosition(); }

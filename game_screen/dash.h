@@ -38,6 +38,9 @@ public:
     static constexpr float SHUFFLE_GUARD_SECONDS = 0.2f;
     static constexpr float SHAKE_ANGLE = 8.0f;
     static constexpr float SHAKE_STEP = 0.07f;
+    // The badge at no hints or shuffles left: the language's text of this key
+    // ("FREE" in English, and where a table lacks it).
+    static constexpr const char* FREE_TEXT_KEY = "kFree";
     static constexpr const char* FREE_TEXT = "FREE";
     // The bar's depth while a tip points at one of its buttons: in front of
     // the tip's backdrop (the game screen keeps the tooltips at depth -1).
@@ -70,7 +73,7 @@ public:
     // Every slot vacant, the saved key count kept (the chest room spends the
     // keys one chest at a time).
     void VacateChestKeySlots();
-    // IDash: the count on the button, "FREE" at 0 or less.
+    // IDash: the count on the button, the language's "FREE" at 0 or less.
     void SetShuffleCountText(int count) override;
     void SetHintCountText(int count) override;
     Engine::Vec2 GetButtonPos(DashButtonType buttonType) const override;
@@ -84,6 +87,7 @@ public:
     float GetLastShuffleTimestamp() const { return lastShuffleTimestamp; }
 
 private:
+    std::string FreeText() const;
     void OnShuffleButtonClicked();
     void OnHintButtonClicked();
     void OnChestButtonClicked();

@@ -6,6 +6,8 @@
 #include "game_screen/dash_button_chest_key.h"
 #include "game_screen/game_screen_art.h"
 
+#include <algorithm>
+
 namespace Vandelorp::GameScreen {
 
 using namespace Engine;
@@ -18,6 +20,10 @@ constexpr Vec2 BADGE_POS{0.88f, 0.9f};
 constexpr float BADGE_SIZE = 0.86f;
 constexpr float BADGE_WIDE_WIDTH = 1.08f;
 constexpr float BADGE_FREE_WIDTH = 1.5f;
+// A longer word for "FREE" widens the pill up to this, its right end kept where the narrowest pill's is.
+constexpr float BADGE_FREE_MAX_WIDTH = 2.3f;
+constexpr float BADGE_TEXT_PAD = 0.16f;      // each side of the word inside the fill
+constexpr float BADGE_MEASURE_PPU = 100.0f;  // pixels per unit the word is measured at
 constexpr float BADGE_RIM = 0.09f;
 
 const Sprite& PictureOf(DashButton::DashButtonType type, const GameScreenArt& art) {
@@ -94,7 +100,14 @@ void DashButton::SetDimmed(bool isDimmed) {
 void DashButton::SetCountText(const std::string& text) {
     countText->SetText(text);
     const bool isFree = !text.empty() && (text[0] < '0' || text[0] > '9');
-    const float width = isFree ? BADGE_FREE_WIDTH : text.size() >= 3 ? BADGE_WIDE_WIDTH : BADGE_SIZE;
+    float width = isFree ? BADGE_FREE_WIDTH : text.size() >= 3 ? BADGE_WIDE_WIDTH : BADGE_SIZE;
+    if (isFree && countText->GetFont()) {
+        countText->SetBoxSize({});  // measured whole, unshrunk
+        const float word = countText->Measure(BADGE_MEASURE_PPU).x;
+        width = std::clamp(word + 2 * (BADGE_RIM + BADGE_TEXT_PAD), BADGE_FREE_WIDTH, BADGE_FREE_MAX_WIDTH);
+    }
+    const float rightEnd = BADGE_POS.x + BADGE_FREE_WIDTH / 2;
+    countBadge->SetLocalPosition(Vec3{std::min(BADGE_POS.x, rightEnd - width / 2), BADGE_POS.y, 0.1f});
     const Vec2 fill{width - 2 * BADGE_RIM, BADGE_SIZE - 2 * BADGE_RIM};
     badgeShadow->SetSize({width, BADGE_SIZE});
     badgeShadow->SetCornerRadius(BADGE_SIZE * 0.5f);

@@ -736,6 +736,9 @@ void GameScreenManager::ApplyFonts(bool isUni) {
     timeIndicator->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
     progIndicator->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
     dash->SetFont(Font(FontType::MUSEO_SANS_ROUNDED_1000));
+    // The badges' "FREE" in the new language (the rounded faces' fallback draws other scripts).
+    dash->SetHintCountText(deps.dataManager->GetHintCount());
+    dash->SetShuffleCountText(deps.dataManager->GetShuffleCount());
     tooltips->OnLanguageChanged(isUni);
     chestRoom->OnLanguageChanged(isUni);
     freeGiftRoom->OnLanguageChanged(isUni);

@@ -109,6 +109,12 @@ void Tooltips::OnLanguageChanged(bool isUseUniFont) {
     if (!gameScreenManager) return;
     text->SetFont(gameScreenManager->GetAssetsManager().GetFontAsset(
         isUseUniFont ? Constants::FontType::ARIAL_UNICODE : Constants::FontType::MUSEO_SANS_ROUNDED_900));
+    // A right-to-left language's tip reads from the right: its lines are
+    // set right to left and aligned there.
+    const bool isRightToLeft = gameScreenManager->GetAssetsManager().GetIsCurrentLanguageRightToLeft();
+    text->SetDirection(isRightToLeft ? Engine::TextDirection::RightToLeft : Engine::TextDirection::Auto);
+    text->SetAlignment(isRightToLeft ? Engine::HorizontalAlign::Right : Engine::HorizontalAlign::Center,
+                       Engine::VerticalAlign::Middle);
     if (isShowing)
         text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(
             shownType == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_TEXT_KEY : CUSTOMIZE_TEXT_KEY));

@@ -60,7 +60,8 @@ std::string SideMenuButton::GetLabelKey(SideMenuButtonType type, bool isSFXOn) {
         case SideMenuButtonType::HELP: return "kHelp";
         case SideMenuButtonType::MORE_APPS: return "kMoreApps";
         case SideMenuButtonType::SIGN_IN: return "kSignin";
-        case SideMenuButtonType::SIGN_OUT: return "";
+        case SideMenuButtonType::SIGN_OUT:
+            return "kSignOut";
         // The entry names what a tap would do.
         case SideMenuButtonType::SOUND: return isSFXOn ? "kDisableSound" : "kEnableSound";
         case SideMenuButtonType::RATE_APP: return "kRateApp";
@@ -90,18 +91,30 @@ void SideMenuButton::Init(SideMenuManager& manager, SceneNode& parent, SideMenuB
     iconImage = rectTransform->CreateChild<Engine::ImageNode>("Icon");
     iconImage->SetSize({ICON_SIZE, ICON_SIZE});
     iconImage->SetPreserveAspect(true);
-    iconImage->SetLocalPosition(Vec2{ICON_SIZE / 2, 0});
 
     labelText = rectTransform->CreateChild<Engine::TextNode>("Text");
     labelText->SetFontSize(54);
-    labelText->SetPivot({0, 0.5f});
     labelText->SetBoxSize({WIDTH - ICON_SIZE - 90, HEIGHT - 30});
-    labelText->SetAlignment(Engine::HorizontalAlign::Left, Engine::VerticalAlign::Middle);
     labelText->SetBestFit(true, 30);
-    labelText->SetLocalPosition(Vec2{ICON_SIZE + 36, 0});
 
+    LayOutForDirection();
     SetIconAndLabel();
     OnPointerUp();
+}
+
+void SideMenuButton::LayOutForDirection() {
+    // Left to right: the icon at the entry's start, the label from just after
+    // it. The touch area spans [-30, WIDTH - 30]; right to left mirrors both
+    // across its middle.
+    const bool isRightToLeft = assetsManager->GetIsCurrentLanguageRightToLeft();
+    const float mirrorSum = WIDTH - 60;  // x + mirrored x
+    const float iconX = ICON_SIZE / 2, labelStart = ICON_SIZE + 36;
+    iconImage->SetLocalPosition(Vec2{isRightToLeft ? mirrorSum - iconX : iconX, 0});
+    labelText->SetPivot({isRightToLeft ? 1.0f : 0.0f, 0.5f});
+    labelText->SetLocalPosition(Vec2{isRightToLeft ? mirrorSum - labelStart : labelStart, 0});
+    labelText->SetAlignment(isRightToLeft ? Engine::HorizontalAlign::Right : Engine::HorizontalAlign::Left,
+                            Engine::VerticalAlign::Middle);
+    labelText->SetDirection(isRightToLeft ? Engine::TextDirection::RightToLeft : Engine::TextDirection::Auto);
 }
 
 void SideMenuButton::Destroy() {
@@ -115,9 +128,9 @@ void SideMenuButton::Destroy() {
 void SideMenuButton::SetIconAndLabel() {
     const bool isSFXOn = dataManager->GetIsSFXOn();
     iconImage->SetSprite(sideMenuManager->GetShellArt().Get(SpriteName(buttonType, isSFXOn)));
-    labelText->SetText(buttonType == SideMenuButtonType::SIGN_OUT
-                           ? std::string(SIGN_OUT_LABEL)
-                           : assetsManager->GetLanguageString(GetLabelKey(buttonType, isSFXOn)));
+    std::string label = assetsManager->GetLanguageString(GetLabelKey(buttonType, isSFXOn));
+    if (label.empty() && buttonType == SideMenuButtonType::SIGN_OUT) label = SIGN_OUT_LABEL;
+    labelText->SetText(label);
 }
 
 void SideMenuButton::ApplyTint(Engine::Color tint) {
@@ -144,6 +157,7 @@ void SideMenuButton::OnUpdateState() {
 void SideMenuButton::OnLanguageChanged(bool isUseUniFont) {
     labelText->SetFont(assetsManager->GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE
                                                                 : FontType::MUSEO_SANS_ROUNDED_900));
+    LayOutForDirection();
     SetIconAndLabel();
 }
 

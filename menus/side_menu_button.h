@@ -31,7 +31,7 @@ public:
     using SideMenuButtonType = Utils::Constants::SideMenuButtonType;
 
     static constexpr const char* NODE_NAME_PREFIX = "SideMenuButton";
-    // The sign-out label is the same in every language.
+    // The sign-out label where a language table lacks its key ("kSignOut").
     static constexpr const char* SIGN_OUT_LABEL = "Sign Out";
     static constexpr Engine::Color colorPressed = Engine::Color::FromBytes(200, 200, 200, 255);
     static constexpr Engine::Color colorUnpressed = Engine::Color::FromBytes(255, 255, 255, 255);
@@ -68,6 +68,11 @@ public:
 
 private:
     void SetIconAndLabel();
+    // Places the icon and the label for the language's direction: the icon
+    // first and the label left-aligned after it, or mirrored across the
+    // entry for a right-to-left language (icon on the right, label
+    // right-aligned before it).
+    void LayOutForDirection();
     void ApplyTint(Engine::Color tint);
 
     SideMenuManager* sideMenuManager = nullptr;

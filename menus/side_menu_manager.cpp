@@ -238,13 +238,19 @@ void SideMenuManager::OnMoreAppsButtonClicked() {
     webViewManager->LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
 }
 
+std::string SideMenuManager::LanguageText(const char* key, const char* english) const {
+    std::string text = assetsManager->GetLanguageString(key);
+    return text.empty() ? std::string(english) : text;
+}
+
 void SideMenuManager::OnSignOutButtonClicked() {
     const std::string provider = dataManager->GetAuthP();
     dataManager->ClearAuthProps();
     dataManager->SaveLocalData();
     host->GetAuthManager().LogOut(provider);
     RebuildButtons();
-    alertsManager->ShowAlert(std::string(SIGNED_OUT_TITLE), SIGNED_OUT_MESSAGE, std::string("OK"));
+    alertsManager->ShowAlert(LanguageText(SIGNED_OUT_TITLE_KEY, SIGNED_OUT_TITLE),
+                             LanguageText(SIGNED_OUT_MESSAGE_KEY, SIGNED_OUT_MESSAGE), std::string("OK"));
 }
 
 void SideMenuManager::OnSoundButtonClicked() {
@@ -263,7 +269,7 @@ void SideMenuManager::OnShareButtonClicked() {
                      ", store.iosLink)");
         ShowUnavailable(SHARE_UNAVAILABLE_TEXT_KEY);
     } else {
-        webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+        webViewManager->ShareText(link, LanguageText(SHARE_CHOOSER_TITLE_KEY, SHARE_CHOOSER_TITLE));
     }
     host->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
 }

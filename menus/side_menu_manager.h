@@ -58,7 +58,11 @@ public:
     static constexpr float DIMMER_ALPHA = 0.45f;
     static constexpr float DIMMER_SHOW_SECONDS = 0.3f;
     static constexpr float SLIDE_SECONDS = 0.2f;
+    // English; each language's text is its table's under the *_KEY key.
     static constexpr const char* SHARE_CHOOSER_TITLE = "Invite Friends";
+    static constexpr const char* SHARE_CHOOSER_TITLE_KEY = "kInviteFriends";
+    static constexpr const char* SIGNED_OUT_TITLE_KEY = "kSignedOut";
+    static constexpr const char* SIGNED_OUT_MESSAGE_KEY = "kSignedOutTxt";
     static constexpr const char* SIGNED_OUT_TITLE = "Signed Out";
     static constexpr const char* SIGNED_OUT_MESSAGE =
         "You have been signed-out.\n\nIf you wish to sign-in again, it is recommended to restart the app first.";
@@ -117,6 +121,8 @@ public:
     const ShellArt& GetShellArt() const;
 
 private:
+    // The current language's text of key, english where its table lacks the key.
+    std::string LanguageText(const char* key, const char* english) const;
     // A short alert in the player's language: the tapped entry has nowhere to go in this build.
     void ShowUnavailable(const char* textKey);
 

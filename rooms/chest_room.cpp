@@ -113,6 +113,8 @@ bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHei
         "VideoIcon", DialogsScreen::DialogArt::PaintIcon(DialogsScreen::DialogIcon::VIDEO, 96));
     video->SetSize({84, 84});
     video->SetLocalPosition(watchVideoButton->GetFaceCenter() + Vec2{-WATCH_VIDEO_SIZE.x / 2 + 90, 0});
+    mirroredRows.Add(*video);
+    if (TextNode* label = RoomStyle::GetLabel(*watchVideoButton)) mirroredRows.Add(*label);
     noThanksButton = RoomStyle::AddButton(*moreKeysElements, NO_THANKS_BUTTON, NO_THANKS_SIZE, RoomStyle::GREY);
     noThanksButton->SetLocalPosition(Vec2{0, -1.85f});
     continueButton = RoomStyle::AddButton(*moreKeysElements, CONTINUE_BUTTON, CONTINUE_SIZE, RoomStyle::ORANGE);
@@ -186,6 +188,7 @@ void ChestRoom::OnRAAvailabilityChanged(bool isAvailable) {
 void ChestRoom::OnLanguageChanged(bool isUni) {
     isUseUniFont = isUni;
     if (!isInit) return;
+    mirroredRows.SetRightToLeft(context.IsRightToLeft());
     context.SetText(*titleText, "kChestRoom", FontType::MUSEO_SANS_ROUNDED_900, isUni);
     SetSubText(subTextKey);
     if (TextNode* label = RoomStyle::GetLabel(*watchVideoButton))

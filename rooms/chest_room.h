@@ -14,6 +14,7 @@
 
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "engine/mirror.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
@@ -118,6 +119,8 @@ private:
     Utils::RandomSource& rng;
     std::function<int()> percentRoll;
     RoomContext context;
+    // The watch-video button's icon and label, mirrored in a right-to-left language.
+    Engine::MirroredNodes mirroredRows;
     bool isInit = false;
     bool isUseUniFont = false;
 

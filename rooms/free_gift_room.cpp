@@ -138,13 +138,17 @@ void FreeGiftRoom::Clear() {
 void FreeGiftRoom::SetOpenChestButtonIsWatchVideoMode(bool isWatchVideoMode) {
     isOpenChestButtonWatchVideoMode = isWatchVideoMode;
     if (!isInitialized) return;
+    // The video picture leads the label: on its left, or on its right in a right-to-left language.
+    const float side = context.IsRightToLeft() ? -1.0f : 1.0f;
     if (TextNode* label = RoomStyle::GetLabel(*openChestButton)) {
         context.SetText(*label, isWatchVideoMode ? "kWatchVideoAd" : "kOpen", FontType::MUSEO_SANS_ROUNDED_900,
                         isUseUniFont);
         // The video picture goes with the watch-video text only.
         label->SetBoxSize({OPEN_SIZE.x - (isWatchVideoMode ? 220.0f : 80.0f), OPEN_SIZE.y * 0.6f});
-        label->SetLocalPosition(openChestButton->GetFaceCenter() + Vec2{isWatchVideoMode ? 55.0f : 0.0f, 0});
+        label->SetLocalPosition(openChestButton->GetFaceCenter() + Vec2{isWatchVideoMode ? 55.0f * side : 0.0f, 0});
+        label->SetDirection(context.IsRightToLeft() ? Engine::TextDirection::RightToLeft : Engine::TextDirection::Auto);
     }
+    openChestVideoIcon->SetLocalPosition(openChestButton->GetFaceCenter() + Vec2{(-OPEN_SIZE.x / 2 + 90) * side, 0});
     openChestVideoIcon->SetActive(isWatchVideoMode);
 }
 

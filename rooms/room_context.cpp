@@ -55,4 +55,8 @@ void RoomContext::SetText(Engine::TextNode& text, const std::string& key, Consta
     text.SetFont(Font(type, isUseUniFont));
 }
 
+bool RoomContext::IsRightToLeft() const {
+    return assetsManager && assetsManager->GetIsCurrentLanguageRightToLeft();
+}
+
 }  // namespace Vandelorp::GameScreen

@@ -56,6 +56,10 @@ struct RoomLayout {
 };
 
 struct RoomContext {
+    // Whether the current language is written right to left (the rooms'
+    // icon-and-label buttons are mirrored then).
+    bool IsRightToLeft() const;
+
     // Required.
     Engine::Engine* engine = nullptr;
     Data::DataManager* dataManager = nullptr;

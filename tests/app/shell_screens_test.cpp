@@ -18,6 +18,11 @@
 #include "services/web_view_manager.h"
 #include "shell_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
 namespace Vandelorp::Testing {
 namespace {
 
@@ -202,13 +207,18 @@ protected:
     std::unique_ptr<Scenario> s;
 };
 
-TEST_F(LanguageTest, FifteenButtonsWithTheStoredNamesAndEnglishSelected) {
+TEST_F(LanguageTest, AButtonPerLanguageOfTheTableWithItsNameAndEnglishSelected) {
     Start(ReturningPlayer());
+    // The language table the asset tools read too: the game has its languages, in its order.
+    std::ifstream file(std::string(VANDELORP_SOURCE_DIR) + "/tools/assets/languages.json");
+    const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(table.is_object() && table["languages"].is_array());
+    const nlohmann::json& languages = table["languages"];
     const auto& buttons = Language().GetLanguageButtonList();
-    ASSERT_EQ(buttons.size(), 15u);
-    for (int k = 0; k < 15; ++k) {
-        EXPECT_EQ(buttons[k]->GetCode(), Constants::LANG_CODES_ARRAY[k]);
-        EXPECT_EQ(buttons[k]->GetLabel()->GetText(), Constants::LANG_NAMES_ARRAY[k]);
+    ASSERT_EQ(buttons.size(), languages.size());
+    for (int k = 0; k < static_cast<int>(buttons.size()); ++k) {
+        EXPECT_EQ(buttons[k]->GetCode(), languages[k]["code"].get<std::string>());
+        EXPECT_EQ(buttons[k]->GetLabel()->GetText(), languages[k]["name"].get<std::string>());
         EXPECT_EQ(buttons[k]->IsSelected(), k == 0);
         EXPECT_FLOAT_EQ(buttons[k]->GetButton()->GetParent()->GetLocalPosition().y, -100.0f - 180.0f * k);
     }
@@ -283,7 +293,7 @@ TEST_F(LanguageTest, PortugueseKeepsTheRoundedFacesAndResetReturnsToEnglish) {
 TEST_F(LanguageTest, TheListScrollsByDragAndADragClicksNoLanguage) {
     Start(ReturningPlayer());
     OpenLanguageScreen();
-    EXPECT_GT(Language().GetMaxScrollOffset(), 0) << "fifteen buttons do not fit the screen";
+    EXPECT_GT(Language().GetMaxScrollOffset(), 0) << "the buttons of every language do not fit the screen";
     // A finger goes down on "español" and drags the list up.
     Engine::Input& input = s->GetEngine().GetInput();
     const Engine::Vec2 start = s->ScreenPositionOf(*Language().FindButton("es")->GetButton());

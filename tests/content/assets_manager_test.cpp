@@ -367,11 +367,11 @@ TEST_F(AssetsManagerTest, FontsCoverEveryLanguageWithItsFace) {
         EXPECT_NE(f.manager.GetFontAsset(t), nullptr);
     EXPECT_EQ(f.manager.GetFontAsset(static_cast<FT>(9)), nullptr);
 
-    const std::set<std::string> latin = {"de", "en", "es", "fr", "it", "pt"};
     for (const auto& codeView : Constants::LANG_CODES_ARRAY) {
         const std::string code(codeView);
         f.manager.SetCurrentLanguage(code);
-        auto face = f.manager.GetFontAsset(latin.count(code) ? FT::MUSEO_SANS_ROUNDED_900 : FT::ARIAL_UNICODE);
+        auto face = f.manager.GetFontAsset(Constants::IsUseUniFontLanguage(code) ? FT::ARIAL_UNICODE
+                                                                                : FT::MUSEO_SANS_ROUNDED_900);
         ASSERT_NE(face, nullptr);
         for (const auto& [key, value] : f.manager.GetLanguageCollection()[code].items()) {
             const std::string text = value.get<std::string>();
@@ -382,7 +382,7 @@ TEST_F(AssetsManagerTest, FontsCoverEveryLanguageWithItsFace) {
                 char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
                 for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
                 i += static_cast<std::size_t>(len);
-                if (cp == U' ') continue;
+                if (cp == U' ' || cp == U'\n') continue;  // spaces and line breaks have no glyph
                 EXPECT_TRUE(face->HasGlyph(cp)) << code << " " << key << " U+" << std::hex << static_cast<int>(cp);
             }
         }

@@ -114,6 +114,39 @@ TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButtonWithSignInOnlyWher
     }
 }
 
+// The entries follow the language's direction: in Arabic each entry's icon
+// lies right of its label and the label is right-aligned; in English the
+// reverse. Every entry, after a start in the language.
+TEST_F(SideMenuTest, EntriesMirrorForARightToLeftLanguage) {
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool isRightToLeft = std::string(code) == "ar";
+        Data::LocalData data = ReturningPlayer();
+        data.langCode = code;
+        Start(data);
+        Open();
+        ASSERT_FALSE(Menu().GetSideMenuButtonList().empty());
+        for (const auto& entry : Menu().GetSideMenuButtonList()) {
+            const Engine::TextNode& label = *entry->GetLabelText();
+            SCOPED_TRACE(label.GetText());
+            ASSERT_FALSE(label.GetText().empty());
+            const float iconX = s->ScreenPositionOf(*entry->GetIconImage()).x;
+            // The label's box starts at its position (left to right) or ends there (right to left).
+            const float labelX = s->ScreenPositionOf(label).x;
+            if (isRightToLeft) {
+                EXPECT_GT(iconX, labelX);
+                EXPECT_FLOAT_EQ(label.GetPivot().x, 1.0f);
+                EXPECT_EQ(label.GetHorizontalAlign(), Engine::HorizontalAlign::Right);
+            } else {
+                EXPECT_LT(iconX, labelX);
+                EXPECT_FLOAT_EQ(label.GetPivot().x, 0.0f);
+                EXPECT_EQ(label.GetHorizontalAlign(), Engine::HorizontalAlign::Left);
+            }
+        }
+        s.reset();
+    }
+}
+
 TEST_F(SideMenuTest, TheMenuSlidesInOverADimmerAndATapOnTheDimmerClosesIt) {
     Start();
     EXPECT_FALSE(Menu().GetRoot()->IsActive());

@@ -95,3 +95,17 @@ def save_json(obj, path, compact=False):
         else:
             json.dump(obj, f, ensure_ascii=False, indent=2)
         f.write("\n")
+
+
+LANGUAGES_PATH = os.path.join(TOOLS_DIR, "languages.json")
+
+
+def languages():
+    """The game's language table (languages.json): a list of {code, name,
+    script, direction, face} in the order of the language screen."""
+    with open(LANGUAGES_PATH, encoding="utf-8") as f:
+        return json.load(f)["languages"]
+
+
+def language_codes():
+    return [lang["code"] for lang in languages()]

@@ -60,11 +60,9 @@ CJK_INDEX = {"JP": 0, "KR": 1, "SC": 2}
 EXTRA_TEXT = "".join(chr(c) for c in range(0x20, 0x7F)) + "¡¿«»“”‘’–—…•×·€%°"
 KANA = "".join(chr(c) for c in range(0x3041, 0x3097)) + "".join(chr(c) for c in range(0x30A1, 0x30FB)) + "ー・、。「」！？（）"
 
-# Which face each language's texts use, its script (ISO 15924, for text shaping) and direction.
-UNI_FONT_LANGUAGES = ["ja", "ko", "pl", "ru", "tr", "th", "ar", "zh", "vi"]
-SCRIPTS = {"en": "Latn", "es": "Latn", "de": "Latn", "fr": "Latn", "it": "Latn", "pt": "Latn",
-           "pl": "Latn", "tr": "Latn", "vi": "Latn", "ru": "Cyrl", "th": "Thai", "ar": "Arab",
-           "ja": "Jpan", "ko": "Kore", "zh": "Hans"}
+# Which face each language's texts use, its script (ISO 15924, for text shaping)
+# and its direction come from the language table.
+UNICODE_FACE_FILES = {"unicode": "VandelorpUnicode-Bold.ttf", "unicode-sc": "VandelorpUnicodeSC-Bold.ttf"}
 
 
 def is_cjk(ch):
@@ -226,9 +224,12 @@ def build_unicode(tmp):
     set_names(merged, "Vandelorp Unicode", "Bold", "Vandelorp Unicode Bold")
     merged.save(os.path.join(OUT_DIR, "VandelorpUnicode-Bold.ttf"))
 
-    zh_chars = {c for c in texts_of(["zh"]) + "中文" if is_cjk(c)}
+    # The Simplified Chinese cut: the texts of the languages drawn in it, and their names.
+    sc = [lang for lang in common.languages() if lang["face"] == "unicode-sc"]
+    sc_codes = [lang["code"] for lang in sc]
+    zh_chars = {c for c in texts_of(sc_codes) + "".join(lang["name"] for lang in sc) if is_cjk(c)}
     latin = TTFont(os.path.join(NOTO, "NotoSans-Bold.ttf"))
-    latin_cps = {ord(c) for c in EXTRA_TEXT + texts_of(["zh"]) if not is_cjk(c)}
+    latin_cps = {ord(c) for c in EXTRA_TEXT + texts_of(sc_codes) if not is_cjk(c)}
     latin = subset_font(latin, latin_cps)
     cjk_sc = cjk_subset("SC", zh_chars)
     merged = fit_vertical_metrics(merge([latin, cjk_sc], tmp), latin)
@@ -244,15 +245,17 @@ def write_manifest():
         "MUSEO_SANS_ROUNDED_1000": "Nunito-ExtraBlack.ttf",
         "NOTO_SANS_BOLD": "NotoSans-Bold.ttf",
     }
-    unicode_by_language = {"zh": "VandelorpUnicodeSC-Bold.ttf"}
+    table = common.languages()
+    unicode_by_language = {lang["code"]: UNICODE_FACE_FILES[lang["face"]] for lang in table
+                           if lang["face"] not in ("rounded", "unicode")}
     languages = {}
-    for code in language_texts.LANG_CODES:
-        uni = code in UNI_FONT_LANGUAGES
+    for lang in table:
+        code = lang["code"]
         languages[code] = {
-            "isUseUniFont": uni,
+            "isUseUniFont": lang["face"] != "rounded",
             "unicodeFace": unicode_by_language.get(code, faces["ARIAL_UNICODE"]),
-            "script": SCRIPTS[code],
-            "direction": "rtl" if code == "ar" else "ltr",
+            "script": lang["script"],
+            "direction": lang["direction"],
         }
     manifest = {
         "faces": faces,

@@ -5,7 +5,7 @@ loads. Needs only the Python standard library, so it runs on a fresh clone.
 Checks: icon-set atlases (32 sets with their exact icon counts and the surprise
 set), the board artwork, every wallpaper (a WebP picture, portrait 1080 x 1920,
 5-50 KB, fitting the 16,384,000-byte decode buffer) with its thumbnail and the
-exclusive-ad previews, the 15 language tables (one shared key set, equal to
+exclusive-ad previews, the language tables of languages.json (one shared key set, equal to
 keys.txt, no empty text, no untranslated English), the fonts and their
 manifest (every language's texts covered by its face), the sound clips, and the
 level configuration.
@@ -21,9 +21,11 @@ import sys
 ICON_SET_SIZES = [15, 19, 20, 19, 16, 20, 16, 16, 17, 18, 18, 16, 19, 20, 12, 16,
                   13, 10, 9, 11, 18, 19, 16, 12, 16, 12, 12, 9, 9, 20, 15, 12]
 SURPRISE_SIZE = 13
-LANG_CODES = ["en", "es", "de", "fr", "it", "ja", "ko", "pl", "pt", "ru", "tr", "th", "ar", "zh", "vi"]
-LANG_NAMES = ["english", "español", "deutsche", "français", "italiano", "日本人", "한국어", "polskie",
-              "português", "русский", "Türk", "ไทย", "عربى", "中文", "Tiếng Việt"]
+# The game's language table, the one list of its languages.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "languages.json"), encoding="utf-8") as _f:
+    LANGUAGES = json.load(_f)["languages"]
+LANG_CODES = [lang["code"] for lang in LANGUAGES]
+LANG_NAMES = [lang["name"] for lang in LANGUAGES]
 WALLPAPER_NAMES = ([str(i) for i in range(66)] + ["sign-in"] + [f"exclusive-ad-{i}" for i in range(7)]
                    + ["exclusive-bundle"] + [str(i) for i in range(100, 110)])
 DECODE_BUFFER_BYTES = 16_384_000
@@ -259,7 +261,12 @@ def check_fonts(report, assets, tables):
         if report.check(os.path.exists(path), f"font {file_name} missing"):
             cmaps[file_name] = font_cmap(path)
     langs = manifest.get("languages", {})
-    report.check(sorted(langs) == sorted(LANG_CODES), "fonts.json: languages are not the 15 codes")
+    report.check(sorted(langs) == sorted(LANG_CODES), "fonts.json: languages are not the language table's codes")
+    for lang in LANGUAGES:
+        info = langs.get(lang["code"], {})
+        report.check(info.get("isUseUniFont") == (lang["face"] != "rounded") and info.get("script") == lang["script"]
+                     and info.get("direction") == lang["direction"],
+                     f"fonts.json: {lang['code']} does not match languages.json (make the fonts again)")
     for code, info in langs.items():
         face = info.get("unicodeFace") if info.get("isUseUniFont") else faces.get("MUSEO_SANS_ROUNDED_900")
         cmap = cmaps.get(face)
