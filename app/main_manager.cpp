@@ -470,10 +470,6 @@ Content::LoadResultPtr MainManager::LoadAndSetWallpaper(int requestedIndex) {
     return result;
 }
 
-bool MainManager::CheckIfNeedToUseLightSelectedColorForBoardTiles() const {
-    return isDarkMode && dataManager->GetWallpaperIndex() == 0;
-}
-
 // ---- language and sign-in -------------------------------------------------------------------
 
 void MainManager::OnLanguageChanged(bool isUseUniFont) {

@@ -168,7 +168,6 @@ public:
     Content::LoadResultPtr LoadAndSetWallpaper(int index);
     // The index LoadAndSetWallpaper would load for `index`.
     int GetAllowedWallpaperIndex(int index) const;
-    bool CheckIfNeedToUseLightSelectedColorForBoardTiles() const;
 
     void OnLanguageChanged(bool isUseUniFont);
     // A sign-in succeeded: the screens are rebuilt from the restored data.

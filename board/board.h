@@ -136,7 +136,6 @@ public:
     BoardTile* GetTile(int col, int row) const;
     const std::vector<BoardTile*>& GetSelectedTiles() const { return match.GetSelectedTiles(); }
     const std::vector<BoardTile*>& GetHintTiles() const { return match.GetHintTiles(); }
-    const std::vector<BoardPoint>& GetExtraStarsPosList() const { return extraStarsPosList; }
     const std::vector<PendingBoardActions>& GetPendingActions() const { return pendingActionsList; }
     bool IsCheckingSelectedTiles() const { return match.IsCheckingSelectedTiles(); }
     int GetLevelNum() const { return levelNum; }

@@ -61,6 +61,8 @@ DialogsScreenManager::DialogsScreenManager() = default;
 DialogsScreenManager::~DialogsScreenManager() {
     fadeAnim.Kill();
     routines.StopAll();
+    // A host that was never built (the game screen's artwork failed, or the
+    // game never started) has no tweens to stop.
     if (deps.tweens) deps.tweens->KillGroup(Constants::TWEEN_ID_LEVEL_WIN_DIALOG_GENERIC);
 }
 
@@ -268,7 +270,6 @@ Routine DialogsScreenManager::ReleaseConfettiRoutine() {
 bool DialogsScreenManager::CheckIfConfettiIsEnabled() const { return confetti.IsEnabled(); }
 
 void DialogsScreenManager::AddShuffleToastToPendingListIfNeeded() {
-    if (!deps.cloudServicesManager) return;
     const std::int64_t s =
         deps.cloudServicesManager->RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_SHOW_HIGHLIGHTER_MESSAGE);
     if (s < 0) return;
@@ -280,7 +281,9 @@ void DialogsScreenManager::AddShuffleToastToPendingListIfNeeded() {
 
 // ------------------------------------------------------------------ helpers
 
-double DialogsScreenManager::RealNow() const { return deps.clock ? deps.clock->GetRealTime() : 0.0; }
+double DialogsScreenManager::RealNow() const {
+    return deps.clock->GetRealTime();
+}
 
 bool DialogsScreenManager::IsRewardedAdReady() const {
     return deps.adsManager && deps.adsManager->CheckIfRewardedAdReady();
@@ -292,11 +295,11 @@ void DialogsScreenManager::SaveLocalAndCloud() {
 }
 
 void DialogsScreenManager::ShowHintCount(int count) {
-    if (deps.dash) deps.dash->SetHintCountText(count);
+    deps.dash->SetHintCountText(count);
 }
 
 void DialogsScreenManager::ShowShuffleCount(int count) {
-    if (deps.dash) deps.dash->SetShuffleCountText(count);
+    deps.dash->SetShuffleCountText(count);
 }
 
 int DialogsScreenManager::CreditHints(int amount) {
@@ -336,36 +339,26 @@ void DialogsScreenManager::LogSocial(std::string_view eventName, const nlohmann:
         Log::Debug("social event \"" + std::string(eventName) + "\" not sent: no social SDK manager");
 }
 
-void DialogsScreenManager::WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action) {
-    if (deps.gameScreenManager)
-        action(*deps.gameScreenManager);
-    else
-        Log::Warning(std::string("dialogs: no game screen to ") + operation);
+void DialogsScreenManager::WithGameScreen(const std::function<void(IGameScreen&)>& action) {
+    action(*deps.gameScreenManager);
 }
 
-bool DialogsScreenManager::ShowOrCloseMissing(Dialog* dialog, const char* className,
-                                              const std::function<void()>& neutralHide) {
+void DialogsScreenManager::ShowOverDimmer(Dialog& dialog) {
     FadeInBackground();
-    if (!dialog) {
-        Log::Warning(std::string(className) + " is not built yet: it closes at once with its neutral answer");
-        neutralHide();
-        return false;
-    }
-    dialog->Show();
-    return true;
+    dialog.Show();
 }
 
 void DialogsScreenManager::HideAndFade(Dialog* dialog, std::function<void()> onFadeComplete, bool isPlayHideSound) {
     if (dialog && dialog->IsActive()) dialog->Hide();
     FadeOutBackground(std::move(onFadeComplete));
-    if (isPlayHideSound && deps.audioManager) deps.audioManager->PlayUIHide();
+    if (isPlayHideSound) deps.audioManager->PlayUIHide();
 }
 
 // -------------------------------------------------------- show and hide
 
 void DialogsScreenManager::ShowCriticalUpdateDialog() {
-    if (ShowOrCloseMissing(criticalUpdateDialog, "CriticalUpdateDialog", [this] { HideCriticalUpdateDialog(false); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*criticalUpdateDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideCriticalUpdateDialog(bool isUpdate) {
@@ -373,18 +366,14 @@ void DialogsScreenManager::HideCriticalUpdateDialog(bool isUpdate) {
         criticalUpdateDialog,
         [this, isUpdate] {
             if (!isUpdate) return;
-            if (deps.mainManager)
-                deps.mainManager->OpenStorePage();
-            else
-                Log::Warning("dialogs: no root manager to open the store page");
+            deps.mainManager->OpenStorePage();
         },
         false);
 }
 
 void DialogsScreenManager::ShowCustomizeDialog() {
-    if (ShowOrCloseMissing(customizeDialog, "CustomizeDialog",
-                           [this] { HideCustomizeDialog(Constants::CustomizeDialogOnHideAction::NONE); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*customizeDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideCustomizeDialog(Constants::CustomizeDialogOnHideAction onHideAction) {
@@ -393,19 +382,14 @@ void DialogsScreenManager::HideCustomizeDialog(Constants::CustomizeDialogOnHideA
         case Action::CHANGE_ICONS:
             deps.audioManager->PlayEarn();
             HideAndFade(customizeDialog, nullptr);
-            WithGameScreen("show the board", [](IGameScreen& g) { g.OnShowOrHideUI(false); });
+            WithGameScreen([](IGameScreen& g) { g.OnShowOrHideUI(false); });
             return;
         case Action::WALLPAPER_SELECT:
-            HideAndFade(customizeDialog, [this] {
-                if (deps.mainManager)
-                    deps.mainManager->GameToWPSelectScreen();
-                else
-                    Log::Warning("dialogs: no root manager to open the wallpaper screen");
-            });
+            HideAndFade(customizeDialog, [this] { deps.mainManager->GameToWPSelectScreen(); });
             return;
         case Action::NONE:
             HideAndFade(customizeDialog, nullptr);
-            WithGameScreen("show the board", [](IGameScreen& g) { g.OnShowOrHideUI(false); });
+            WithGameScreen([](IGameScreen& g) { g.OnShowOrHideUI(false); });
             return;
     }
     HideAndFade(customizeDialog, nullptr);
@@ -414,9 +398,9 @@ void DialogsScreenManager::HideCustomizeDialog(Constants::CustomizeDialogOnHideA
 void DialogsScreenManager::ShowDailyRewardDialog() {
     deps.dataManager->SetDailyRewardReceivedDate();
     deps.dataManager->SaveLocalData();
-    if (!ShowOrCloseMissing(dailyRewardDialog, "DailyRewardDialog", [this] { HideDailyRewardDialog(0); })) return;
+    ShowOverDimmer(*dailyRewardDialog);
     deps.audioManager->PlayClick();
-    if (deps.notifManager) deps.notifManager->CreateDailyRewardNotification();
+    deps.notifManager->CreateDailyRewardNotification();
 }
 
 void DialogsScreenManager::HideDailyRewardDialog(int rewardAmount) {
@@ -428,15 +412,13 @@ void DialogsScreenManager::HideDailyRewardDialog(int rewardAmount) {
             deps.audioManager->PlayEarn();
         }
         if (auto* daily = dynamic_cast<DailyRewardDialog*>(dailyRewardDialog)) daily->Clear();
-        if (deps.board)
-            deps.board->OnHideDailyRewardDialog();
-        else
-            Log::Warning("dialogs: no board to clear its daily-reward action");
+        deps.board->OnHideDailyRewardDialog();
     });
 }
 
 void DialogsScreenManager::ShowHelpDialog() {
-    if (ShowOrCloseMissing(helpDialog, "HelpDialog", [this] { HideHelpDialog(); })) deps.audioManager->PlayClick();
+    ShowOverDimmer(*helpDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideHelpDialog() { HideAndFade(helpDialog, nullptr); }
@@ -444,14 +426,12 @@ void DialogsScreenManager::HideHelpDialog() { HideAndFade(helpDialog, nullptr); 
 void DialogsScreenManager::ShowHintDialog() {
     ++hintDialogShowCount;
     Dialog* dialog = hintDialog;
-    const char* name = "HintDialog";
     if (hintDialogShowCount >= 3) {
         hintDialogShowCount = 0;
         dialog = hintMultiDialog;
-        name = "HintMultiDialog";
     }
-    if (ShowOrCloseMissing(dialog, name, [this] { HideHintDialog(Constants::HintDialogOnHideAction::SEARCH_PACK); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*dialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideHintDialog(Constants::HintDialogOnHideAction onHideAction) {
@@ -461,16 +441,12 @@ void DialogsScreenManager::HideHintDialog(Constants::HintDialogOnHideAction onHi
 }
 
 void DialogsScreenManager::ShowLevelLoseDialog() {
-    if (!ShowOrCloseMissing(levelLoseDialog, "LevelLoseDialog", [this] { HideLevelLoseDialog(); })) return;
-    if (deps.cloudServicesManager) {
-        const std::int64_t iconSet = deps.assetsManager ? deps.assetsManager->GetIconSetNum() : 0;
-        const std::string gridSize = deps.board ? deps.board->GetBoardSize() : "0x0";
-        deps.cloudServicesManager->AnalyticsLogCustomEvent(
-            "puzzle_failed", std::vector<CloudServices::AnalyticsParameter>{
-                                 {"puzzle_number", std::int64_t{deps.dataManager->GetLevelNum()}},
-                                 {"icon_set", iconSet},
-                                 {"grid_size", gridSize}});
-    }
+    ShowOverDimmer(*levelLoseDialog);
+    deps.cloudServicesManager->AnalyticsLogCustomEvent(
+        "puzzle_failed",
+        std::vector<CloudServices::AnalyticsParameter>{{"puzzle_number", std::int64_t{deps.dataManager->GetLevelNum()}},
+                                                       {"icon_set", std::int64_t{deps.assetsManager->GetIconSetNum()}},
+                                                       {"grid_size", deps.board->GetBoardSize()}});
     TrackAttribution(Constants::ATTRIBUTION_EVENT_PUZZLE_FAILED);
     LogSocial("Puzzle Failed");
     deps.audioManager->PlayNope();
@@ -478,8 +454,7 @@ void DialogsScreenManager::ShowLevelLoseDialog() {
 
 void DialogsScreenManager::HideLevelLoseDialog() {
     AddShuffleToastToPendingListIfNeeded();
-    HideAndFade(levelLoseDialog,
-                [this] { WithGameScreen("restart the level", [](IGameScreen& g) { g.ClearAndStartLevel(); }); });
+    HideAndFade(levelLoseDialog, [this] { WithGameScreen([](IGameScreen& g) { g.ClearAndStartLevel(); }); });
 }
 
 void DialogsScreenManager::ShowLevelWinDialog(int levelNum, float progStarPerc,
@@ -506,7 +481,7 @@ void DialogsScreenManager::HideLevelWinDialog(bool isRewardWP) {
         const bool isOfferOn =
             deps.cloudServicesManager &&
             deps.cloudServicesManager->RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_SHOW_EXCLUSIVE_AD_DIALOG) == 1;
-        const int winCount = deps.gameScreenManager ? deps.gameScreenManager->GetWinCount() : 0;
+        const int winCount = deps.gameScreenManager->GetWinCount();
         if (isOfferOn && nextLevel > EXCLUSIVE_AD_MIN_LEVEL_EXCLUSIVE &&
             !deps.dataManager->GetIsExclusiveAdWallpaperUnlocked() && winCount == EXCLUSIVE_AD_WIN_COUNT &&
             deps.dataManager->GetExclusiveAdTotalShowCount() <= EXCLUSIVE_AD_MAX_SHOW_COUNT && IsRewardedAdReady())
@@ -516,35 +491,34 @@ void DialogsScreenManager::HideLevelWinDialog(bool isRewardWP) {
     }
     HideAndFade(levelWinDialog, [this, isRewardWP] {
         levelWinDialog->Clear();
-        if (!isRewardWP) WithGameScreen("start the next level", [](IGameScreen& g) { g.ClearAndStartLevel(); });
+        if (!isRewardWP) WithGameScreen([](IGameScreen& g) { g.ClearAndStartLevel(); });
     });
 }
 
 void DialogsScreenManager::ShowPausedDialog() {
-    if (ShowOrCloseMissing(pausedDialog, "PausedDialog", [this] { HidePausedDialog(false); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*pausedDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HidePausedDialog(bool isStartOver) {
     if (isStartOver) {
         AddShuffleToastToPendingListIfNeeded();
-        HideAndFade(pausedDialog,
-                    [this] { WithGameScreen("restart the level", [](IGameScreen& g) { g.ClearAndStartLevel(); }); });
+        HideAndFade(pausedDialog, [this] { WithGameScreen([](IGameScreen& g) { g.ClearAndStartLevel(); }); });
         return;
     }
     HideAndFade(pausedDialog, nullptr);
-    WithGameScreen("show the board", [](IGameScreen& g) { g.OnShowOrHideUI(false); });
+    WithGameScreen([](IGameScreen& g) { g.OnShowOrHideUI(false); });
 }
 
 void DialogsScreenManager::ShowPausedTempDialog() {
-    if (ShowOrCloseMissing(pausedTempDialog, "PausedTempDialog", [this] { HidePausedTempDialog(0); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*pausedTempDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HidePausedTempDialog(int skipCount) {
     if (skipCount == 0) {
         HideAndFade(pausedTempDialog, nullptr);
-        WithGameScreen("show the board", [](IGameScreen& g) { g.OnShowOrHideUI(false); });
+        WithGameScreen([](IGameScreen& g) { g.OnShowOrHideUI(false); });
         return;
     }
     // A second jump while the first one's icon set loads would start a
@@ -560,19 +534,13 @@ void DialogsScreenManager::HidePausedTempDialog(int skipCount) {
         target = LEVEL_NUM_MAX;
     } else {
         target = static_cast<int>(sum);
-        if (deps.assetsManager && current > deps.assetsManager->GetTotalFirstLevels())
-            deps.assetsManager->RemoveBoardSize();
+        if (current > deps.assetsManager->GetTotalFirstLevels()) deps.assetsManager->RemoveBoardSize();
     }
     data.SetLevelNum(target);
     data.SetProgRewardShowLevel(true);
     data.SetSpecialTilesShowLevels(true);
     data.SaveLocalData();
 
-    if (!deps.assetsManager) {
-        Log::Warning("dialogs: no assets manager to load the icon set of level " + std::to_string(target));
-        deps.audioManager->PlayUIHide();
-        return;
-    }
     deps.assetsManager->ClearIconSetSprites();
     isLevelJumpLoading = true;
     std::weak_ptr<int> alive = lifetime;
@@ -583,7 +551,7 @@ void DialogsScreenManager::HidePausedTempDialog(int skipCount) {
             HideAndFade(
                 pausedTempDialog,
                 [this] {
-                    WithGameScreen("start the level", [](IGameScreen& g) {
+                    WithGameScreen([](IGameScreen& g) {
                         g.ClearLevel();
                         g.StartLevel();
                     });
@@ -597,14 +565,15 @@ void DialogsScreenManager::HidePausedTempDialog(int skipCount) {
 void DialogsScreenManager::ShowPackDialog(Constants::PackDialogType dialogType) {
     packDialogType = dialogType;
     if (packDialog) packDialog->SetDialogType(dialogType);
-    if (ShowOrCloseMissing(packDialog, "PackDialog", [this] { HidePackDialog(); })) deps.audioManager->PlayClick();
+    ShowOverDimmer(*packDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HidePackDialog() { HideAndFade(packDialog, nullptr); }
 
 void DialogsScreenManager::ShowRateAppDialog() {
-    if (ShowOrCloseMissing(rateAppDialog, "RateAppDialog", [this] { HideRateAppDialog(false); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*rateAppDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideRateAppDialog(bool isRateApp) {
@@ -625,15 +594,12 @@ void DialogsScreenManager::HideRateAppDialog(bool isRateApp) {
 void DialogsScreenManager::ShowShuffleDialog() {
     ++shuffleDialogShowCount;
     Dialog* dialog = shuffleDialog;
-    const char* name = "ShuffleDialog";
     if (shuffleDialogShowCount >= 3) {
         shuffleDialogShowCount = 0;
         dialog = shuffleMultiDialog;
-        name = "ShuffleMultiDialog";
     }
-    if (ShowOrCloseMissing(dialog, name,
-                           [this] { HideShuffleDialog(Constants::ShuffleDialogOnHideAction::REFRESH_PACK); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*dialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideAction onHideAction) {
@@ -649,8 +615,8 @@ void DialogsScreenManager::ShowSignInDialog() {
                      "(settings cloud.saveHost, cloud.user, cloud.password)");
         return;
     }
-    if (ShowOrCloseMissing(signInDialog, "SignInDialog", [this] { HideSignInDialog(false); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*signInDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideSignInDialog(bool isSignedIn) {
@@ -676,21 +642,19 @@ void DialogsScreenManager::HideSignInDialog(bool isSignedIn) {
 }
 
 void DialogsScreenManager::ShowSurpriseUnlockDialog() {
-    if (ShowOrCloseMissing(surpriseUnlockDialog, "SurpriseUnlockDialog", [this] { HideSurpriseUnlockDialog(false); }))
-        deps.audioManager->PlayClick();
+    ShowOverDimmer(*surpriseUnlockDialog);
+    deps.audioManager->PlayClick();
 }
 
 void DialogsScreenManager::HideSurpriseUnlockDialog(bool isShowSurpriseRoom) {
     HideAndFade(surpriseUnlockDialog, [this, isShowSurpriseRoom] {
-        WithGameScreen("close the surprise unlock",
-                       [isShowSurpriseRoom](IGameScreen& g) { g.OnHideSurpriseUnlockDialog(isShowSurpriseRoom); });
+        WithGameScreen([isShowSurpriseRoom](IGameScreen& g) { g.OnHideSurpriseUnlockDialog(isShowSurpriseRoom); });
     });
 }
 
 void DialogsScreenManager::ShowTimesUpContinueDialog() {
-    if (ShowOrCloseMissing(timesUpContinueDialog, "TimesUpContinueDialog",
-                           [this] { HideTimesUpContinueDialog(Constants::TimesUpContinueOnHideAction::LEVEL_LOSE); }))
-        deps.audioManager->PlayNope();
+    ShowOverDimmer(*timesUpContinueDialog);
+    deps.audioManager->PlayNope();
 }
 
 void DialogsScreenManager::HideTimesUpContinueDialog(Constants::TimesUpContinueOnHideAction onHideAction) {
@@ -701,9 +665,8 @@ void DialogsScreenManager::HideTimesUpContinueDialog(Constants::TimesUpContinueO
             HideAndFade(timesUpContinueDialog, nullptr);
             return;
         case Constants::TimesUpContinueOnHideAction::EXTEND_LEVEL:
-            HideAndFade(timesUpContinueDialog, [this] {
-                WithGameScreen("continue the level", [](IGameScreen& g) { g.ExtendTimeAndContinueLevel(); });
-            });
+            HideAndFade(timesUpContinueDialog,
+                        [this] { WithGameScreen([](IGameScreen& g) { g.ExtendTimeAndContinueLevel(); }); });
             return;
     }
     HideAndFade(timesUpContinueDialog, nullptr);
@@ -714,7 +677,7 @@ void DialogsScreenManager::ShowWPUnlockDialog() {
         wpUnlockDialog->SetWPIndex(wpUnlockDialogIndex);
         wpUnlockDialog->SetIsFromLevelWin(isWPUnlockDialogFromLevelWin);
     }
-    ShowOrCloseMissing(wpUnlockDialog, "WPUnlockDialog", [this] { HideWPUnlockDialog(false); });
+    ShowOverDimmer(*wpUnlockDialog);
 }
 
 void DialogsScreenManager::HideWPUnlockDialog(bool isChangeWP) {
@@ -728,12 +691,9 @@ void DialogsScreenManager::HideWPUnlockDialog(bool isChangeWP) {
     }
     HideAndFade(wpUnlockDialog, [this, isFromLevelWin, isChangeWP] {
         if (isChangeWP) {
-            if (deps.mainManager)
-                deps.mainManager->GameToWPSelectScreen();
-            else
-                Log::Warning("dialogs: no root manager to open the wallpaper screen");
+            deps.mainManager->GameToWPSelectScreen();
         } else if (isFromLevelWin) {
-            WithGameScreen("start the next level", [](IGameScreen& g) { g.ClearAndStartLevel(); });
+            WithGameScreen([](IGameScreen& g) { g.ClearAndStartLevel(); });
         }
     });
 }
@@ -741,11 +701,6 @@ void DialogsScreenManager::HideWPUnlockDialog(bool isChangeWP) {
 void DialogsScreenManager::ShowShuffleToast() {
     // The shuffle toast is not a Dialog: it slides up instead of popping in.
     FadeInBackground();
-    if (!shuffleToast) {
-        Log::Warning("ShuffleToast is not built: it closes at once with its neutral answer");
-        HideShuffleToast(0);
-        return;
-    }
     shuffleToast->Show();
     deps.audioManager->PlayClick();
 }

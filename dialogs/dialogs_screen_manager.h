@@ -5,11 +5,10 @@
 // shows the next queued dialog or toast. Its isShowing flag is the game's one
 // signal that a dialog is up.
 //
-// Dialogs that later issues bring (critical update, help, rate, sign-in)
-// have their show and hide operations here already,
-// with their queueing and their continuations; until a dialog exists its slot
-// is empty, and showing it logs that the dialog is missing and closes it at
-// once with its neutral answer, so no flow waits for a dialog that is not there.
+// The host builds its dialogs in Init; the critical update, help, rate and
+// sign-in dialogs need outside services and are built by UtilityDialogs,
+// which puts them into their slots here (the host shows and hides them, with
+// their queueing and continuations, like the others).
 #pragma once
 
 #include "board/board_collaborators.h"
@@ -80,11 +79,12 @@ public:
     using DialogType = Utils::Constants::DialogType;
     using ToastType = Utils::Constants::ToastType;
 
-    // The references copied from the root manager. The engine parts, audio,
-    // vibration and the player data are required; a collaborator that is
-    // still null (its issue has not landed) counts as absent: no video is
-    // ever ready without ads, events without their service are not sent, and
-    // a continuation into a missing game screen is logged and skipped.
+    // The references copied from the root manager. Required (always given,
+    // used without a check): the engine parts, audio, vibration,
+    // notifications, the player data, the cloud services, the assets, the
+    // game screen, the dash, the board and the root manager. The others may
+    // be left null and count as absent: no video is ever ready without ads,
+    // events without their service are not sent.
     struct Dependencies {
         Engine::Scene* scene = nullptr;
         Engine::TweenManager* tweens = nullptr;
@@ -206,8 +206,7 @@ public:
     std::vector<ToastType> pendingToastList;
     double shuffleToastShownTimestamp = 0;
 
-    // The hosted dialogs. The slots of dialogs still to come stay null until
-    // their issues plug them in.
+    // The hosted dialogs (the four UtilityDialogs builds are put in by it).
     Dialog* criticalUpdateDialog = nullptr;
     CustomizeDialog* customizeDialog = nullptr;
     Dialog* helpDialog = nullptr;
@@ -295,9 +294,8 @@ public:
 private:
     // Every shown dialog, for the per-frame update and the forwarding.
     std::vector<Dialog*> AllDialogs() const;
-    // Shows a dialog: fade in, its Show(), then the sound. Returns false
-    // (after closing it at once with neutralHide) when the dialog is missing.
-    bool ShowOrCloseMissing(Dialog* dialog, const char* className, const std::function<void()>& neutralHide);
+    // Fades the dimmer in and shows the dialog (the caller plays its sound).
+    void ShowOverDimmer(Dialog& dialog);
     // The dialog's Hide() (if it exists), the fade-out with the continuation, the hide sound.
     void HideAndFade(Dialog* dialog, std::function<void()> onFadeComplete, bool isPlayHideSound = true);
     void OnFadeOutComplete(const std::function<void()>& onFadeComplete);
@@ -307,8 +305,8 @@ private:
                           const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
     void LogSocial(std::string_view eventName, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
     double RealNow() const;
-    // Runs a continuation into the game screen, or logs that there is none.
-    void WithGameScreen(const char* operation, const std::function<void(IGameScreen&)>& action);
+    // Runs a continuation into the game screen.
+    void WithGameScreen(const std::function<void(IGameScreen&)>& action);
 
     Dependencies deps;
     // Read through the getters above.

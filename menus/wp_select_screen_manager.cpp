@@ -101,12 +101,6 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     OnLanguageChanged(false);
 }
 
-Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
-    if (!deps.catalogue) return {};
-    const std::string path = THUMBNAILS_DIR + name + ".webp";
-    return AdoptThumbnail(path, deps.catalogue->LoadImage(path));
-}
-
 Sprite WPSelectScreenManager::AdoptThumbnail(const std::string& path, ImageAsset image) const {
     if (!image.isOk) {
         Log::Warning("wallpaper screen: " + image.error);

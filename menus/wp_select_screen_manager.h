@@ -136,7 +136,6 @@ public:
 
 private:
     void LoadThumbnails();
-    Engine::Sprite LoadThumbnail(const std::string& name) const;
     Engine::Sprite AdoptThumbnail(const std::string& path, Engine::ImageAsset image) const;
     static constexpr unsigned THUMBNAIL_DECODE_THREADS = 6;
     void LayOutButtons();

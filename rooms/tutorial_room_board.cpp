@@ -143,10 +143,6 @@ void TutorialRoomBoard::SetTileAsTutStep(int row, int col) {
     if (BoardTileView* view = GetTileTransform(row, col)) view->SetAsTutStep(true);
 }
 
-void TutorialRoomBoard::SetTileAsEmpty(int row, int col) {
-    if (BoardTileView* view = GetTileTransform(row, col)) view->SetAsEmpty();
-}
-
 void TutorialRoomBoard::SetAllTilesAsOpaque(bool isOpaque) {
     for (TileRow& row : tileMap)
         for (auto& tile : row)

@@ -68,7 +68,6 @@ public:
     // row and col are map coordinates (1..4 on the board, 0 and 5 the ring).
     Board::BoardTileView* GetTileTransform(int row, int col) const;
     void SetTileAsTutStep(int row, int col);
-    void SetTileAsEmpty(int row, int col);
     void SetAllTilesAsOpaque(bool isOpaque);
     // 1 = "RedLineOne", 2 = "RedLineTwo".
     void SetRedLineVisible(int lineNum, bool isVisible);

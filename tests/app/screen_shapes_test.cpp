@@ -62,7 +62,7 @@ std::vector<std::string> BarredEdges(SDL_Surface* s) {
             barred.push_back(name + " (" + std::to_string(bar) + " of " + std::to_string(count) + ")");
     };
     for (int d : {0, 3, 12}) {
-        const std::string in = d ? " " + std::to_string(d) + " px in" : "";
+        const std::string in = d ? std::string(" ").append(std::to_string(d)).append(" px in") : std::string();
         check("top row" + in, s->w, [&](int x) { return PixelAt(s, x, d); });
         check("bottom row" + in, s->w, [&](int x) { return PixelAt(s, x, s->h - 1 - d); });
         check("left column" + in, s->h, [&](int y) { return PixelAt(s, d, y); });

@@ -33,9 +33,9 @@ protected:
         record.wallpaperIndex = 104;
         record.newWallpaperIndexList = {11, 12};
         record.dailyRewardReceivedTime = NOW - 3600;
-        record.userID = "u-1";
-        record.authP = "g";
-        record.langCode = "de";
+        record.userID = std::string("u-1");
+        record.authP = std::string("g");
+        record.langCode = std::string("de");
         record.sessionCount = 31;
         record.firstSessionTime = NOW - 86400 * 20;
         record.installTime = NOW - 86400 * 20;

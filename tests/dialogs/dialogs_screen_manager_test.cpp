@@ -1,6 +1,5 @@
 // The dialog host: one dialog at a time, the queues and their order, the
-// continuations after the fade-out, the click guard, the shuffle-toast check
-// and the dialogs that are not built yet.
+// continuations after the fade-out, the click guard and the shuffle-toast check.
 #include "dialogs_fixture.h"
 
 #include "dialogs/dialog_button.h"
@@ -136,19 +135,6 @@ TEST(DialogsScreenManagerTest, HintAndShuffleRequestsAlternateSingleAndMultiDial
     EXPECT_EQ(hintCounts, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(isMulti, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(f.host.GetShuffleDialogShowCount(), 0);  // the counters are independent
-}
-
-TEST(DialogsScreenManagerTest, MissingDialogClosesAtOnceWithItsNeutralAnswer) {
-    DialogsFixture f;
-    f.host.SetDailyRewardDialog(nullptr);  // a build without the dialog
-    const int shuffles = f.data.GetShuffleCount();
-    f.host.ShowDailyRewardDialog();
-    EXPECT_TRUE(f.host.isShowing);
-    f.Advance(0.3);
-    EXPECT_FALSE(f.host.isShowing);
-    EXPECT_EQ(f.board.dailyRewardHideCount, 1);  // the board's pending action goes
-    EXPECT_EQ(f.data.GetShuffleCount(), shuffles);
-    EXPECT_FALSE(f.data.CheckIfCanShowDailyReward());
 }
 
 TEST(DialogsScreenManagerTest, ShuffleToastIsQueuedOnlyWhenItsConditionsHold) {
