@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "app/camera_manager.h"
 #include "app/dark_mode_info.h"
 #include "app/desktop_device_services.h"
@@ -8,12 +14,7 @@
 #include "core/settings.h"
 #include "game_screen/autoplay_bot.h"
 #include "harness/scenario.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp::App;
 using Vandelorp::Utils::Helper;
@@ -39,8 +40,7 @@ TEST(VibrationManagerTest, AtMostOneVibrationPerFiftyMilliseconds) {
 }
 
 TEST(NotifManagerTest, ShowingTheDailyRewardTwiceKeepsOneReminder) {
-    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_notif_test";
-    std::filesystem::remove_all(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_notif_test_", false);
     Settings settings;
     DesktopDeviceServices device(settings, dir.string());
     NotifManager notif;

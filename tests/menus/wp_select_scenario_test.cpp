@@ -2,7 +2,11 @@
 // wallpaper unlock dialog that follows a level win (leaving it starts the
 // next level; closing the dialog instead starts it at once), a selection
 // through the real touch path, and a wallpaper picture that fails to load.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/alert_overlay.h"
 #include "app/alerts_manager.h"
@@ -13,15 +17,11 @@
 #include "engine/button_node.h"
 #include "engine/sprite_node.h"
 #include "game_screen/game_screen_manager.h"
+#include "harness/scenario.h"
+#include "harness/temp_dir.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/wallpaper_button.h"
 #include "menus/wp_select_screen_manager.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -118,8 +118,7 @@ TEST(WPSelectScenarioTest, OpenedFromTheSideMenuItLeavesBackToTheRunningLevel) {
 // The game's own content, with wallpaper 104's picture cut short.
 fs::path AssetsWithADamagedWallpaper() {
     const fs::path source = fs::path(VANDELORP_SOURCE_DIR) / "assets";
-    const fs::path assets = fs::temp_directory_path() / ("vandelorp_wp_assets_" + std::to_string(::getpid()));
-    fs::remove_all(assets);
+    const fs::path assets = Vandelorp::Testing::FreshTempDir("vandelorp_wp_assets_", false);
     fs::create_directories(assets / "Wallpapers");
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().filename() != "Wallpapers")

@@ -5,20 +5,20 @@
 // the sanitizers it finds memory errors and leaks; here it checks that what
 // the game keeps alive (scene nodes, running tweens and routines) does not
 // grow from the early attempts to the last ones.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "data/local_data.h"
 #include "engine/engine.h"
 #include "engine/scene_node.h"
 #include "game_screen/autoplay_bot.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <unistd.h>
-#include <vector>
+#include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -84,9 +84,7 @@ ScenarioOptions SoakOptions(const std::filesystem::path& dataDir) {
 }  // namespace
 
 TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vandelorp_soak_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = Vandelorp::Testing::FreshTempDir("vandelorp_soak_", false);
     std::filesystem::create_directories(dir / "sdata");
     // Past the configured levels every level comes from the board-size
     // list: one small size for all, so every attempt deals the same board
