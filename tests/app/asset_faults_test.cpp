@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "device/alerts_manager.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -116,7 +117,7 @@ TEST(AssetFaultsTest, EachDamagedAssetShowsItsAlertAndTheGameNeitherCrashesNorHa
         {"sounds missing", [](const fs::path& a) { Remove(a / "Sounds"); }, nullptr, false},
     };
 
-    const fs::path assets = fs::temp_directory_path() / ("vandelorp-assets-" + std::to_string(::getpid()));
+    const fs::path assets = Vandelorp::Testing::FreshTempDir("vandelorp-assets-", false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(assets);

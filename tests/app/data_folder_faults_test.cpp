@@ -24,6 +24,7 @@
 #include "devtools/game_dev_tools.h"
 #include "harness/file_writes_fail.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using Testing::FileWritesFail;
@@ -80,9 +81,7 @@ Progress OnDisk(const std::filesystem::path& dataDir) {
 }  // namespace
 
 TEST(DataFolderFaultsTest, SavesThatFailDuringPlayWarnOnceAndTheRecordIsWrittenWhenTheFolderTakesWritesAgain) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("vandelorp-faults-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
+    const std::filesystem::path dataDir = Vandelorp::Testing::FreshTempDir("vandelorp-faults-", false);
     LogRecorder logs;
     Progress played;
     {
@@ -182,9 +181,7 @@ nlohmann::json Field(const fs::path& path, const char* key) {
 class FolderFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("vandelorp_folder_faults_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
+        base = Vandelorp::Testing::FreshTempDir("vandelorp_folder_faults_", false);
         dataDir = base / "data";
         fs::create_directories(dataDir / "sdata");
     }

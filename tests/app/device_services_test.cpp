@@ -15,6 +15,7 @@
 #include "devtools/autoplay_bot.h"
 #include "devtools/game_dev_tools.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp::App;
 using namespace Vandelorp::Device;
@@ -41,8 +42,7 @@ TEST(VibrationManagerTest, AtMostOneVibrationPerFiftyMilliseconds) {
 }
 
 TEST(NotifManagerTest, ShowingTheDailyRewardTwiceKeepsOneReminder) {
-    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_notif_test";
-    std::filesystem::remove_all(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_notif_test_", false);
     Settings settings;
     DesktopDeviceServices device(settings, dir.string());
     NotifManager notif;

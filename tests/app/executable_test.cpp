@@ -1,23 +1,24 @@
 // The game executable as a person or a script runs it.
-#include "engine/asset_catalogue.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/asset_catalogue.h"
+#include "harness/temp_dir.h"
 
 namespace {
 int RunGame(const std::string& args) {
@@ -79,9 +80,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 }  // namespace
 
 TEST(ExecutableTest, HeadlessScreenshotIsAPortraitPictureOfARealFrame) {
-    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_exe_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_test_");
     const auto png = dir / "out.png";
     ASSERT_EQ(RunGame("--headless --data-dir " + (dir / "data").string() + " --seed 1 --screenshot " + png.string() +
                   " --at 4"),
@@ -116,17 +115,14 @@ TEST(ExecutableTest, BadOptionsExitWithStatusTwo) {
 }
 
 TEST(ExecutableTest, AMalformedSettingsFileIsNotFatal) {
-    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_exe_settings_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_settings_test_");
     { std::ofstream(dir / "settings.json") << "{ this is not json"; }
     EXPECT_EQ(RunGame("--headless --data-dir " + dir.string() + " --frames 30"), 0);
     std::filesystem::remove_all(dir);
 }
 
 TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vandelorp_exe_sigterm_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_sigterm_", false);
     std::filesystem::create_directories(dir / "data" / "sdata");
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch()).count();
@@ -162,9 +158,7 @@ TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
 // A picture that cannot be written is a failure: status 1, and no empty or
 // partial file is left where the picture should be.
 TEST(ExecutableTest, AScreenshotThatCannotBeWrittenExitsOneAndLeavesNoPicture) {
-    const auto dir = std::filesystem::temp_directory_path() / "vandelorp_exe_screenshot_fails";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_screenshot_fails_");
     const std::string common = "--headless --data-dir " + (dir / "data").string() + " --seed 1 --at 1 --screenshot ";
     // A full device.
     EXPECT_EQ(RunGame(common + "/dev/full"), 1);

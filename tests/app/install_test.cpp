@@ -1,3 +1,4 @@
+#include "harness/temp_dir.h"
 // `cmake --install` lays the game out as a desktop expects it: the program,
 // its content where the program looks for it, a desktop entry and its icon.
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 
 TEST(InstallTest, TheGameItsContentItsDesktopEntryAndItsIcon) {
     const fs::path buildDir = fs::path(VANDELORP_EXE).parent_path().parent_path();
-    const fs::path prefix = fs::temp_directory_path() / ("vandelorp_install_" + std::to_string(::getpid()));
-    fs::remove_all(prefix);
+    const fs::path prefix = Vandelorp::Testing::FreshTempDir("vandelorp_install_", false);
     const std::string command =
         "cmake --install '" + buildDir.string() + "' --prefix '" + prefix.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -1,25 +1,26 @@
 // Scenarios through the whole headless game: the game board, alerts,
 // sound settings and the virtual clock.
+#include "harness/scenario.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
 #include "app/game.h"
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
-#include "game_screen/game_screen_manager.h"
+#include "engine/button_node.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
-#include "harness/scenario.h"
-#include "engine/button_node.h"
+#include "game_screen/game_screen_manager.h"
+#include "harness/temp_dir.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/side_menu_manager.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <memory>
-
-#include <unistd.h>
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -106,7 +107,7 @@ TEST(ScenarioTest, AnAlertTakesTouchesUntilItsButtonCloses) {
 }
 
 TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
-    const auto assets = std::filesystem::temp_directory_path() / "vandelorp_sound_assets";
+    const auto assets = Vandelorp::Testing::FreshTempDir("vandelorp_sound_assets_");
     std::filesystem::create_directories(assets / "Sounds");
     const std::vector<char> wav = TinyWav();
     for (const std::string& name : Device::AudioManager::ClipNames())
@@ -115,8 +116,7 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     ScenarioOptions options;
     options.assetsDir = assets;
     // A folder of the test's own: the second launch below starts once the first has ended.
-    options.dataDir = std::filesystem::temp_directory_path() / ("vandelorp_sound_data_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(options.dataDir);
+    options.dataDir = Vandelorp::Testing::FreshTempDir("vandelorp_sound_data_", false);
     auto first = std::make_unique<Scenario>(options);
     Scenario& s = *first;
     Device::AudioManager& audio = s.GetGame().GetAudioManager();

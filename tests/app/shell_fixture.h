@@ -4,6 +4,16 @@
 // game screen.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "app/main_manager.h"
 #include "core/helper.h"
 #include "core/log.h"
@@ -11,17 +21,7 @@
 #include "engine/input.h"
 #include "engine/scene_node.h"
 #include "harness/scenario.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::Testing {
 
@@ -113,10 +113,7 @@ inline ScenarioOptions OptionsWithState(const std::filesystem::path& dataDir, co
 class TempDir {
 public:
     explicit TempDir(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("vandelorp_shell_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
+        : path(Vandelorp::Testing::FreshTempDir("vandelorp_shell_" + name + "_")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

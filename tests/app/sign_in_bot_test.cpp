@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "data/local_data.h"
 #include "harness/cloud_dev_process.h"
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -51,9 +52,7 @@ TEST(SignInBotTest, Options) {
 class SignInBotRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_signin_bot_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_signin_bot_", false);
         fs::create_directories(dir / "data" / "sdata");
         // A player past the tutorial: the side menu is on the game screen.
         Data::LocalData player;

@@ -21,6 +21,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/tween_manager.h"
+#include "harness/fake_board_screen.h"
 
 namespace Vandelorp::Board::Testing {
 
@@ -129,33 +130,8 @@ public:
     std::vector<Constants::DashButtonType> shakes;
 };
 
-class FakeTooltips : public IBoardTooltips {
-public:
-    explicit FakeTooltips(FakeData& data) : data(data) {}
-    void Show(Constants::TooltipType type) override {
-        shown.push_back(type);
-        isShowing = true;
-        if (type == Constants::TooltipType::CUSTOMIZE) {
-            isShownCustomizeTooltip = true;
-            ++data.customizeTipShowCount;
-        } else {
-            ++data.outOfMovesTipShowCount;
-        }
-    }
-    bool IsShowing() const override { return isShowing; }
-    bool IsShownCustomizeTooltip() const override { return isShownCustomizeTooltip; }
-
-    FakeData& data;
-    std::vector<Constants::TooltipType> shown;
-    bool isShowing = false;
-    bool isShownCustomizeTooltip = false;
-};
-
-class FakeCheers : public IBoardCheers {
-public:
-    void OnConnectionFound(int length) override { lengths.push_back(length); }
-    std::vector<int> lengths;
-};
+using Vandelorp::Testing::FakeCheers;
+using Vandelorp::Testing::FakeTooltips;
 
 class FakeDialogs : public IBoardDialogs {
 public:
@@ -288,7 +264,16 @@ class BoardFixture : public ::testing::Test {
 protected:
     static constexpr float FRAME = Engine::Clock::HEADLESS_FRAME_DELTA;
 
-    BoardFixture() : scheduler(clock), dash(data), tooltips(data) {}
+    BoardFixture() : scheduler(clock), dash(data) {
+        // Each tip shown counts in the player data, as the real tooltips do.
+        tooltips.onShow = [this](Constants::TooltipType type) {
+            if (type == Constants::TooltipType::CUSTOMIZE) {
+                ++data.customizeTipShowCount;
+            } else {
+                ++data.outOfMovesTipShowCount;
+            }
+        };
+    }
 
     void SetUp() override { MakeBoard(FrameCountArt()); }
 

@@ -14,6 +14,7 @@
 
 #include "core/constants.h"
 #include "engine/asset_catalogue.h"
+#include "harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Vandelorp::Content::AssetsManager;
@@ -79,9 +80,7 @@ public:
 class AssetsManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        temp = fs::temp_directory_path() / ("vandelorp_assets_manager_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(temp);
+        temp = Vandelorp::Testing::FreshTempDir("vandelorp_assets_manager_", false);
         fs::create_directories(temp / "save");
     }
     void TearDown() override { fs::remove_all(temp); }

@@ -1,15 +1,16 @@
 #include "content/cloud_services_manager.h"
 
-#include "content/event_log.h"
-#include "core/helper.h"
-#include "core/log.h"
-#include "core/settings.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "content/event_log.h"
+#include "core/helper.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using CloudServices::CloudServicesManager;
@@ -22,10 +23,7 @@ namespace {
 class CloudServicesManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_cloud_services_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_cloud_services_");
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
         events.Open((dir / "events.jsonl").string());

@@ -18,6 +18,7 @@
 
 #include "content/asset_parsers.h"
 #include "core/constants.h"
+#include "harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Vandelorp::Content::AssetParsers;
@@ -162,8 +163,7 @@ TEST_F(LanguageKeysTest, EveryKeyTheCodeAsksForIsListed) {
 }
 
 TEST(LanguageKeysScanTest, FindsLiteralKeysInEveryCallFormAndNothingElse) {
-    const fs::path root = fs::temp_directory_path() / ("vandelorp_language_keys_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const fs::path root = Vandelorp::Testing::FreshTempDir("vandelorp_language_keys_", false);
     fs::create_directories(root / "dialogs" / "deeper");
     fs::create_directories(root / "elsewhere");
     std::ofstream(root / "dialogs" / "a.cpp") << "title->SetText(assetsManager.GetLanguageString(\"kPaused\"));\n"

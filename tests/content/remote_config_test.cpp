@@ -1,10 +1,4 @@
-#include "content/cloud_services_manager.h"
 #include "content/remote_config.h"
-#include "content/remote_config_values.h"
-#include "core/constants.h"
-#include "core/helper.h"
-#include "core/log.h"
-#include "core/settings.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,6 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "content/cloud_services_manager.h"
+#include "content/remote_config_values.h"
+#include "core/constants.h"
+#include "core/helper.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using CloudServices::CloudServicesManager;
@@ -70,10 +72,7 @@ TEST(RemoteConfigValuesTest, CacheFileRoundTripsAndABadOneIsRejectedWhole) {
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_remote_config_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_remote_config_");
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
         Log::SetSink([this](Log::Level, std::string_view m) { logs.emplace_back(m); });

@@ -21,17 +21,14 @@
 #include "core/settings.h"
 #include "data/web_req_manager.h"
 #include "harness/cloud_dev_process.h"
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::Testing {
 
 class CloudFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("vandelorp_cloud_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_cloud_");
         Utils::Log::SetQuiet(true);
         Utils::Log::SetSink([this](Utils::Log::Level, std::string_view message) { logs.emplace_back(message); });
     }

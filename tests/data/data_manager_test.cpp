@@ -1,5 +1,15 @@
 #include "data/data_manager.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
 #include "content/cloud_services_manager.h"
 #include "content/event_log.h"
 #include "core/constants.h"
@@ -10,16 +20,7 @@
 #include "data/cloud_sync.h"
 #include "data/fixed_offset_time_zone.h"
 #include "harness/file_writes_fail.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <limits>
-#include <fstream>
-#include <sstream>
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using Data::DataManager;
@@ -66,10 +67,7 @@ public:
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_data_manager_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_data_manager_");
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
         Log::SetSink([this](Log::Level, std::string_view message) { logs.emplace_back(message); });

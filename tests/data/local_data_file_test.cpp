@@ -1,23 +1,22 @@
 #include "data/local_data_file.h"
 
-#include "core/helper.h"
-#include "core/log.h"
-#include "harness/file_writes_fail.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
+
+#include "core/helper.h"
+#include "core/log.h"
+#include "harness/file_writes_fail.h"
+#include "harness/temp_dir.h"
 
 using Vandelorp::Data::LocalData;
 using Vandelorp::Data::LocalDataFile;
@@ -40,10 +39,7 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 class LocalDataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vandelorp_local_data_file_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_local_data_file_", false);
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
     }

@@ -1,13 +1,6 @@
 // Kills a process that saves in a loop at random moments, 200 times, and
 // checks that what loads afterwards never holds less progress than the last
 // save the process reported as completed.
-#include "content/cloud_services_manager.h"
-#include "core/log.h"
-#include "core/random_source.h"
-#include "data/data_manager.h"
-#include "data/fixed_offset_time_zone.h"
-#include "data/local_data_file.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +11,14 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+
+#include "content/cloud_services_manager.h"
+#include "core/log.h"
+#include "core/random_source.h"
+#include "data/data_manager.h"
+#include "data/fixed_offset_time_zone.h"
+#include "data/local_data_file.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 namespace fs = std::filesystem;
@@ -58,8 +59,7 @@ TEST(SaveCrashTest, KillingTheGameDuringSavesNeverLosesACompletedSave) {
     std::cout << "random seed " << seed << " (set VANDELORP_TEST_SEED to repeat)\n";
     std::mt19937 random(seed);
 
-    const fs::path dir = fs::temp_directory_path() / ("vandelorp_save_crash_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = Vandelorp::Testing::FreshTempDir("vandelorp_save_crash_", false);
     const fs::path saveDir = dir / "sdata";
     std::int32_t lastCompleted = -1;
     int killsAfterASave = 0;

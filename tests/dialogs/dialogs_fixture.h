@@ -37,6 +37,8 @@
 #include "engine/silent_audio_recorder.h"
 #include "engine/texture.h"
 #include "engine/tween_manager.h"
+#include "harness/fake_ads.h"
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::Testing {
 
@@ -96,39 +98,6 @@ public:
 
 // An ads manager whose video the test plays: it stores the callbacks of a
 // show, and the test delivers the reward, the close or the failure.
-class FakeAds : public DialogsScreen::IAdsManager {
-public:
-    bool CheckIfRewardedAdReady() const override { return isReady && !isShowing; }
-    bool IsShowingRewardedAd() const override { return isShowing; }
-    void ShowRewardedAd(std::string_view placement, std::function<void()> onReceived, std::function<void()> onFail,
-                        std::function<void()> onHidden) override {
-        placements.emplace_back(placement);
-        isShowing = true;
-        received = std::move(onReceived);
-        failed = std::move(onFail);
-        hidden = std::move(onHidden);
-    }
-    void DeliverReward() {
-        if (auto cb = std::exchange(received, nullptr)) cb();
-    }
-    void Close() {
-        isShowing = false;
-        failed = nullptr;
-        if (auto cb = std::exchange(hidden, nullptr)) cb();
-    }
-    void FailToDisplay() {
-        isShowing = false;
-        hidden = nullptr;
-        received = nullptr;
-        if (auto cb = std::exchange(failed, nullptr)) cb();
-    }
-
-    bool isReady = true;
-    bool isShowing = false;
-    std::vector<std::string> placements;
-    std::function<void()> received, failed, hidden;
-};
-
 class RecordingAttribution : public Attribution::IAttributionEvents {
 public:
     void TrackEvent(Constants::AttributionEvent event, const nlohmann::ordered_json& params) override {
@@ -340,14 +309,9 @@ public:
     fs::path StateFile() const { return temp / "sdata" / "state.json"; }
 
     static fs::path MakeTempDir() {
+        // A folder per fixture: a test may make more than one.
         static int counter = 0;
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        fs::path dir = fs::temp_directory_path() /
-                       ("vandelorp_dialogs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
-                        (info ? std::string("_") + info->name() : std::string()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir;
+        return Vandelorp::Testing::FreshTempDir("vandelorp_dialogs_" + std::to_string(counter++) + "_");
     }
 
     fs::path temp;

@@ -3,69 +3,16 @@
 // $VANDELORP_DIALOG_SHOTS, by default /tmp/dialogs), and checks what must be
 // true of every picture: the screen round the dialog is dimmed and the
 // dialog's panel is drawn where it should be.
-#include "dialogs_fixture.h"
-
+#include "dialog_shots.h"
 #include "dialogs/customize_dialog.h"
 #include "dialogs/pack_dialog.h"
 #include "dialogs/shuffle_toast.h"
 #include "dialogs/wp_unlock_dialog.h"
-#include "engine/screenshot.h"
-#include "engine/sprite_node.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace Vandelorp::Testing {
 namespace {
 
-int BrightnessAt(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, s->format, &r, &g, &b);
-    return (r + g + b) / 3;
-}
-
-class OffersScreenshotTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* dir = std::getenv("VANDELORP_DIALOG_SHOTS");
-        outDir = dir && *dir ? dir : "/tmp/dialogs";
-        fs::create_directories(outDir);
-    }
-
-    void AddWallpaper(DialogsFixture& f) {
-        auto result = f.assets.LoadWallpaperSprite(12);
-        for (int i = 0; i < 100 && !result->isDone; ++i) f.PollAssets();
-        f.scene.SetBackgroundColor(Engine::Color::FromBytes(219, 231, 240));
-        if (!result->isOk) return;
-        auto* wallpaper =
-            f.scene.GetWorldRoot().CreateChild<Engine::SpriteNode>("Wallpaper", f.assets.GetWallpaperSprite());
-        wallpaper->SetSize({13.5f, 24});
-    }
-
-    // Saves the frame and checks it: the corner dimmed, the panel bright at panelCanvasPoint.
-    void Shoot(DialogsFixture& f, const std::string& name, Engine::Vec2 panelCanvasPoint,
-               Engine::Vec2 cornerPixel = {4, 4}) {
-        const std::string path = (outDir / (name + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(Engine::Screenshot::Save(f.scene, 540, 960, path, &error)) << error;
-        SDL_Surface* shot = Engine::Screenshot::Render(f.scene, 540, 960, &error);
-        ASSERT_NE(shot, nullptr) << error;
-        const Engine::Vec2 p = f.scene.GetCamera().CanvasToScreen(panelCanvasPoint);
-        const int corner = BrightnessAt(shot, static_cast<int>(cornerPixel.x), static_cast<int>(cornerPixel.y));
-        const int panel = BrightnessAt(shot, static_cast<int>(p.x), static_cast<int>(p.y));
-        SDL_FreeSurface(shot);
-        EXPECT_LT(corner, 170) << name << ": the dimmer is missing";
-        EXPECT_GT(panel, 200) << name << ": the panel is missing";
-    }
-
-    fs::path outDir;
-};
+using OffersScreenshotTest = DialogShotTest;
 
 TEST_F(OffersScreenshotTest, HintAndShuffleOffersInBothLayouts) {
     DialogsFixture f;
@@ -90,21 +37,17 @@ TEST_F(OffersScreenshotTest, HintAndShuffleOffersInBothLayouts) {
     }
 }
 
-TEST_F(OffersScreenshotTest, ExclusiveAdOffer) {
-    DialogsFixture f;
-    AddWallpaper(f);
-    for (int i = 0; i < 3; ++i) f.data.IncrementExclusiveAdTotalShowCount();  // the 4th show: picture 1
-    f.host.ShowPackDialog(Constants::PackDialogType::EXCLUSIVE_AD);
-    f.Advance(0.8);
-    Shoot(f, "pack", {-400, -300});
-}
-
-TEST_F(OffersScreenshotTest, Customize) {
-    DialogsFixture f;
-    AddWallpaper(f);
-    f.host.ShowCustomizeDialog();
-    f.Advance(0.6);
-    Shoot(f, "customize", {-400, 0});
+TEST_F(OffersScreenshotTest, ExclusiveAdOfferAndCustomize) {
+    ShootEach({
+        {"pack",
+         [](DialogsFixture& f) {
+             for (int i = 0; i < 3; ++i) f.data.IncrementExclusiveAdTotalShowCount();  // the 4th show: picture 1
+             f.host.ShowPackDialog(Constants::PackDialogType::EXCLUSIVE_AD);
+         },
+         0.8,
+         {-400, -300}},
+        {"customize", [](DialogsFixture& f) { f.host.ShowCustomizeDialog(); }, 0.6, {-400, 0}},
+    });
 }
 
 TEST_F(OffersScreenshotTest, WallpaperUnlockAfterALevelWinAndAfterSignIn) {

@@ -21,9 +21,10 @@
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/sign_in_dialog.h"
 #include "dialogs/wp_unlock_dialog.h"
-#include "menus/side_menu_manager.h"
 #include "harness/cloud_dev_process.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
+#include "menus/side_menu_manager.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -34,9 +35,7 @@ using Outcome = Data::CloudSaveSync::Outcome;
 class SignInScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_signin_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_signin_", false);
         Utils::Log::SetSink([this](Utils::Log::Level, std::string_view m) { logs.emplace_back(m); });
         Utils::Log::SetQuiet(true);
     }

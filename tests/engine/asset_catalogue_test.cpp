@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "harness/temp_dir.h"
+
 using namespace Vandelorp::Engine;
 namespace fs = std::filesystem;
 
@@ -19,8 +21,7 @@ namespace {
 class AssetCatalogueTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("vandelorp_assets_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = Vandelorp::Testing::FreshTempDir("vandelorp_assets_", false);
         fs::create_directories(root / "LevelsConfig");
         fs::create_directories(root / "IconSetAtlases");
         fs::create_directories(root / "Wallpapers");

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "harness/file_writes_fail.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp::Engine;
 namespace fs = std::filesystem;
@@ -22,12 +23,7 @@ namespace {
 
 class FileAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_file_access_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = Vandelorp::Testing::FreshTempDir("vandelorp_file_access_"); }
     void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;

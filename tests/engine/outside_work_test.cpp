@@ -4,9 +4,6 @@
 // without work it runs as fast as it can), and game time standing still in
 // the background. Real time is a fake one the tests move, so nothing here
 // depends on the machine's speed.
-#include "engine/asset_catalogue.h"
-#include "engine/engine.h"
-#include "engine/headless_pacer.h"
 #include "engine/outside_work.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "engine/asset_catalogue.h"
+#include "engine/engine.h"
+#include "engine/headless_pacer.h"
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::Engine {
 namespace {
@@ -137,7 +139,7 @@ TEST(HeadlessPacerTest, EachStretchOfWorkIsMeasuredFromItsOwnStart) {
 }
 
 TEST(AssetCatalogueOutsideWorkTest, ALoadIsOutsideWorkUntilItsWorkerHasFinished) {
-    const fs::path root = fs::temp_directory_path() / ("vandelorp_outside_work_" + std::to_string(::getpid()));
+    const fs::path root = Vandelorp::Testing::FreshTempDir("vandelorp_outside_work_");
     fs::create_directories(root);
     std::ofstream(root / "a.txt") << "text";
     OutsideWork work;
@@ -171,7 +173,7 @@ public:
 class HeadlessEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vandelorp_headless_engine_" + std::to_string(::getpid()));
+        root = Vandelorp::Testing::FreshTempDir("vandelorp_headless_engine_");
         fs::create_directories(root);
         EngineConfig config;
         config.isHeadless = true;

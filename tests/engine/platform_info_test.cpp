@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "harness/temp_dir.h"
+
 using namespace Vandelorp::Engine;
 namespace fs = std::filesystem;
 
@@ -33,8 +35,7 @@ private:
 }  // namespace
 
 TEST(PlatformInfoTest, AssetsRootIsFoundInTheDocumentedOrder) {
-    const fs::path base = fs::temp_directory_path() / ("vandelorp_roots_" + std::to_string(::getpid()));
-    fs::remove_all(base);
+    const fs::path base = Vandelorp::Testing::FreshTempDir("vandelorp_roots_", false);
     for (const char* dir :
          {"explicit", "env", "install/assets", "install/bin/assets", "solo/bin/assets", "source/assets"})
         fs::create_directories(base / dir);
@@ -83,7 +84,7 @@ TEST(PlatformInfoTest, ThisBuildFindsTheSourceTreesAssets) {
 }
 
 TEST(PlatformInfoTest, DataDirIsTheUsersPrefPath) {
-    const fs::path home = fs::temp_directory_path() / ("vandelorp_home_" + std::to_string(::getpid()));
+    const fs::path home = Vandelorp::Testing::FreshTempDir("vandelorp_home_");
     fs::create_directories(home);
     {
         ScopedEnv env("XDG_DATA_HOME", home.string());

@@ -40,6 +40,7 @@
 #include "game_screen/screen_state_holder.h"
 #include "game_screen/time_indicator.h"
 #include "game_screen/tooltips.h"
+#include "harness/temp_dir.h"
 
 namespace Vandelorp::GameScreen::Testing {
 
@@ -91,10 +92,8 @@ protected:
 
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("vandelorp_gs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        // A folder per fixture: a test may make more than one.
+        dataDir = Vandelorp::Testing::FreshTempDir("vandelorp_gs_" + std::to_string(counter++) + "_");
         settings.Set("remoteConfig", nlohmann::json{{"values", RemoteValues()}});
         Utils::RandomSource::Shared().Seed(seed);
 

@@ -18,6 +18,7 @@
 #include "engine/sprite_node.h"
 #include "game_screen/game_screen_manager.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/wallpaper_button.h"
 #include "menus/wp_select_screen_manager.h"
@@ -117,8 +118,7 @@ TEST(WPSelectScenarioTest, OpenedFromTheSideMenuItLeavesBackToTheRunningLevel) {
 // The game's own content, with wallpaper 104's picture cut short.
 fs::path AssetsWithADamagedWallpaper() {
     const fs::path source = fs::path(VANDELORP_SOURCE_DIR) / "assets";
-    const fs::path assets = fs::temp_directory_path() / ("vandelorp_wp_assets_" + std::to_string(::getpid()));
-    fs::remove_all(assets);
+    const fs::path assets = Vandelorp::Testing::FreshTempDir("vandelorp_wp_assets_", false);
     fs::create_directories(assets / "Wallpapers");
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().filename() != "Wallpapers")

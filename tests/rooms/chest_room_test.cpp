@@ -179,7 +179,7 @@ TEST_F(ChestRoomTest, AVideoClosedEarlyBringsTheOfferBackAfterOneAndAHalfSeconds
 TEST_F(ChestRoomTest, AVideoThatCannotShowBringsTheOfferBackAtOnce) {
     for (int i = 0; i < 3; ++i) OpenChest(i);
     Tap(*room, room->GetWatchVideoButton());
-    ads.Fail();
+    ads.FailToDisplay();
     EXPECT_TRUE(room->GetMoreKeysElements().IsActive());
 }
 

@@ -165,7 +165,7 @@ TEST_F(FreeGiftRoomTest, AVideoClosedEarlyBringsTheButtonsBackWithTheChestClosed
     EXPECT_EQ(GetData().GetBasicWallpaperUnlockedIndex(), wallpaper);
 
     Tap(*room, room->GetOpenChestButton());
-    ads.Fail();
+    ads.FailToDisplay();
     EXPECT_TRUE(room->GetOpenChestButton().IsActive());
 }
 

@@ -23,6 +23,8 @@
 #include "engine/screenshot.h"
 #include "engine/shape_node.h"
 #include "game_screen/art_loader.h"
+#include "harness/fake_ads.h"
+#include "harness/fake_board_screen.h"
 #include "harness/scenario.h"
 #include "rooms/room_art.h"
 #include "rooms/room_context.h"
@@ -62,48 +64,6 @@ public:
     int outOfMovesCount = 0;
     bool isFreeShuffleAllowed = false;
     bool isLightSelectedColor = false;
-};
-
-// Rewarded videos on demand: ready or not, and a shown video waits until
-// the test says how it ended.
-class FakeAds : public DialogsScreen::IAdsManager {
-public:
-    bool CheckIfRewardedAdReady() const override { return isReady; }
-    bool IsShowingRewardedAd() const override { return isShowing; }
-    void ShowRewardedAd(std::string_view placement, std::function<void()> onReceived, std::function<void()> onFail,
-                        std::function<void()> onHidden) override {
-        placements.emplace_back(placement);
-        isShowing = true;
-        received = std::move(onReceived);
-        failed = std::move(onFail);
-        hidden = std::move(onHidden);
-    }
-    // Watched to the end: the reward, then the video closes.
-    void Finish() {
-        isShowing = false;
-        if (auto f = std::exchange(received, {})) f();
-        if (auto f = std::exchange(hidden, {})) f();
-        failed = {};
-    }
-    // Closed early: no reward.
-    void CloseEarly() {
-        isShowing = false;
-        received = {};
-        failed = {};
-        if (auto f = std::exchange(hidden, {})) f();
-    }
-    // Could not be shown.
-    void Fail() {
-        isShowing = false;
-        received = {};
-        hidden = {};
-        if (auto f = std::exchange(failed, {})) f();
-    }
-
-    bool isReady = true;
-    bool isShowing = false;
-    std::vector<std::string> placements;
-    std::function<void()> received, failed, hidden;
 };
 
 class FakeCloudSave : public DialogsScreen::ICloudSave {
@@ -178,20 +138,6 @@ public:
     }
     void PlayButtonShakeAnim(Utils::Constants::DashButtonType buttonType) override { shaken.push_back(buttonType); }
     std::vector<Utils::Constants::DashButtonType> shaken;
-};
-
-class FakeTooltips : public Board::IBoardTooltips {
-public:
-    void Show(Utils::Constants::TooltipType tooltipType) override { shown.push_back(tooltipType); }
-    bool IsShowing() const override { return !shown.empty(); }
-    bool IsShownCustomizeTooltip() const override { return false; }
-    std::vector<Utils::Constants::TooltipType> shown;
-};
-
-class FakeCheers : public Board::IBoardCheers {
-public:
-    void OnConnectionFound(int length) override { lengths.push_back(length); }
-    std::vector<int> lengths;
 };
 
 class RoomFixture : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "engine/routine_scheduler.h"
 #include "events_file.h"
 #include "fake_ad_network.h"
+#include "harness/temp_dir.h"
 #include "services/ad_privacy_settings.h"
 #include "services/event_log_attribution_events.h"
 #include "services/event_log_social_events.h"
@@ -59,10 +60,7 @@ struct CallbackCounts {
 class AdsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_ads_manager_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_ads_manager_");
         Helper::SetUnixTimeSource([this] { return now; });
         Log::SetQuiet(true);
         AdPrivacySettings::Reset();

@@ -3,7 +3,6 @@
 // (watched in both reward orders, closed early, no fill), the cold-start
 // app-open ad under its pacing rule, and pictures of both overlays.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "board/board.h"
+#include "board/board_helper.h"
+#include "board/board_tile_view.h"
 #include "core/constants.h"
 #include "core/helper.h"
 #include "data/local_data.h"
@@ -18,10 +20,8 @@
 #include "engine/routine_owner.h"
 #include "engine/screenshot.h"
 #include "events_file.h"
-#include "board/board.h"
-#include "board/board_helper.h"
-#include "board/board_tile_view.h"
 #include "harness/scenario.h"
+#include "harness/temp_dir.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_network.h"
 
@@ -241,9 +241,7 @@ TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
     const ColdAdCase& c = GetParam();
     FakeUnixTime time;
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vandelorp_cold_ad_" + std::string(c.name) + "_" +
-                                                  std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+        Vandelorp::Testing::FreshTempDir("vandelorp_cold_ad_" + std::string(c.name) + "_", false);
     std::filesystem::create_directories(dir / "sdata");
     Data::LocalData state;
     state.levelIndex = 2;
@@ -303,9 +301,7 @@ TEST_F(AdsScenarioTest, AnAppOpenAdThatLoadsTooSlowlyIsGivenUpAndNeverShownOverT
     for (const int sessionCount : {3, 2}) {  // an ad to show; only a preload
         SCOPED_TRACE(sessionCount);
         FakeUnixTime time;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("vandelorp_slow_cold_ad_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
+        const std::filesystem::path dir = Vandelorp::Testing::FreshTempDir("vandelorp_slow_cold_ad_", false);
         std::filesystem::create_directories(dir / "sdata");
         std::ofstream(dir / "sdata" / "state.json") << nlohmann::json{
             {"isTutorialDone", true},

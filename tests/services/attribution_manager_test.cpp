@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "events_file.h"
+#include "harness/temp_dir.h"
 #include "services/event_log_attribution_events.h"
 
 namespace Vandelorp::Attribution {
@@ -25,10 +26,7 @@ using Utils::Constants;
 class AttributionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_attribution_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_attribution_");
         eventLog.Open((dir / "events.jsonl").string());
         Utils::Log::SetQuiet(true);
     }

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "data/local_sign_in_provider.h"
 #include "events_file.h"
+#include "harness/temp_dir.h"
 #include "services/event_log_social_events.h"
 
 namespace Vandelorp::SocialSdk {
@@ -24,10 +25,7 @@ using Ads::Testing::ReadEvents;
 class SocialSdkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_social_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_social_");
         eventLog.Open((dir / "events.jsonl").string());
         Utils::Log::SetQuiet(true);
         Utils::Log::SetSink([this](Utils::Log::Level, std::string_view m) { logs.emplace_back(m); });

@@ -12,13 +12,14 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
+#include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 #include "data/local_data.h"
 #include "devtools/autoplay_bot.h"
 #include "devtools/game_dev_tools.h"
 #include "engine/engine.h"
 #include "engine/scene_node.h"
-#include "harness/scenario.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -84,9 +85,7 @@ ScenarioOptions SoakOptions(const std::filesystem::path& dataDir) {
 }  // namespace
 
 TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vandelorp_soak_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = Vandelorp::Testing::FreshTempDir("vandelorp_soak_", false);
     std::filesystem::create_directories(dir / "sdata");
     // Past the configured levels every level comes from the board-size
     // list: one small size for all, so every attempt deals the same board

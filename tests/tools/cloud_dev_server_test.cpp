@@ -1,6 +1,8 @@
 // vandelorp-cloud-dev as the tests and a person run it: clients that connect
 // and then say nothing, or trickle their TLS handshake a byte at a time,
 // never keep a real request waiting; numbers a record cannot hold are refused.
+#include "cloud_dev/cloud_dev_server.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -11,13 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "cloud_dev/cloud_dev_server.h"
 #include "harness/cloud_dev_process.h"
+#include "harness/temp_dir.h"
 
 using Vandelorp::Testing::CloudDevProcess;
 namespace fs = std::filesystem;
@@ -27,9 +28,7 @@ namespace {
 class CloudDevServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vandelorp_cloud_dev_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = Vandelorp::Testing::FreshTempDir("vandelorp_cloud_dev_", false);
         CloudDevProcess::Options options;
         options.dir = dir;
         options.extraArgs = {"--quiet"};
