@@ -5,7 +5,8 @@
 //   game_figures startup RUNS
 //       start-up to the first playable frame, splash minimum off (median of RUNS)
 //   game_figures render LEVEL FRAMES [soft]
-//       a frame of LEVEL in play drawn at 1080 x 1920 (soft: the software renderer only)
+//       a frame of LEVEL in play drawn at 1080 x 1920 (soft: the software renderer only);
+//       VANDELORP_FIGURES_FRAME_PNG=FILE also saves the software frame there
 //   game_figures rss ATTEMPTS DELAY
 //       resident memory after 10 and after ATTEMPTS bot-played level attempts
 // Each run plays on a fresh temporary data folder holding settings.json and
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <bit>
@@ -260,6 +262,10 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
     auto software = Engine::SdlRenderer::CreateForSurface(target, &error);
     if (!software) throw std::runtime_error("no software renderer: " + error);
     Figure("soft_frame_1080x1920", TimeDraws(scene, *software, frames), "ms");
+    // The frame itself, for a look or a comparison with another build.
+    if (const char* png = std::getenv("VANDELORP_FIGURES_FRAME_PNG"); png && *png) {
+        if (IMG_SavePNG(target, png) != 0) Note(std::string("cannot save the frame: ") + IMG_GetError());
+    }
     const Engine::RenderStats& stats = software->GetStats();
     Note("a frame: " + std::to_string(stats.textureDraws / frames) + " pictures (" +
          std::to_string(stats.unscaledTextureDraws / frames) + " plain blits), " + std::to_string(stats.fills / frames) +

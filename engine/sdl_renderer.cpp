@@ -15,8 +15,8 @@ void SetError(std::string* error, const std::string& message) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, bool software, bool onWindow)
-    : renderer(r), isSoftware(software), isOnWindow(onWindow) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r, bool software, bool onWindow, Uint32 frameFormat_)
+    : renderer(r), isSoftware(software), isOnWindow(onWindow), frameFormat(frameFormat_) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -34,7 +34,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, (info.flags & SDL_RENDERER_SOFTWARE) != 0, true));
+    return std::unique_ptr<SdlRenderer>(
+        new SdlRenderer(r, (info.flags & SDL_RENDERER_SOFTWARE) != 0, true, SDL_PIXELFORMAT_UNKNOWN));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForSurface(SDL_Surface* surface, std::string* error) {
@@ -47,10 +48,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForSurface(SDL_Surface* surface,
         SetError(error, std::string("cannot create a software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, true, false));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, true, false, surface->format->format));
 }
 
 SdlRenderer::~SdlRenderer() {
+    FlushPendingClear();  // a surface keeps what was drawn into it
     lifetime.reset();  // textures must not touch their uploads to this renderer any more
     SDL_DestroyRenderer(renderer);
 }
@@ -68,18 +70,47 @@ int SdlRenderer::GetOutputHeight() const {
 }
 
 void SdlRenderer::Clear(Color c) {
-    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    // The clip is removed, as SDL's clear ignores it.
+    isClipped = false;
     SDL_RenderSetClipRect(renderer, nullptr);
+    isClearPending = true;
+    pendingClearColor = c;
+}
+
+void SdlRenderer::FlushPendingClear() const {
+    if (!isClearPending) return;
+    isClearPending = false;
+    const Color c = pendingClearColor;
+    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    if (isClipped) SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (isClipped) SDL_RenderSetClipRect(renderer, &clip);
 }
 
-void SdlRenderer::SetClipRect(const SDL_Rect* rect) { SDL_RenderSetClipRect(renderer, rect); }
+bool SdlRenderer::IsCoveringOutput(const SDL_FRect& rect) const {
+    const float width = static_cast<float>(GetOutputWidth());
+    const float height = static_cast<float>(GetOutputHeight());
+    const bool isClipCovering = !isClipped || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width &&
+                                               clip.y + clip.h >= height);
+    return isClipCovering && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height;
+}
+
+void SdlRenderer::SetClipRect(const SDL_Rect* rect) {
+    isClipped = rect != nullptr;
+    if (rect) clip = *rect;
+    SDL_RenderSetClipRect(renderer, rect);
+}
 
 void SdlRenderer::FillRect(const SDL_FRect& rect, Color c) {
     ++stats.fills;
     const Uint8 alpha = ToByte(c.a);
+    if (isClearPending && alpha == 255 && IsCoveringOutput(rect)) {
+        pendingClearColor = c;
+        return;
+    }
+    FlushPendingClear();
     // An opaque fill need not blend: on the software renderer a blended
     // full-screen fill costs several times a plain one.
     SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -100,15 +131,27 @@ void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, co
             return;
         }
     }
-    SDL_Texture* t = texture.GetSdlTexture(renderer, lifetime);
-    if (!t) return;
-    ++stats.textureDraws;
-    SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     const Uint8 alpha = ToByte(tint.a);
-    SDL_SetTextureAlphaMod(t, alpha);
-    SDL_SetTextureBlendMode(t, alpha == 255 && texture.IsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const bool isUnscaled = angle == 0 && flip == SDL_FLIP_NONE && d.w == static_cast<float>(source.w) &&
                             d.h == static_cast<float>(source.h) && d.x == std::floor(d.x) && d.y == std::floor(d.y);
+    // An opaque picture blitted as it is comes down to copying its pixels:
+    // in the frame's own format SDL copies whole rows (converted once, on
+    // first use) instead of converting every pixel.
+    const bool isUntinted = (r & g & b & alpha) == 255;
+    if (isSoftware && isUnscaled && isUntinted && !texture.IsOpaque() && DrawOpaqueCoreAsCopy(texture, source, d)) return;
+    const bool isPlainCopy = isUnscaled && isUntinted && texture.IsOpaque();
+    const Uint32 uploadFormat = isSoftware && isPlainCopy ? frameFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    SDL_Texture* t = texture.GetSdlTexture(renderer, lifetime, uploadFormat);
+    if (!t) return;
+    ++stats.textureDraws;
+    if (isClearPending && isPlainCopy && IsCoveringOutput(d)) {
+        isClearPending = false;  // every pixel of the clear would be drawn over
+    } else {
+        FlushPendingClear();
+    }
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, alpha == 255 && texture.IsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (isUnscaled) {
         // Whole pixels at the picture's own size: the software renderer blits.
         ++stats.unscaledTextureDraws;
@@ -121,10 +164,41 @@ void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, co
     }
 }
 
+bool SdlRenderer::DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& d) {
+    const SDL_Rect core = texture.GetOpaqueCore(source);
+    if (core.w < OPAQUE_CORE_MIN_SIDE || core.h < OPAQUE_CORE_MIN_SIDE || core.w * core.h * 2 < source.w * source.h)
+        return false;
+    SDL_Texture* blended = texture.GetSdlTexture(renderer, lifetime);
+    SDL_Texture* copied = texture.GetSdlTexture(renderer, lifetime, frameFormat);
+    if (!blended || !copied) return false;
+    FlushPendingClear();
+    ++stats.textureDraws;
+    ++stats.unscaledTextureDraws;
+    const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+    // A part of the picture (relative to source), blended or copied.
+    const auto blit = [&](SDL_Texture* t, SDL_BlendMode mode, int px, int py, int pw, int ph) {
+        if (pw <= 0 || ph <= 0) return;
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, mode);
+        const SDL_Rect part{source.x + px, source.y + py, pw, ph};
+        const SDL_Rect at{x + px, y + py, pw, ph};
+        SDL_RenderCopy(renderer, t, &part, &at);
+    };
+    const int coreRight = core.x + core.w, coreBottom = core.y + core.h;
+    blit(blended, SDL_BLENDMODE_BLEND, 0, 0, source.w, core.y);                          // above
+    blit(blended, SDL_BLENDMODE_BLEND, 0, core.y, core.x, core.h);                       // left
+    blit(copied, SDL_BLENDMODE_NONE, core.x, core.y, core.w, core.h);                    // the core
+    blit(blended, SDL_BLENDMODE_BLEND, coreRight, core.y, source.w - coreRight, core.h);  // right
+    blit(blended, SDL_BLENDMODE_BLEND, 0, coreBottom, source.w, source.h - coreBottom);  // below
+    return true;
+}
+
 void SdlRenderer::DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) {
     SDL_Texture* t = texture ? texture->GetSdlTexture(renderer, lifetime) : nullptr;
     if (texture && !t) return;
+    FlushPendingClear();
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -136,6 +210,7 @@ void SdlRenderer::DrawGeometry(const Texture* texture, const SDL_Vertex* vertice
 }
 
 void SdlRenderer::Present() {
+    FlushPendingClear();
     if (isOnWindow)
         SDL_RenderPresent(renderer);
     else

@@ -24,8 +24,16 @@ public:
     // Opaque pictures at least this large (pixels) are drawn tinted from a
     // pre-tinted copy by the software renderer.
     static constexpr int TINTED_COPY_MIN_PIXELS = 512 * 512;
+    // Pictures with transparent pixels are copied where they have an opaque
+    // core at least this many pixels each way and half their area.
+    static constexpr int OPAQUE_CORE_MIN_SIDE = 8;
 
-    SDL_Renderer* GetSdlRenderer() const { return renderer; }
+    // The SDL renderer, with every drawing asked for so far done (a clear may
+    // wait for the first drawing it is not hidden by).
+    SDL_Renderer* GetSdlRenderer() const {
+        FlushPendingClear();
+        return renderer;
+    }
     bool IsSoftware() const { return isSoftware; }
 
     int GetOutputWidth() const override;
@@ -42,11 +50,34 @@ public:
     void Present() override;
 
 private:
-    SdlRenderer(SDL_Renderer* r, bool software, bool onWindow);
+    SdlRenderer(SDL_Renderer* r, bool software, bool onWindow, Uint32 frameFormat);
+
+    // A picture with transparent pixels blitted untinted at its own size
+    // that is mostly fully opaque (a tile with rounded, soft-edged corners):
+    // its opaque core is copied from the picture in the frame's format, only
+    // the rim around it blends. False, having drawn nothing, when the core is
+    // too small for this to pay.
+    bool DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination);
+    // Whether a drawing over rect covers the whole output (and nothing clips it).
+    bool IsCoveringOutput(const SDL_FRect& rect) const;
+    // Does a clear that was put off.
+    void FlushPendingClear() const;
 
     SDL_Renderer* renderer;
     bool isSoftware;
     bool isOnWindow;
+    // The pixel format of the surface the software renderer draws into
+    // (SDL_PIXELFORMAT_UNKNOWN on a window).
+    Uint32 frameFormat;
+    // The clip rectangle set, if any.
+    bool isClipped = false;
+    SDL_Rect clip{};
+    // A clear of the whole output not done yet: the frame's first drawings
+    // often cover it all (an opaque background fill, a full-screen
+    // wallpaper), so the clear, and a covering fill, only set its colour and
+    // a covering opaque picture drops it; anything else does it first.
+    mutable bool isClearPending = false;
+    mutable Color pendingClearColor{};
     // Expires with this renderer, so textures know their uploads are gone.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

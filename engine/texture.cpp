@@ -72,13 +72,75 @@ bool Texture::IsOpaque() const {
     return opacity == 1;
 }
 
-SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& lifetime) const {
+SDL_Rect Texture::GetOpaqueCore(const SDL_Rect& region) const {
+    for (const auto& [known, core] : opaqueCores)
+        if (known.x == region.x && known.y == region.y && known.w == region.w && known.h == region.h) return core;
+    SDL_Rect core{0, 0, 0, 0};
+    const bool isInside = region.x >= 0 && region.y >= 0 && region.w > 0 && region.h > 0 &&
+                          region.x + region.w <= surface->w && region.y + region.h <= surface->h;
+    if (isInside) {
+        SDL_LockSurface(surface);
+        const auto pixelRow = [&](int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                   static_cast<size_t>(region.y + y) * surface->pitch) +
+                   region.x;
+        };
+        const auto isOpaque = [](Uint32 pixel) { return (pixel >> 24) == 0xFF; };
+        // The longest opaque run across the middle row.
+        const Uint32* middle = pixelRow(region.h / 2);
+        int bestStart = 0, bestLength = 0;
+        for (int x = 0, runStart = 0; x <= region.w; ++x) {
+            if (x < region.w && isOpaque(middle[x])) continue;
+            if (x - runStart > bestLength) {
+                bestStart = runStart;
+                bestLength = x - runStart;
+            }
+            runStart = x + 1;
+        }
+        // Grown up and down as far as the columns stay opaque; a few
+        // narrower column spans too (rounded corners let a narrower core
+        // reach more rows), keeping the largest.
+        for (const int inset : {0, 1, 2, 3, 4, 6, 8, 12, 16, 24}) {
+            const int left = bestStart + inset, width = bestLength - 2 * inset;
+            if (width <= 0) break;
+            const auto isRowOpaque = [&](int y) {
+                const Uint32* row = pixelRow(y);
+                for (int x = left; x < left + width; ++x)
+                    if (!isOpaque(row[x])) return false;
+                return true;
+            };
+            int top = region.h / 2, bottom = region.h / 2 + 1;
+            while (top > 0 && isRowOpaque(top - 1)) --top;
+            while (bottom < region.h && isRowOpaque(bottom)) ++bottom;
+            if (width * (bottom - top) > core.w * core.h) core = {left, top, width, bottom - top};
+        }
+        SDL_UnlockSurface(surface);
+    }
+    if (opaqueCores.size() >= MAX_OPAQUE_CORE_REGIONS) opaqueCores.erase(opaqueCores.begin());
+    opaqueCores.push_back({region, core});
+    return core;
+}
+
+SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& lifetime,
+                                    Uint32 pixelFormat) const {
+    if (pixelFormat == surface->format->format) pixelFormat = SDL_PIXELFORMAT_UNKNOWN;
     // Forget uploads to renderers that are gone (SDL already freed them).
     std::erase_if(uploads, [](const Upload& u) { return u.lifetime.expired(); });
     for (const Upload& u : uploads)
-        if (u.renderer == renderer && !u.lifetime.owner_before(lifetime) && !lifetime.owner_before(u.lifetime))
+        if (u.renderer == renderer && u.pixelFormat == pixelFormat && !u.lifetime.owner_before(lifetime) &&
+            !lifetime.owner_before(u.lifetime))
             return u.texture;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Surface* converted = nullptr;
+    if (pixelFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        converted = SDL_ConvertSurfaceFormat(surface, pixelFormat, 0);
+        if (!converted) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot convert a %dx%d picture to %s: %s", surface->w, surface->h,
+                        SDL_GetPixelFormatName(pixelFormat), SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
+    SDL_FreeSurface(converted);
     if (!t) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot create a %dx%d texture: %s", surface->w, surface->h,
                     SDL_GetError());
@@ -86,7 +148,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    uploads.push_back({lifetime, renderer, t});
+    uploads.push_back({lifetime, renderer, pixelFormat, t});
     return t;
 }
 

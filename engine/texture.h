@@ -34,11 +34,24 @@ public:
     // Whether every pixel is fully opaque (found once): such pictures are
     // copied without blending when drawn untinted.
     bool IsOpaque() const;
+    // A rectangle of region whose pixels are all fully opaque, relative to
+    // the region: the longest opaque run of columns across the region's
+    // middle row, grown up and down as far as those columns stay opaque
+    // (found once per region, for the last few regions asked about). A tile
+    // with rounded, soft-edged corners is opaque but for a rim; empty when
+    // the middle row has no opaque pixel.
+    SDL_Rect GetOpaqueCore(const SDL_Rect& region) const;
 
     // The SDL texture of this picture on that renderer, created on first use.
     // rendererLifetime expires when the renderer is destroyed (SDL frees the
-    // renderer's textures itself then). Null if SDL cannot create it.
-    SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime) const;
+    // renderer's textures itself then). With a pixel format other than
+    // SDL_PIXELFORMAT_UNKNOWN the texture holds the picture converted to it
+    // once (the software renderer keeps opaque pictures in the frame's own
+    // format, which SDL then copies row by row instead of converting every
+    // pixel in every frame); each format is a texture of its own. Null if SDL
+    // cannot create it.
+    SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime,
+                               Uint32 pixelFormat = SDL_PIXELFORMAT_UNKNOWN) const;
 
     // A copy of region resampled to width x height, made once and cached.
     // The cache holds every region of an atlas drawn in a frame (a board's
@@ -65,6 +78,7 @@ private:
     struct Upload {
         std::weak_ptr<void> lifetime;
         SDL_Renderer* renderer = nullptr;
+        Uint32 pixelFormat = SDL_PIXELFORMAT_UNKNOWN;
         SDL_Texture* texture = nullptr;
     };
     struct ScaledCopy {
@@ -82,6 +96,8 @@ private:
     mutable Uint32 tintedCopyKey = 0;
     mutable unsigned long useCounter = 0;
     mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
+    static constexpr size_t MAX_OPAQUE_CORE_REGIONS = 8;
+    mutable std::vector<std::pair<SDL_Rect, SDL_Rect>> opaqueCores;
 };
 
 }  // namespace Vandelorp::Engine
