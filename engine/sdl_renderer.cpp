@@ -118,8 +118,10 @@ void SdlRenderer::FillRect(const SDL_FRect& rect, Color c) {
     SDL_RenderFillRectF(renderer, &rect);
 }
 
-void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& d, double angle,
-                              SDL_RendererFlip flip, Color tint) {
+void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& sourceRect, const SDL_FRect& destination,
+                              double angle, SDL_RendererFlip flip, Color tint) {
+    SDL_Rect source = sourceRect;
+    SDL_FRect d = destination;
     // The software renderer modulates every pixel of a tinted picture in every
     // frame, several times the cost of a plain copy: a large opaque picture
     // (a dimmed wallpaper) is drawn from a copy with the tint already applied.
@@ -138,7 +140,23 @@ void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, co
     // in the frame's own format SDL copies whole rows (converted once, on
     // first use) instead of converting every pixel.
     const bool isUntinted = (r & g & b & alpha) == 255;
-    if (isSoftware && isUnscaled && isUntinted && !texture.IsOpaque() && DrawOpaqueCoreAsCopy(texture, source, d)) return;
+    if (isSoftware && isUnscaled && !(isUntinted && texture.IsOpaque())) {
+        // A blended blit: fully transparent pixels leave the frame as it is,
+        // so only the bounds of the others are drawn; and a mostly opaque
+        // picture drawn untinted is copied where it is opaque.
+        const Texture::RegionShape shape = texture.GetShape(source);
+        if (shape.visible.w <= 0 || shape.visible.h <= 0) {
+            ++stats.textureDraws;
+            ++stats.unscaledTextureDraws;
+            return;
+        }
+        if (isUntinted && DrawOpaqueCoreAsCopy(texture, source, d, shape)) return;
+        d.x += static_cast<float>(shape.visible.x);
+        d.y += static_cast<float>(shape.visible.y);
+        d.w = static_cast<float>(shape.visible.w);
+        d.h = static_cast<float>(shape.visible.h);
+        source = {source.x + shape.visible.x, source.y + shape.visible.y, shape.visible.w, shape.visible.h};
+    }
     const bool isPlainCopy = isUnscaled && isUntinted && texture.IsOpaque();
     const Uint32 uploadFormat = isSoftware && isPlainCopy ? frameFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     SDL_Texture* t = texture.GetSdlTexture(renderer, lifetime, uploadFormat);
@@ -164,8 +182,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const SDL_Rect& source, co
     }
 }
 
-bool SdlRenderer::DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& d) {
-    const SDL_Rect core = texture.GetOpaqueCore(source);
+bool SdlRenderer::DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& d,
+                                       const Texture::RegionShape& shape) {
+    const SDL_Rect& core = shape.core;
+    const SDL_Rect& seen = shape.visible;
     if (core.w < OPAQUE_CORE_MIN_SIDE || core.h < OPAQUE_CORE_MIN_SIDE || core.w * core.h * 2 < source.w * source.h)
         return false;
     SDL_Texture* blended = texture.GetSdlTexture(renderer, lifetime);
@@ -185,12 +205,14 @@ bool SdlRenderer::DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& s
         const SDL_Rect at{x + px, y + py, pw, ph};
         SDL_RenderCopy(renderer, t, &part, &at);
     };
+    // The core, and the rim of visible pixels round it.
     const int coreRight = core.x + core.w, coreBottom = core.y + core.h;
-    blit(blended, SDL_BLENDMODE_BLEND, 0, 0, source.w, core.y);                          // above
-    blit(blended, SDL_BLENDMODE_BLEND, 0, core.y, core.x, core.h);                       // left
-    blit(copied, SDL_BLENDMODE_NONE, core.x, core.y, core.w, core.h);                    // the core
-    blit(blended, SDL_BLENDMODE_BLEND, coreRight, core.y, source.w - coreRight, core.h);  // right
-    blit(blended, SDL_BLENDMODE_BLEND, 0, coreBottom, source.w, source.h - coreBottom);  // below
+    const int seenRight = seen.x + seen.w, seenBottom = seen.y + seen.h;
+    blit(blended, SDL_BLENDMODE_BLEND, seen.x, seen.y, seen.w, core.y - seen.y);              // above
+    blit(blended, SDL_BLENDMODE_BLEND, seen.x, core.y, core.x - seen.x, core.h);              // left
+    blit(copied, SDL_BLENDMODE_NONE, core.x, core.y, core.w, core.h);                         // the core
+    blit(blended, SDL_BLENDMODE_BLEND, coreRight, core.y, seenRight - coreRight, core.h);     // right
+    blit(blended, SDL_BLENDMODE_BLEND, seen.x, coreBottom, seen.w, seenBottom - coreBottom);  // below
     return true;
 }
 

@@ -57,7 +57,8 @@ private:
     // its opaque core is copied from the picture in the frame's format, only
     // the rim around it blends. False, having drawn nothing, when the core is
     // too small for this to pay.
-    bool DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination);
+    bool DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
+                              const Texture::RegionShape& shape);
     // Whether a drawing over rect covers the whole output (and nothing clips it).
     bool IsCoveringOutput(const SDL_FRect& rect) const;
     // Does a clear that was put off.

@@ -72,10 +72,10 @@ bool Texture::IsOpaque() const {
     return opacity == 1;
 }
 
-SDL_Rect Texture::GetOpaqueCore(const SDL_Rect& region) const {
-    for (const auto& [known, core] : opaqueCores)
-        if (known.x == region.x && known.y == region.y && known.w == region.w && known.h == region.h) return core;
-    SDL_Rect core{0, 0, 0, 0};
+const Texture::RegionShape& Texture::GetShape(const SDL_Rect& region) const {
+    for (const auto& [known, shape] : regionShapes)
+        if (known.x == region.x && known.y == region.y && known.w == region.w && known.h == region.h) return shape;
+    RegionShape shape;
     const bool isInside = region.x >= 0 && region.y >= 0 && region.w > 0 && region.h > 0 &&
                           region.x + region.w <= surface->w && region.y + region.h <= surface->h;
     if (isInside) {
@@ -86,7 +86,23 @@ SDL_Rect Texture::GetOpaqueCore(const SDL_Rect& region) const {
                    region.x;
         };
         const auto isOpaque = [](Uint32 pixel) { return (pixel >> 24) == 0xFF; };
-        // The longest opaque run across the middle row.
+        // The bounds of the pixels that are not fully transparent.
+        int left = region.w, right = -1, top = region.h, bottom = -1;
+        for (int y = 0; y < region.h; ++y) {
+            const Uint32* row = pixelRow(y);
+            for (int x = 0; x < region.w; ++x) {
+                if ((row[x] >> 24) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right >= 0) shape.visible = {left, top, right - left + 1, bottom - top + 1};
+        // The opaque core: the longest opaque run across the middle row,
+        // grown up and down as far as the columns stay opaque; a few
+        // narrower column spans too (rounded corners let a narrower core
+        // reach more rows), keeping the largest.
         const Uint32* middle = pixelRow(region.h / 2);
         int bestStart = 0, bestLength = 0;
         for (int x = 0, runStart = 0; x <= region.w; ++x) {
@@ -97,28 +113,26 @@ SDL_Rect Texture::GetOpaqueCore(const SDL_Rect& region) const {
             }
             runStart = x + 1;
         }
-        // Grown up and down as far as the columns stay opaque; a few
-        // narrower column spans too (rounded corners let a narrower core
-        // reach more rows), keeping the largest.
         for (const int inset : {0, 1, 2, 3, 4, 6, 8, 12, 16, 24}) {
-            const int left = bestStart + inset, width = bestLength - 2 * inset;
+            const int coreLeft = bestStart + inset, width = bestLength - 2 * inset;
             if (width <= 0) break;
             const auto isRowOpaque = [&](int y) {
                 const Uint32* row = pixelRow(y);
-                for (int x = left; x < left + width; ++x)
+                for (int x = coreLeft; x < coreLeft + width; ++x)
                     if (!isOpaque(row[x])) return false;
                 return true;
             };
-            int top = region.h / 2, bottom = region.h / 2 + 1;
-            while (top > 0 && isRowOpaque(top - 1)) --top;
-            while (bottom < region.h && isRowOpaque(bottom)) ++bottom;
-            if (width * (bottom - top) > core.w * core.h) core = {left, top, width, bottom - top};
+            int coreTop = region.h / 2, coreBottom = region.h / 2 + 1;
+            while (coreTop > 0 && isRowOpaque(coreTop - 1)) --coreTop;
+            while (coreBottom < region.h && isRowOpaque(coreBottom)) ++coreBottom;
+            if (width * (coreBottom - coreTop) > shape.core.w * shape.core.h)
+                shape.core = {coreLeft, coreTop, width, coreBottom - coreTop};
         }
         SDL_UnlockSurface(surface);
     }
-    if (opaqueCores.size() >= MAX_OPAQUE_CORE_REGIONS) opaqueCores.erase(opaqueCores.begin());
-    opaqueCores.push_back({region, core});
-    return core;
+    if (regionShapes.size() >= MAX_REGION_SHAPES) regionShapes.erase(regionShapes.begin());
+    regionShapes.push_back({region, shape});
+    return regionShapes.back().second;
 }
 
 SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& lifetime,

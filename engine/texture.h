@@ -34,13 +34,23 @@ public:
     // Whether every pixel is fully opaque (found once): such pictures are
     // copied without blending when drawn untinted.
     bool IsOpaque() const;
-    // A rectangle of region whose pixels are all fully opaque, relative to
-    // the region: the longest opaque run of columns across the region's
-    // middle row, grown up and down as far as those columns stay opaque
-    // (found once per region, for the last few regions asked about). A tile
-    // with rounded, soft-edged corners is opaque but for a rim; empty when
-    // the middle row has no opaque pixel.
-    SDL_Rect GetOpaqueCore(const SDL_Rect& region) const;
+    // What the software renderer needs to know of a region's pixels, found
+    // once per region (for the last MAX_REGION_SHAPES regions asked about),
+    // as rectangles relative to the region:
+    //  - visible: the bounds of its pixels that are not fully transparent
+    //    (empty when there are none); nothing outside them needs drawing;
+    //  - core: a rectangle of fully opaque pixels, the longest opaque run of
+    //    columns across the region's middle row grown up and down as far as
+    //    those columns stay opaque (or a slightly narrower span that reaches
+    //    more rows): a tile with rounded, soft-edged corners is opaque but
+    //    for a rim. Empty when the middle row has no opaque pixel.
+    struct RegionShape {
+        SDL_Rect visible{0, 0, 0, 0};
+        SDL_Rect core{0, 0, 0, 0};
+    };
+    const RegionShape& GetShape(const SDL_Rect& region) const;
+    SDL_Rect GetOpaqueCore(const SDL_Rect& region) const { return GetShape(region).core; }
+    static constexpr size_t MAX_REGION_SHAPES = 32;
 
     // The SDL texture of this picture on that renderer, created on first use.
     // rendererLifetime expires when the renderer is destroyed (SDL frees the
@@ -96,8 +106,7 @@ private:
     mutable Uint32 tintedCopyKey = 0;
     mutable unsigned long useCounter = 0;
     mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
-    static constexpr size_t MAX_OPAQUE_CORE_REGIONS = 8;
-    mutable std::vector<std::pair<SDL_Rect, SDL_Rect>> opaqueCores;
+    mutable std::vector<std::pair<SDL_Rect, RegionShape>> regionShapes;
 };
 
 }  // namespace Vandelorp::Engine
