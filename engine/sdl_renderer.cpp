@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vandelorp::Engine {
 
 namespace {
@@ -11,6 +15,63 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 25
 
 void SetError(std::string* error, const std::string& message) {
     if (error) *error = message;
+}
+
+// Blends colour (r, g, b) at alpha a over the pixels of area (inside the
+// surface, a 32-bit XRGB or ARGB one) exactly as SDL's software renderer
+// blends a fill: each channel d becomes d (255 - a) / 255 + c a / 255 in
+// integer divisions, c a / 255 worked out once, the alpha channel likewise
+// with c = a, and the unused byte of an XRGB pixel 0. The products stay below
+// 65536, where x / 255 = (x + 1 + (x >> 8)) >> 8, so the channels are
+// worked on in 16-bit lanes, many at a time.
+void BlendFillPixels(SDL_Surface* surface, const SDL_Rect& area, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
+                     bool hasAlphaChannel) {
+    const Uint32 inverse = 255u - a;
+    const Uint32 red = r * Uint32{a} / 255, green = g * Uint32{a} / 255, blue = b * Uint32{a} / 255;
+    const Uint32 alpha = hasAlphaChannel ? a : 0;
+    // One pixel: its four channels 16 bits apart in a 64-bit word (blue, red,
+    // green, alpha from the low end).
+    const Uint64 lanes = 0x00FF00FF00FF00FFull;
+    const Uint64 add = Uint64{blue} | (Uint64{red} << 16) | (Uint64{green} << 32) | (Uint64{alpha} << 48);
+    const Uint32 keep = hasAlphaChannel ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const auto blendOne = [&](Uint32 p) {
+        Uint64 v = (Uint64{p & 0x00FF00FFu} | (Uint64{p & 0xFF00FF00u} << 24)) * inverse;
+        v = (((v + 0x0001000100010001ull + ((v >> 8) & lanes)) >> 8) & lanes) + add;
+        return (static_cast<Uint32>(v & 0x00FF00FFu) | static_cast<Uint32>((v >> 24) & 0xFF00FF00u)) & keep;
+    };
+#if defined(__SSE2__)
+    // Four pixels at a time; in memory a pixel is blue, green, red, alpha.
+    const Uint16 inverseAlpha = static_cast<Uint16>(hasAlphaChannel ? inverse : 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i multiplier = _mm_setr_epi16(static_cast<short>(inverse), static_cast<short>(inverse),
+                                              static_cast<short>(inverse), static_cast<short>(inverseAlpha),
+                                              static_cast<short>(inverse), static_cast<short>(inverse),
+                                              static_cast<short>(inverse), static_cast<short>(inverseAlpha));
+    const __m128i addend = _mm_setr_epi16(static_cast<short>(blue), static_cast<short>(green), static_cast<short>(red),
+                                          static_cast<short>(alpha), static_cast<short>(blue),
+                                          static_cast<short>(green), static_cast<short>(red), static_cast<short>(alpha));
+    const auto blendLanes = [&](__m128i x) {
+        x = _mm_mullo_epi16(x, multiplier);
+        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(x, addend);
+    };
+#endif
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                static_cast<size_t>(y) * static_cast<size_t>(surface->pitch)) +
+                      area.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= area.w; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i low = blendLanes(_mm_unpacklo_epi8(pixels, zero));
+            const __m128i high = blendLanes(_mm_unpackhi_epi8(pixels, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < area.w; ++x) row[x] = blendOne(row[x]);
+    }
 }
 
 }  // namespace
@@ -48,7 +109,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForSurface(SDL_Surface* surface,
         SetError(error, std::string("cannot create a software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, true, false, surface->format->format));
+    auto created = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, true, false, surface->format->format));
+    created->target = surface;
+    return created;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -89,6 +152,24 @@ void SdlRenderer::FlushPendingClear() const {
     if (isClipped) SDL_RenderSetClipRect(renderer, &clip);
 }
 
+bool SdlRenderer::BlendFillInPlace(const SDL_FRect& rect, Color c) {
+    const bool hasAlphaChannel = frameFormat == SDL_PIXELFORMAT_ARGB8888;
+    if (!target || (!hasAlphaChannel && frameFormat != SDL_PIXELFORMAT_RGB888)) return false;
+    // The pixels SDL's software renderer would cover: the rectangle cut to
+    // whole pixels (at least one each way), within the target and the clip.
+    SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                  std::max(static_cast<int>(rect.h), 1)};
+    if (area.w * area.h < IN_PLACE_BLEND_MIN_PIXELS) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    if (isClipped && !SDL_IntersectRect(&area, &clip, &area)) return true;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    SDL_RenderFlush(renderer);  // what was drawn before must be in the pixels
+    BlendFillPixels(target, area, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), hasAlphaChannel);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+}
+
 bool SdlRenderer::IsCoveringOutput(const SDL_FRect& rect) const {
     const float width = static_cast<float>(GetOutputWidth());
     const float height = static_cast<float>(GetOutputHeight());
@@ -111,6 +192,7 @@ void SdlRenderer::FillRect(const SDL_FRect& rect, Color c) {
         return;
     }
     FlushPendingClear();
+    if (alpha != 255 && BlendFillInPlace(rect, c)) return;
     // An opaque fill need not blend: on the software renderer a blended
     // full-screen fill costs several times a plain one.
     SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -27,6 +27,8 @@ public:
     // Pictures with transparent pixels are copied where they have an opaque
     // core at least this many pixels each way and half their area.
     static constexpr int OPAQUE_CORE_MIN_SIDE = 8;
+    // Translucent fills of at least this many pixels are blended in place.
+    static constexpr int IN_PLACE_BLEND_MIN_PIXELS = 4096;
 
     // The SDL renderer, with every drawing asked for so far done (a clear may
     // wait for the first drawing it is not hidden by).
@@ -59,6 +61,11 @@ private:
     // too small for this to pay.
     bool DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
                               const Texture::RegionShape& shape);
+    // A large translucent fill of a 32-bit target surface blended right in its
+    // pixels, to the bit as SDL's software renderer blends it but several
+    // times faster. False, having drawn nothing, for other targets and small
+    // fills.
+    bool BlendFillInPlace(const SDL_FRect& rect, Color color);
     // Whether a drawing over rect covers the whole output (and nothing clips it).
     bool IsCoveringOutput(const SDL_FRect& rect) const;
     // Does a clear that was put off.
@@ -70,6 +77,8 @@ private:
     // The pixel format of the surface the software renderer draws into
     // (SDL_PIXELFORMAT_UNKNOWN on a window).
     Uint32 frameFormat;
+    // The surface the software renderer draws into (null on a window).
+    SDL_Surface* target = nullptr;
     // The clip rectangle set, if any.
     bool isClipped = false;
     SDL_Rect clip{};

@@ -406,6 +406,60 @@ TEST(SoftwareCopyTest, TheClearIsDoneOnlyWhereItShows) {
     SDL_FreeSurface(target);
 }
 
+// Large translucent fills are blended by the renderer itself, right in the
+// target's pixels: every channel value under every tested colour and alpha,
+// on XRGB and ARGB targets, inside a clip and cut by the target's edge, must
+// come out exactly as SDL's own blended fill.
+TEST(SoftwareCopyTest, LargeTranslucentFillsBlendExactlyAsSdlDoes) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        const auto fillAllValues = [](SDL_Surface* s) {
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x)
+                    static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                        static_cast<Uint32>(y) << 24 | static_cast<Uint32>(x) << 16 | static_cast<Uint32>(y) << 8 |
+                        static_cast<Uint32>(x ^ y);
+        };
+        const SDL_Rect clip{3, 0, 250, 251};
+        for (const int alpha : {1, 60, 128, 235, 254}) {
+            for (const SDL_Color colour : {SDL_Color{0, 0, 0, 0}, SDL_Color{255, 255, 255, 0}, SDL_Color{20, 40, 70, 0},
+                                           SDL_Color{201, 7, 133, 0}}) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " alpha " + std::to_string(alpha) +
+                             " colour " + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+                             std::to_string(colour.b));
+                fillAllValues(target);
+                fillAllValues(expected);
+                const SDL_FRect rect{-10.0f, 0.6f, 300.0f, 255.7f};
+                {
+                    auto renderer = SdlRenderer::CreateForSurface(target);
+                    renderer->SetClipRect(&clip);
+                    renderer->FillRect(rect, Color::FromBytes(colour.r, colour.g, colour.b, static_cast<Uint8>(alpha)));
+                    renderer->Present();
+                }
+                SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+                SDL_RenderSetClipRect(sdl, &clip);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(sdl, colour.r, colour.g, colour.b, static_cast<Uint8>(alpha));
+                SDL_RenderFillRectF(sdl, &rect);
+                SDL_RenderFlush(sdl);
+                SDL_DestroyRenderer(sdl);
+                int mismatches = 0;
+                for (int y = 0; y < 256; ++y)
+                    for (int x = 0; x < 256; ++x) {
+                        // All 32 bits: the unused byte of an XRGB pixel too.
+                        const Uint32 got = static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+                        const Uint32 want = static_cast<const Uint32*>(expected->pixels)[y * (expected->pitch / 4) + x];
+                        mismatches += got == want ? 0 : 1;
+                    }
+                ASSERT_EQ(mismatches, 0);
+            }
+        }
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(expected);
+    }
+}
+
 TEST(WindowRendererTest, DrawsAndPresentsOnAWindow) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
