@@ -270,6 +270,9 @@ bool SdlRenderer::DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& s
     const SDL_Rect& seen = shape.visible;
     if (core.w < OPAQUE_CORE_MIN_SIDE || core.h < OPAQUE_CORE_MIN_SIDE || core.w * core.h * 2 < source.w * source.h)
         return false;
+    // The copy in the frame's format is of the whole picture: not for a
+    // small region of a large atlas.
+    if (texture.GetWidth() * texture.GetHeight() > 4 * source.w * source.h) return false;
     SDL_Texture* blended = texture.GetSdlTexture(renderer, lifetime);
     SDL_Texture* copied = texture.GetSdlTexture(renderer, lifetime, frameFormat);
     if (!blended || !copied) return false;

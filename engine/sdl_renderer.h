@@ -58,7 +58,7 @@ private:
     // that is mostly fully opaque (a tile with rounded, soft-edged corners):
     // its opaque core is copied from the picture in the frame's format, only
     // the rim around it blends. False, having drawn nothing, when the core is
-    // too small for this to pay.
+    // too small for this to pay, or the region a small part of its picture.
     bool DrawOpaqueCoreAsCopy(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
                               const Texture::RegionShape& shape);
     // A large translucent fill of a 32-bit target surface blended right in its

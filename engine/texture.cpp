@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vandelorp::Engine {
 
@@ -73,8 +74,14 @@ bool Texture::IsOpaque() const {
 }
 
 const Texture::RegionShape& Texture::GetShape(const SDL_Rect& region) const {
-    for (const auto& [known, shape] : regionShapes)
-        if (known.x == region.x && known.y == region.y && known.w == region.w && known.h == region.h) return shape;
+    // Most recently asked last: a hit moves to the end, the first is dropped when full.
+    for (auto it = regionShapes.begin(); it != regionShapes.end(); ++it) {
+        const SDL_Rect& known = it->first;
+        if (known.x == region.x && known.y == region.y && known.w == region.w && known.h == region.h) {
+            if (std::next(it) != regionShapes.end()) std::rotate(it, std::next(it), regionShapes.end());
+            return regionShapes.back().second;
+        }
+    }
     RegionShape shape;
     const bool isInside = region.x >= 0 && region.y >= 0 && region.w > 0 && region.h > 0 &&
                           region.x + region.w <= surface->w && region.y + region.h <= surface->h;

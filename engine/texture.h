@@ -35,7 +35,7 @@ public:
     // copied without blending when drawn untinted.
     bool IsOpaque() const;
     // What the software renderer needs to know of a region's pixels, found
-    // once per region (for the last MAX_REGION_SHAPES regions asked about),
+    // once per region (for the MAX_REGION_SHAPES regions asked about last),
     // as rectangles relative to the region:
     //  - visible: the bounds of its pixels that are not fully transparent
     //    (empty when there are none); nothing outside them needs drawing;
@@ -50,7 +50,7 @@ public:
     };
     const RegionShape& GetShape(const SDL_Rect& region) const;
     SDL_Rect GetOpaqueCore(const SDL_Rect& region) const { return GetShape(region).core; }
-    static constexpr size_t MAX_REGION_SHAPES = 32;
+    static constexpr size_t MAX_REGION_SHAPES = 64;
 
     // The SDL texture of this picture on that renderer, created on first use.
     // rendererLifetime expires when the renderer is destroyed (SDL frees the
