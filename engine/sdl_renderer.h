@@ -66,6 +66,22 @@ private:
     // times faster. False, having drawn nothing, for other targets and small
     // fills.
     bool BlendFillInPlace(const SDL_FRect& rect, Color color);
+    // Whether untinted pictures can be blended right in the target's pixels:
+    // an XRGB surface, and the renderer's blend gives exactly SDL's pixels
+    // here (checked once).
+    bool CanBlendInPlace() const;
+    // Blends source of the picture at (x, y) in the target's pixels, within
+    // the target and the clip, several times faster than SDL's blit.
+    void BlendInPlace(const Texture& texture, const SDL_Rect& source, int x, int y);
+    // Whether opaque pictures can be copied right into the target's pixels
+    // (a 32-bit XRGB or ARGB surface), and that copy.
+    bool CanCopyInPlace() const;
+    void CopyInPlace(const Texture& texture, const SDL_Rect& source, int x, int y);
+    // work(from, to, count) on each row of source and of the target's pixels
+    // it goes to at (x, y), cut to the target and the clip; SDL's queued
+    // drawings are done first.
+    template <class RowWork>
+    void InPlace(const Texture& texture, const SDL_Rect& source, int x, int y, RowWork work);
     // Whether a drawing over rect covers the whole output (and nothing clips it).
     bool IsCoveringOutput(const SDL_FRect& rect) const;
     // Does a clear that was put off.

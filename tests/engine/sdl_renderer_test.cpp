@@ -311,7 +311,12 @@ TEST(SoftwareCopyTest, PicturesDrawnAsCopiesLookExactlyAsSdlBlitsThem) {
         {tile, {0, 0, 108, 108}, {20, 90}, Color::FromBytes(255, 255, 255, 180)},  // faded
         {tile, {0, 0, 108, 108}, {140, 120}, Color::FromBytes(200, 120, 255)},     // tinted
         {sparse, {0, 0, 50, 50}, {200, 40}, Color::White()},
+        // Inside a clip that cuts them (set for these two).
+        {tile, {0, 0, 108, 108}, {170, 60}, Color::White()},
+        {sparse, {0, 0, 50, 50}, {255, 150}, Color::White()},
     };
+    const SDL_Rect clip{180, 70, 100, 100};
+    const std::size_t firstClipped = std::size(draws) - 2;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGB888);
     FillPattern(target);
@@ -321,6 +326,10 @@ TEST(SoftwareCopyTest, PicturesDrawnAsCopiesLookExactlyAsSdlBlitsThem) {
         ASSERT_NE(renderer, nullptr);
         std::vector<std::shared_ptr<Texture>> textures;
         for (const Draw& d : draws) {
+            if (textures.size() == firstClipped) {
+                renderer->SetClipRect(&clip);
+                SDL_SetClipRect(expected, &clip);
+            }
             textures.push_back(Texture::FromSurface(d.picture));
             renderer->DrawTexture(*textures.back(), d.source,
                                   {static_cast<float>(d.at.x), static_cast<float>(d.at.y),
