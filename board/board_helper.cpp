@@ -551,15 +551,18 @@ private:
     std::optional<std::pair<CellPos, CellPos>> SearchOnSets(int type) {
         const std::uint64_t* same = cells->GetCellsOf(type);
         const std::size_t words = openCells.size();
-        FromLaterCells(same, 1, rightOfSame.data());
-        FromLaterCells(same, cols, belowOfSame.data());
+        const int shift = cols;  // below 64: the map has masks
         const BitLines lines(cells->GetEmptyInRows(), cells->GetEmptyInCols());
         openCount = 0;
         int boxedFirst = -1;
         int boxedPartner = -1;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t right = same[w] & rightOfSame[w] & notLastCol[w];
-            const std::uint64_t below = same[w] & belowOfSame[w];
+            // The cells whose right neighbour, and whose neighbour below, is of the type.
+            const std::uint64_t later = w + 1 < words ? same[w + 1] : 0;
+            const std::uint64_t rightSame = (same[w] >> 1) | (later << 63);
+            const std::uint64_t belowSame = (same[w] >> shift) | (later << (64 - shift));
+            const std::uint64_t right = same[w] & rightSame & notLastCol[w];
+            const std::uint64_t below = same[w] & belowSame;
             const std::uint64_t boxedPaired = (right | below) & ~openCells[w];
             if (boxedFirst < 0 && boxedPaired != 0) {
                 const int bit = std::countr_zero(boxedPaired);
