@@ -57,6 +57,9 @@ struct OpenTile {
     int lastCol = 0;
     int firstRow = 0;
     int lastRow = 0;
+    // The pair search: the tile right of it, the tile below it, is of its type.
+    bool isRightSame = false;
+    bool isBelowSame = false;
 };
 
 // The emptiness questions of the pair search, answered by walking the cell
@@ -575,10 +578,13 @@ private:
                 tile.index = i;
                 tile.row = rowOfCell[static_cast<std::size_t>(i)];
                 tile.col = i - tile.row * cols;
+                const std::uint64_t bit = bits & (0 - bits);
+                tile.isRightSame = (right & bit) != 0;
+                tile.isBelowSame = (below & bit) != 0;
                 lines.FillReach(tile);
             }
         }
-        return Resolve(type, boxedFirst, boxedPartner, lines);
+        return Resolve(boxedFirst, boxedPartner, lines);
     }
 
     // The map's types in order of their first cell.
@@ -642,6 +648,8 @@ private:
                 tile.index = i;
                 tile.row = row;
                 tile.col = col;
+                tile.isRightSame = col < colCount - 1 && cellTypes[i + 1] == type;
+                tile.isBelowSame = row < rowCount - 1 && cellTypes[i + colCount] == type;
                 lines.FillReach(tile);
             } else if (boxedFirst < 0) {
                 // It joins only the tile right of it or the one below it.
@@ -654,19 +662,19 @@ private:
                 }
             }
         }
-        return Resolve(type, boxedFirst, boxedPartner, lines);
+        return Resolve(boxedFirst, boxedPartner, lines);
     }
 
     // The first pair from the group's open tiles and the first tile without
     // an empty neighbour that has a partner (boxedFirst, or -1): an open tile
     // before that one may pair first.
     template <class Lines>
-    std::optional<std::pair<CellPos, CellPos>> Resolve(int type, int boxedFirst, int boxedPartner,
+    std::optional<std::pair<CellPos, CellPos>> Resolve(int boxedFirst, int boxedPartner,
                                                        const Lines& lines) const {
         for (int m = 0; m < openCount; ++m) {
             const OpenTile& a = open[static_cast<std::size_t>(m)];
             if (boxedFirst >= 0 && a.index > boxedFirst) break;
-            if (const int partner = FirstPartner(m, type, lines); partner >= 0) return CellsOf(a.index, partner);
+            if (const int partner = FirstPartner(m, lines); partner >= 0) return CellsOf(a.index, partner);
         }
         if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
         return std::nullopt;
@@ -677,12 +685,12 @@ private:
     // (every tile without an empty neighbour that it can join is one of those
     // two neighbours).
     template <class Lines>
-    int FirstPartner(int m, int type, const Lines& lines) const {
+    int FirstPartner(int m, const Lines& lines) const {
         const OpenTile* const tiles = open.data();
         const int count = openCount;
         const OpenTile a = tiles[m];
-        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
-        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
+        if (a.isRightSame) return a.index + 1;
+        const int below = a.isBelowSame ? a.index + cols : -1;
         for (int n = m + 1; n < count; ++n) {
             const OpenTile& b = tiles[n];
             if (below >= 0 && b.index >= below) return below;
