@@ -109,7 +109,8 @@ private:
 // each way, so every shift stays inside the word.
 class BitLines {
 public:
-    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
+    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_)
+        : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
 
     bool IsOpen(int, int row, int col) const {
         // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
@@ -401,7 +402,8 @@ bool IsSurelyApart(const CellTypes& cells, CellPos a, CellPos b) {
         const std::uint64_t* rowEmpty = cells.GetEmptyInRows();
         const std::uint64_t* colEmpty = cells.GetEmptyInCols();
         const auto isBoxedIn = [&](CellPos cell) {
-            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 && (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
+            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 &&
+                   (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
         };
         return isBoxedIn(a) || isBoxedIn(b);
     }
@@ -483,10 +485,10 @@ public:
                 if (i == group.last) break;
             }
         }
-        if (cells->HasLineMasks()) return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        if (cells->HasLineMasks())
+            return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
         return Search(group.type, CellWalks(types, rows, cols));
     }
-
 
 private:
     struct Group {
@@ -539,11 +541,11 @@ private:
     void FindOpenCells() {
         const std::uint64_t* empty = cells->GetEmptyCells();
         const std::size_t words = openCells.size();
-        FromLaterCells(empty, 1, rightOfSame.data());   // right neighbour empty
+        FromLaterCells(empty, 1, rightOfSame.data());    // right neighbour empty
         FromEarlierCells(empty, 1, belowOfSame.data());  // left neighbour empty
         for (std::size_t w = 0; w < words; ++w)
             openCells[w] = (rightOfSame[w] & notLastCol[w]) | (belowOfSame[w] & notFirstCol[w]);
-        FromLaterCells(empty, cols, rightOfSame.data());   // neighbour below empty
+        FromLaterCells(empty, cols, rightOfSame.data());    // neighbour below empty
         FromEarlierCells(empty, cols, belowOfSame.data());  // neighbour above empty
         for (std::size_t w = 0; w < words; ++w) openCells[w] |= rightOfSame[w] | belowOfSame[w];
     }
@@ -653,9 +655,9 @@ private:
                 lines.FillReach(tile);
             } else if (boxedFirst < 0) {
                 // It joins only the tile right of it or the one below it.
-                const int partner = col < colCount - 1 && cellTypes[i + 1] == type        ? i + 1
+                const int partner = col < colCount - 1 && cellTypes[i + 1] == type          ? i + 1
                                     : row < rowCount - 1 && cellTypes[i + colCount] == type ? i + colCount
-                                                                                          : -1;
+                                                                                            : -1;
                 if (partner >= 0) {
                     boxedFirst = i;
                     boxedPartner = partner;
@@ -669,8 +671,7 @@ private:
     // an empty neighbour that has a partner (boxedFirst, or -1): an open tile
     // before that one may pair first.
     template <class Lines>
-    std::optional<std::pair<CellPos, CellPos>> Resolve(int boxedFirst, int boxedPartner,
-                                                       const Lines& lines) const {
+    std::optional<std::pair<CellPos, CellPos>> Resolve(int boxedFirst, int boxedPartner, const Lines& lines) const {
         for (int m = 0; m < openCount; ++m) {
             const OpenTile& a = open[static_cast<std::size_t>(m)];
             if (boxedFirst >= 0 && a.index > boxedFirst) break;

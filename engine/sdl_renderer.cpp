@@ -46,13 +46,13 @@ void BlendFillPixels(SDL_Surface* surface, const SDL_Rect& area, Uint8 r, Uint8 
     const Uint16 inverseAlpha = static_cast<Uint16>(hasAlphaChannel ? inverse : 0);
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(1);
-    const __m128i multiplier = _mm_setr_epi16(static_cast<short>(inverse), static_cast<short>(inverse),
-                                              static_cast<short>(inverse), static_cast<short>(inverseAlpha),
-                                              static_cast<short>(inverse), static_cast<short>(inverse),
-                                              static_cast<short>(inverse), static_cast<short>(inverseAlpha));
-    const __m128i addend = _mm_setr_epi16(static_cast<short>(blue), static_cast<short>(green), static_cast<short>(red),
-                                          static_cast<short>(alpha), static_cast<short>(blue),
-                                          static_cast<short>(green), static_cast<short>(red), static_cast<short>(alpha));
+    const __m128i multiplier =
+        _mm_setr_epi16(static_cast<short>(inverse), static_cast<short>(inverse), static_cast<short>(inverse),
+                       static_cast<short>(inverseAlpha), static_cast<short>(inverse), static_cast<short>(inverse),
+                       static_cast<short>(inverse), static_cast<short>(inverseAlpha));
+    const __m128i addend = _mm_setr_epi16(
+        static_cast<short>(blue), static_cast<short>(green), static_cast<short>(red), static_cast<short>(alpha),
+        static_cast<short>(blue), static_cast<short>(green), static_cast<short>(red), static_cast<short>(alpha));
     const auto blendLanes = [&](__m128i x) {
         x = _mm_mullo_epi16(x, multiplier);
         x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
@@ -101,9 +101,7 @@ void BlendPixelRow(const Uint32* source, Uint32* frame, int count) {
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i all255 = _mm_set1_epi16(255);
     // Each pixel's alpha in all four of its 16-bit lanes.
-    const auto spreadAlpha = [](__m128i lanes) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
-    };
+    const auto spreadAlpha = [](__m128i lanes) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF); };
     for (; x + 4 <= count; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
         const __m128i alpha = _mm_srli_epi32(s, 24);
@@ -316,8 +314,8 @@ bool SdlRenderer::BlendFillInPlace(const SDL_FRect& rect, Color c) {
 bool SdlRenderer::IsCoveringOutput(const SDL_FRect& rect) const {
     const float width = static_cast<float>(GetOutputWidth());
     const float height = static_cast<float>(GetOutputHeight());
-    const bool isClipCovering = !isClipped || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width &&
-                                               clip.y + clip.h >= height);
+    const bool isClipCovering =
+        !isClipped || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height);
     return isClipCovering && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height;
 }
 

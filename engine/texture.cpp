@@ -1,11 +1,11 @@
 #include "engine/texture.h"
 
-#include "engine/surface_scaler.h"
-
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <iterator>
+
+#include "engine/surface_scaler.h"
 
 namespace Vandelorp::Engine {
 

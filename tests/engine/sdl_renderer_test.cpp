@@ -305,9 +305,9 @@ TEST(SoftwareCopyTest, PicturesDrawnAsCopiesLookExactlyAsSdlBlitsThem) {
     };
     const Draw draws[] = {
         {opaque, {0, 0, 64, 48}, {3, 5}, Color::White()},
-        {opaque, {8, 4, 30, 20}, {150, 170}, Color::White()},           // a region of it
+        {opaque, {8, 4, 30, 20}, {150, 170}, Color::White()},  // a region of it
         {tile, {0, 0, 108, 108}, {80, 10}, Color::White()},
-        {tile, {0, 0, 108, 108}, {250, -30}, Color::White()},           // cut by the frame's edge
+        {tile, {0, 0, 108, 108}, {250, -30}, Color::White()},                      // cut by the frame's edge
         {tile, {0, 0, 108, 108}, {20, 90}, Color::FromBytes(255, 255, 255, 180)},  // faded
         {tile, {0, 0, 108, 108}, {140, 120}, Color::FromBytes(200, 120, 255)},     // tinted
         {sparse, {0, 0, 50, 50}, {200, 40}, Color::White()},
@@ -338,8 +338,8 @@ TEST(SoftwareCopyTest, PicturesDrawnAsCopiesLookExactlyAsSdlBlitsThem) {
             // SDL's own blit of the same picture: copied when opaque and not faded, blended otherwise.
             const Uint8 alpha = RenderContext::ToSdlColor(d.tint).a;
             const SDL_Color tint = RenderContext::ToSdlColor(d.tint);
-            SDL_SetSurfaceBlendMode(d.picture, d.picture == opaque && alpha == 255 ? SDL_BLENDMODE_NONE
-                                                                                    : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(d.picture,
+                                    d.picture == opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetSurfaceColorMod(d.picture, tint.r, tint.g, tint.b);
             SDL_SetSurfaceAlphaMod(d.picture, alpha);
             SDL_Rect source = d.source, at{d.at.x, d.at.y, d.source.w, d.source.h};
@@ -384,9 +384,7 @@ TEST(SoftwareCopyTest, TheClearIsDoneOnlyWhereItShows) {
     EXPECT_EQ(PixelAt(target, 20, 15), blue);
     EXPECT_EQ(PixelAt(target, 5, 5), PixelAt(small->GetSurface(), 0, 0));
 
-    run([&](SdlRenderer& r) {
-        r.DrawTexture(*picture, {0, 0, 40, 30}, whole, 0, SDL_FLIP_NONE, Color::White());
-    });
+    run([&](SdlRenderer& r) { r.DrawTexture(*picture, {0, 0, 40, 30}, whole, 0, SDL_FLIP_NONE, Color::White()); });
     EXPECT_EQ(PixelAt(target, 20, 15), PixelAt(picture->GetSurface(), 20, 15)) << "a picture over everything";
 
     run([&](SdlRenderer& r) {
