@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 
 namespace Vandelorp::App {
 
@@ -40,9 +41,10 @@ void AlertOverlay::Refresh() {
     root = scene->GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, OVERLAY_Z});
 
-    auto* dim = root->CreateChild<ShapeNode>("AlertDim", ShapeKind::Rectangle, Vec2{4000, 4000});
+    auto* dim = root->CreateChild<ShapeNode>("AlertDim", ShapeKind::Rectangle);
     dim->SetColor(Color::FromBytes(0, 0, 0, 110));
     dim->SetHittable(true);  // a native alert is modal: nothing under it is touched
+    scene->FitToView(*dim, [dim](const Camera& view) { ViewFit::Stretch(*dim, view.GetVisibleRectCanvas()); });
 
     // Lay the texts out first to size the panel round them.
     const float textWidth = PANEL_WIDTH - 2 * PADDING;

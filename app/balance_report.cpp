@@ -2,6 +2,8 @@
 
 #include "app/game.h"
 #include "app/human_pace.h"
+#include "data/local_data.h"
+#include "app/settings_file.h"
 #include "board/board.h"
 #include "board/board_helper.h"
 
@@ -112,8 +114,10 @@ std::optional<GameScreen::AutoplayAttempt> BalanceReport::PlayAttempt(int levelN
         return std::nullopt;
     }
     // A player who finished the tutorial and stands on the level.
-    std::ofstream(folder.path / "sdata" / "state.json")
-        << nlohmann::json{{"levelIndex", levelNum - 1}, {"isTutorialDone", true}}.dump();
+    Data::LocalData player;
+    player.levelIndex = levelNum - 1;
+    player.isTutorialDone = true;
+    std::ofstream(folder.path / "sdata" / "state.json") << player.ToJsonText();
     std::ofstream(folder.path / "settings.json") << settings.dump(2);
 
     CommandLine cl;
@@ -181,15 +185,14 @@ int BalanceReport::Run(const CommandLine& cl, const std::function<void(const std
                        const std::function<void(const std::string&)>& printError) {
     nlohmann::json base = nlohmann::json::object();
     if (!cl.dataDir.empty()) {
-        const std::filesystem::path file = std::filesystem::path(cl.dataDir) / "settings.json";
-        std::ifstream in(file);
-        if (in) {
-            base = nlohmann::json::parse(in, nullptr, false);
-            if (!base.is_object()) {
-                printError("the settings " + file.string() + " are not a JSON object");
-                return 1;
-            }
+        const std::filesystem::path file = std::filesystem::path(cl.dataDir) / SETTINGS_FILE_NAME;
+        std::string problem;
+        std::optional<nlohmann::json> read = ReadSettingsObject(file.string(), problem);
+        if (!read) {
+            printError(problem);
+            return 1;
         }
+        base = std::move(*read);
     }
     const nlohmann::json settings = AttemptSettings(base);
     const std::uint64_t seed = cl.seed.value_or(1);

@@ -55,7 +55,7 @@ struct CommandLine {
         {"lose", "the level lose dialog (level 1 timed out)"},
         {"tooltip-moves", "the out-of-moves tip pointing at the shuffle button"},
         {"tooltip-customize", "the customize tip pointing at the customize button"},
-        {"signin", "the sign-in dialog (its invitation)"},
+        {"signin", "the sign-in dialog (its invitation; needs a cloud-save service)"},
         {"rate", "the rate dialog"},
         {"critical", "the critical update dialog"},
         {"help", "the help dialog"},

@@ -2,13 +2,13 @@
 
 #include "core/log.h"
 #include "core/settings.h"
+#include "engine/file_access.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace Vandelorp::App {
 
@@ -29,10 +29,26 @@ std::optional<bool> DesktopDeviceServices::QueryDarkMode() {
 
 SafeAreaRect DesktopDeviceServices::GetSafeArea(int screenWidth, int screenHeight) {
     // Insets in pixels; a desktop window has none unless a notch is simulated.
-    const float top = static_cast<float>(settings.GetDouble("device.safeArea.top", 0));
-    const float bottom = static_cast<float>(settings.GetDouble("device.safeArea.bottom", 0));
-    const float left = static_cast<float>(settings.GetDouble("device.safeArea.left", 0));
-    const float right = static_cast<float>(settings.GetDouble("device.safeArea.right", 0));
+    auto inset = [&](const char* key) {
+        return static_cast<float>(settings.GetDoubleInRange(key, 0, 0, MAX_SAFE_AREA_INSET_PIXELS));
+    };
+    float top = inset("device.safeArea.top"), bottom = inset("device.safeArea.bottom");
+    float left = inset("device.safeArea.left"), right = inset("device.safeArea.right");
+    // Insets that leave less than half the window on an axis (a notch is a
+    // sliver of a phone's screen) would shrink the game to nothing: that
+    // axis goes without insets.
+    if (left + right > screenWidth * MAX_SAFE_AREA_INSET_SHARE) {
+        if (!isSafeAreaWidthWarned)
+            Log::Warning("the safe-area insets left and right leave too little of the window; none are used");
+        isSafeAreaWidthWarned = true;
+        left = right = 0;
+    }
+    if (top + bottom > screenHeight * MAX_SAFE_AREA_INSET_SHARE) {
+        if (!isSafeAreaHeightWarned)
+            Log::Warning("the safe-area insets top and bottom leave too little of the window; none are used");
+        isSafeAreaHeightWarned = true;
+        top = bottom = 0;
+    }
     const float w = std::max(0.0f, screenWidth - left - right);
     const float h = std::max(0.0f, screenHeight - top - bottom);
     return {left, bottom, w, h};
@@ -91,17 +107,10 @@ void DesktopDeviceServices::WriteNotificationsFile() const {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path path = std::filesystem::path(dataDir) / "notifications.json";
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << list.dump(2) << '\n';
-        if (!out) {
-            Log::Warning("could not write " + temp.string());
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) Log::Warning("could not replace " + path.string() + ": " + ec.message());
+    // Written aside and renamed: a reader sees the old list or the new one.
+    std::string error;
+    if (!Engine::ReplaceFileAtomically(path.string(), list.dump(2) + "\n", error))
+        Log::Warning("could not write the scheduled notifications: " + error);
 }
 
 }  // namespace Vandelorp::App

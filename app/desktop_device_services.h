@@ -23,7 +23,11 @@ public:
 
     void HapticSelection() override;
     std::optional<bool> QueryDarkMode() override;
+    // The insets come from device.safeArea.* (pixels, 0 to MAX_SAFE_AREA_INSET_PIXELS
+    // each); insets that would leave less than half the window on an axis are dropped.
     SafeAreaRect GetSafeArea(int screenWidth, int screenHeight) override;
+    static constexpr double MAX_SAFE_AREA_INSET_PIXELS = 2000;
+    static constexpr float MAX_SAFE_AREA_INSET_SHARE = 0.5f;
     bool IsNetworkReachable() override;
     std::string GetConsentRegion() override;
     bool IsNotificationScheduled(int id) override;
@@ -44,6 +48,8 @@ private:
     const Utils::Settings& settings;
     std::string dataDir;
     int hapticCount = 0;
+    bool isSafeAreaWidthWarned = false;
+    bool isSafeAreaHeightWarned = false;
     std::map<int, ScheduledNotification> scheduled;
     std::map<std::string, NotificationChannel> channels;
     bool isScreenSleepSuppressed = false;

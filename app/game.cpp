@@ -1,8 +1,11 @@
 #include "app/game.h"
 
 #include "app/dark_mode_info.h"
+#include "app/settings_file.h"
 #include "core/log.h"
 #include "core/random_source.h"
+#include "data/local_data_file.h"
+#include "data/local_paths.h"
 #include "engine/platform_info.h"
 #include "board/board.h"
 #include "game_screen/dash.h"
@@ -41,8 +44,25 @@ bool Game::Init(std::string& error) {
         error = "the data folder " + dataDir + " cannot be made: " + ec.message();
         return false;
     }
+    // One copy of the game per data folder: two copies saving the same record
+    // would each undo the other's progress.
+    std::string lockError;
+    switch (dataFolderLock.Acquire(dataDir, lockError)) {
+        case Engine::FolderLock::Result::ACQUIRED:
+            break;
+        case Engine::FolderLock::Result::HELD_ELSEWHERE:
+            isDataFolderInUse = true;
+            Log::Error("the data folder " + dataDir +
+                       " is in use by another copy of the game; this copy changes nothing in it and ends");
+            break;
+        case Engine::FolderLock::Result::FAILED:
+            // A folder that takes no new files (read only) still plays; it cannot save either.
+            Log::Warning("the data folder cannot be locked against a second copy of the game: " + lockError);
+            break;
+    }
 
-    const std::string settingsProblem = settings.LoadFile((std::filesystem::path(dataDir) / "settings.json").string());
+    const std::string settingsProblem =
+        LoadSettingsFile(settings, (std::filesystem::path(dataDir) / SETTINGS_FILE_NAME).string());
     if (!settingsProblem.empty()) Log::Warning(settingsProblem);
     settings.ApplyEnvironment();
 
@@ -62,6 +82,12 @@ bool Game::Init(std::string& error) {
     if (!engine.Init(config, error)) return false;
     engine.GetTweens().SetErrorHandler([](std::string_view m) { Log::Error(m); });
     engine.GetRoutines().SetErrorHandler([](std::string_view m) { Log::Error(m); });
+    // The second copy builds nothing that could write into the folder (its
+    // player data stays an unsaved default record).
+    if (isDataFolderInUse) {
+        dataManager = std::make_unique<Data::DataManager>();
+        return true;
+    }
 
     deviceServices = std::make_unique<DesktopDeviceServices>(settings, dataDir);
     DarkModeInfo::SetDevice(deviceServices.get());
@@ -70,15 +96,18 @@ bool Game::Init(std::string& error) {
     cloudDeps.settings = &settings;
     cloudDeps.dataDir = dataDir;
     cloudDeps.eventLog = &eventLog;
+    cloudDeps.outsideWork = &engine.GetOutsideWork();
     cloudDeps.showAlert = [this](const std::string& title, const std::string& message, const std::string& button) {
         alertsManager.ShowAlert(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
                                 button.empty() ? std::nullopt : std::optional<std::string>(button));
     };
     cloudDeps.onFreeShuffleLink = [this] {
-        // The link's gift: one more shuffle, kept at once.
+        // The link's gift: one more shuffle, kept at once and shown on the
+        // dash (a level already started shows the count it read then).
         dataManager->AddToShuffleCount(1);
         dataManager->SaveLocalData();
         dataManager->SaveCloudDataAsync();
+        if (isGameScreenManagerOk) gameScreenManager.ShowCountsOnDash();
     };
     cloudServicesManager.Init(cloudDeps);
 
@@ -95,6 +124,7 @@ bool Game::Init(std::string& error) {
     webDeps.dataDir = dataDir;
     webDeps.isNetworkReachable = [this] { return deviceServices->IsNetworkReachable(); };
     webDeps.getAdvertisingID = [this] { return attributionManager.GetAdvertisingID(); };
+    webDeps.outsideWork = &engine.GetOutsideWork();
     webReqManager.Init(webDeps);
     dataManager->SetWebReqManager(&webReqManager);
     dataManager->SetCloudSync(&cloudSaveSync);
@@ -146,9 +176,19 @@ bool Game::Init(std::string& error) {
 }
 
 void Game::Start(Engine::Engine& e) {
+    using FontType = Utils::Constants::FontType;
+    if (isDataFolderInUse) {
+        Content::AssetsManager::Dependencies fontDeps;
+        fontDeps.catalogue = &e.GetAssets();
+        assetsManager.Init(fontDeps);
+        assetsManager.LoadFonts();
+        alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
+                          assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
+        ShowDataFolderInUseAlert();
+        return;
+    }
     offerArtPainting = DialogsScreen::OfferArt::PaintInBackground();
     assetsManager.LoadFonts();
-    using FontType = Utils::Constants::FontType;
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
@@ -204,6 +244,10 @@ void Game::Start(Engine::Engine& e) {
 }
 
 void Game::Update(Engine::Engine& e) {
+    if (isDataFolderInUse) {
+        alertOverlay.HandleTouches(e.GetInput());
+        return;
+    }
     cloudServicesManager.Update();
     webReqManager.Update();
     googleSignIn.Update(e.GetClock().GetRealFrameTime());
@@ -237,12 +281,21 @@ void Game::Update(Engine::Engine& e) {
 }
 
 bool Game::IsFinished() const {
+    // Headless nobody reads the alert: the status says it. A player closes it.
+    if (isDataFolderInUse) return engine.IsHeadless() || !alertsManager.IsShowingAlert();
     if (signInBot && !signInBot->IsFinished()) return false;
     if (signInBot && (!signInBot->IsSucceeded() || !autoplayBot)) return true;
     return autoplayBot && autoplayBot->IsFinished();
 }
 
+void Game::Quit(Engine::Engine&) {
+    // A copy that found its data folder in use never started: it has no record to keep.
+    if (isDataFolderInUse) return;
+    mainManager.OnApplicationQuit();
+}
+
 int Game::GetExitCode() const {
+    if (isDataFolderInUse) return 1;
     if (signInBot && !signInBot->IsSucceeded()) return 1;
     return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0;
 }
@@ -316,6 +369,7 @@ void Game::InitDialogsScreenManager() {
     if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
     deps.offerArtPainting = &offerArtPainting;
+    deps.isSignInAvailable = [this] { return authManager.IsSignInAvailable(); };
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);
     DialogsScreen::UtilityDialogs::Dependencies utilityDeps;
@@ -324,6 +378,9 @@ void Game::InitDialogsScreenManager() {
     utilityDeps.helpLinks.openExternalLink = [this](const std::string& url) { return OpenExternalLink(url); };
     utilityDeps.helpLinks.supportEmailAddress = settings.GetString("support.email");
     utilityDeps.helpLinks.dataRequestPageUrl = settings.GetString("support.dataRequestUrl");
+    utilityDeps.helpLinks.showAlert = [this](const std::string& message) {
+        alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
+    };
     utilityDialogs.Attach(dialogsScreenManager, std::move(utilityDeps));
     gameScreenManager.SetDialogsScreenManager(dialogsScreenManager);
     showcase.Init(gameScreenManager, dialogsScreenManager, *dataManager);
@@ -363,6 +420,37 @@ void Game::InitDialogsScreenManager() {
     showcase.Register("wallpapers", [this] { mainManager.GameToWPSelectScreen(); });
 }
 
+std::string Game::ReadRecordedLanguage() const {
+    const std::string statePath = Data::LocalPaths::FromDataDir(dataDir).stateFile;
+    const Engine::FileReadResult read = Engine::ReadRegularFile(statePath, Data::LocalDataFile::MAX_FILE_BYTES);
+    if (!read.IsOk()) return "en";
+    const nlohmann::json record = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (!record.is_object() || !record.contains("langCode") || !record["langCode"].is_string()) return "en";
+    const std::string code = record["langCode"].get<std::string>();
+    for (std::string_view known : Utils::Constants::LANG_CODES_ARRAY)
+        if (code == known) return code;
+    return "en";
+}
+
+void Game::ShowDataFolderInUseAlert() {
+    const std::string code = ReadRecordedLanguage();
+    std::string message;
+    for (const std::string& tableCode : {code, std::string("en")}) {
+        const Engine::TextAsset table = engine.GetAssets().LoadText("Languages/" + tableCode + ".json");
+        if (!table.isOk) continue;
+        const nlohmann::json texts = nlohmann::json::parse(table.value, nullptr, false);
+        if (texts.is_object() && texts.contains(DATA_FOLDER_IN_USE_KEY) && texts[DATA_FOLDER_IN_USE_KEY].is_string()) {
+            message = texts[DATA_FOLDER_IN_USE_KEY].get<std::string>();
+            break;
+        }
+    }
+    // The language tables are the game's own assets; should they be missing, the alert still says it.
+    if (message.empty())
+        message =
+            "The game is already open with this data folder. Close the other copy of the game, then start it again.";
+    alertsManager.ShowAlert(std::nullopt, message, std::string("OK"));
+}
+
 bool Game::OpenExternalLink(const std::string& url) {
     const std::size_t colon = url.find(':');
     const std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
@@ -382,8 +470,10 @@ bool Game::OpenExternalLink(const std::string& url) {
 
 void Game::OpenStorePage() {
     const std::string link = settings.GetString("store.shareLink", settings.GetString("store.iosLink"));
-    if (link.empty()) {
-        Log::Warning("store page: no store link is configured");
+    if (WebView::WebViewManager::CheckedAddress(link, {"http", "https"}).empty()) {
+        Log::Warning("store page: no store link is configured (settings store.shareLink, store.iosLink)");
+        alertsManager.ShowAlert(std::nullopt, assetsManager.GetLanguageString(STORE_UNAVAILABLE_TEXT_KEY),
+                                std::string("OK"));
         return;
     }
     OpenExternalLink(link);

@@ -35,6 +35,7 @@
 #include "dialogs/store_services_link.h"
 #include "dialogs/utility_dialogs.h"
 #include "engine/engine.h"
+#include "engine/file_access.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "game_screen/autoplay_bot.h"
@@ -73,8 +74,17 @@ public:
     void Update(Engine::Engine& engine) override;
     // The autoplay bot (--autoplay N) has played its attempts.
     bool IsFinished() const override;
-    // The program's exit status once the loop ends: 1 when the autoplay bot could not go on.
+    // The run is over: the player's record is saved before the program exits.
+    void Quit(Engine::Engine& engine) override;
+    // The program's exit status once the loop ends: 1 when the autoplay bot
+    // could not go on, or when the data folder was in use by another copy.
     int GetExitCode() const;
+    // Another copy of the game holds the data folder: this one only says so
+    // (an alert in the player's language; headless it ends at once with
+    // status 1) and touches no file of the folder.
+    bool IsDataFolderInUse() const { return isDataFolderInUse; }
+    // The text of that alert for a language code ("en" for an unknown one).
+    static constexpr const char* DATA_FOLDER_IN_USE_KEY = "kDataFolderInUse";
 
     Engine::Engine& GetEngine() { return engine; }
     Utils::Settings& GetSettings() { return settings; }
@@ -137,11 +147,19 @@ public:
     DialogsScreen::UtilityDialogs& GetUtilityDialogs() { return utilityDialogs; }
     // Links the game handed to the system (mail client, browser), in order.
     const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
+    // The game's page in the store (settings store.shareLink, else store.iosLink):
+    // after a rating the store review could not take, and for a critical update.
+    // Without a link the player is told the store page cannot be opened.
+    void OpenStorePage();
+    static constexpr const char* STORE_UNAVAILABLE_TEXT_KEY = "kStoreUnavailable";
 
 private:
 
     CommandLine commandLine;
     std::string dataDir;
+    // Held for the game's whole life (released last): one copy per data folder.
+    Engine::FolderLock dataFolderLock;
+    bool isDataFolderInUse = false;
     Utils::Settings settings;
     Engine::Engine engine;
     std::unique_ptr<DesktopDeviceServices> deviceServices;
@@ -187,13 +205,16 @@ private:
     double gameScreenStartTime = -1;
     bool isShowDone = false;
 
+    // The second copy's only screen: the alert that the folder is in use.
+    void ShowDataFolderInUseAlert();
+    // The player's language as the record in the folder has it, read without
+    // writing anything ("en" when there is none).
+    std::string ReadRecordedLanguage() const;
+
     // Hands a link to the system's mail client or browser (http, https and
     // mailto only; recorded; nothing is opened headless). The web view
     // manager takes this over once it is part of the game.
     bool OpenExternalLink(const std::string& url);
-    // The game's page in the store (settings store.shareLink or store.iosLink).
-    void OpenStorePage();
-
     Data::WebReqManager webReqManager;
     Data::CloudSaveSync cloudSaveSync{webReqManager};
     Data::LocalSignInProvider googleSignIn{settings, "signIn.google"};

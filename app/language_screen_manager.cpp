@@ -6,11 +6,13 @@
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
 #include "core/constants.h"
+#include "core/log.h"
 #include "data/data_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
@@ -40,6 +42,11 @@ constexpr float WHEEL_SCROLL_STEP = 120.0f;  // canvas units per notch
 constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 }  // namespace
 
+bool LanguageScreenManager::IsKnownLanguage(const std::string& code) {
+    return std::find(Constants::LANG_CODES_ARRAY.begin(), Constants::LANG_CODES_ARRAY.end(), code) !=
+           Constants::LANG_CODES_ARRAY.end();
+}
+
 bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
     static const std::string rounded[] = {"de", "en", "es", "fr", "it", "pt"};
     return std::find(std::begin(rounded), std::end(rounded), code) == std::end(rounded);
@@ -53,12 +60,10 @@ void LanguageScreenManager::Init(MainManager& owner) {
 
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
-    auto* background = root->CreateChild<ShapeNode>("LanguageBackground", Engine::ShapeKind::Rectangle,
-                                                    Vec2{Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    auto* background = root->CreateChild<ShapeNode>("LanguageBackground", Engine::ShapeKind::Rectangle);
     background->SetColor(BACKGROUND);
     background->SetLocalPosition(Vec3{0, 0, 2});
     auto* blocker = root->CreateChild<ButtonNode>("LanguageTouchBlocker");
-    blocker->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
     blocker->SetColor({0, 0, 0, 0});
     blocker->SetLocalPosition(Vec3{0, 0, 1.5f});
 
@@ -83,20 +88,23 @@ void LanguageScreenManager::Init(MainManager& owner) {
     content = scrollArea->CreateChild<SceneNode>(CONTENT_NAME);
     content->SetLocalPosition(Vec2{0, contentTopY});
 
-    // The bars reach the canvas's edges beyond the safe area (safe-area units:
-    // the safe area's centre lies at safeCentre on the canvas).
+    // The bars reach the window's edges beyond the safe area (the safe area's
+    // centre lies at safeCentre on the canvas).
     const float safeCentre = safe.y + safe.h / 2;
-    const float barWidth = Camera::CANVAS_WIDTH;
-    const float topBarHeight = Camera::CANVAS_HEIGHT / 2 - (safeCentre + listTop);
-    auto* topBar =
-        safeArea->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, topBarHeight});
+    auto* topBar = safeArea->CreateChild<ShapeNode>("TitleBar", Engine::ShapeKind::Rectangle);
     topBar->SetColor(BACKGROUND);
-    topBar->SetLocalPosition(Vec3{0, listTop + topBarHeight / 2, 0});
-    const float bottomBarHeight = (safeCentre + listBottom) + Camera::CANVAS_HEIGHT / 2;
-    auto* bottomBar =
-        safeArea->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle, Vec2{barWidth, bottomBarHeight});
+    topBar->SetLocalPosition(Vec3{0, listTop, 0});
+    auto* bottomBar = safeArea->CreateChild<ShapeNode>("ResetBar", Engine::ShapeKind::Rectangle);
     bottomBar->SetColor(BACKGROUND);
-    bottomBar->SetLocalPosition(Vec3{0, listBottom - bottomBarHeight / 2, 0});
+    bottomBar->SetLocalPosition(Vec3{0, listBottom, 0});
+    engine.GetScene().FitToView(*root, [background, blocker, topBar, bottomBar, top = safeCentre + listTop,
+                                        bottom = safeCentre + listBottom](const Camera& view) {
+        const Engine::Rect visible = view.GetVisibleRectCanvas();
+        Engine::ViewFit::Stretch(*background, visible);
+        Engine::ViewFit::Stretch(*blocker, visible);
+        Engine::ViewFit::Stretch(*topBar, Engine::ViewFit::Above(visible, top));
+        Engine::ViewFit::Stretch(*bottomBar, Engine::ViewFit::Below(visible, bottom));
+    });
     // A finger on a bar never reaches a button scrolled under it.
     topBar->SetHittable(true);
     bottomBar->SetHittable(true);
@@ -148,7 +156,17 @@ void LanguageScreenManager::Select(const std::string& code) {
 }
 
 void LanguageScreenManager::InitNonDefaultLanguage() {
-    const std::string code = mainManager->GetDataManager().GetLangCode();
+    Data::DataManager& data = mainManager->GetDataManager();
+    std::string code = data.GetLangCode();
+    if (!IsKnownLanguage(code)) {
+        // A hand-edited record, or one a later version wrote: the game has no
+        // texts for that code, so it plays in English and the next save says so.
+        std::string shown;
+        for (char c : code.substr(0, 24)) shown += c >= 0x20 && c < 0x7F ? c : '?';
+        Utils::Log::Warning("the stored language \"" + shown + "\" is not one of the game's languages; using English");
+        code = std::string(Constants::LANG_CODE_DEFAULT);
+        data.SetLangCode(code);
+    }
     if (code == Constants::LANG_CODE_DEFAULT) return;
     if (LanguageButton* button = FindButton(code)) {
         Select(code);
@@ -157,7 +175,8 @@ void LanguageScreenManager::InitNonDefaultLanguage() {
     SetLanguage(code);
 }
 
-void LanguageScreenManager::SetLanguage(const std::string& code) {
+void LanguageScreenManager::SetLanguage(const std::string& requested) {
+    const std::string code = IsKnownLanguage(requested) ? requested : std::string(Constants::LANG_CODE_DEFAULT);
     Data::DataManager& data = mainManager->GetDataManager();
     if (data.GetLangCode() != code) {
         data.SetLangCode(code);

@@ -38,13 +38,18 @@ public:
     // Whether a language's texts are drawn in the Unicode face (all but the
     // six whose letters the rounded faces have).
     static bool IsUseUniFont(const std::string& code);
+    // Whether the code is one of the fifteen languages the game has texts for.
+    static bool IsKnownLanguage(const std::string& code);
 
     // Builds the screen on the canvas (hidden): a button per language, "en" selected.
     void Init(MainManager& mainManager);
-    // When the game screen first opens: a stored language other than English is applied.
+    // When the game screen first opens: a stored language other than English
+    // is applied. A stored code that is none of the fifteen is logged and
+    // replaced by English (saved with the next save).
     void InitNonDefaultLanguage();
     // Stores the language (saving when it changed), makes its texts current and
-    // tells every screen to re-read its texts.
+    // tells every screen to re-read its texts; a code that is none of the
+    // fifteen stands for English.
     void SetLanguage(const std::string& code);
     void Show();
     void Hide();

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             [](const std::string& line) { std::fprintf(stderr, "vandelorp: %s\n", line.c_str()); });
     }
 
+    // Ctrl-C and SIGTERM end the game through its quit path, which saves.
+    Vandelorp::Engine::Engine::InstallQuitSignalHandlers();
     Vandelorp::App::Game game(*commandLine);
     if (!game.Init(error)) {
         std::fprintf(stderr, "vandelorp: %s\n", error.c_str());
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vandelorp: the screenshot could not be written: %s\n", error.c_str());
             return 1;
         }
-        return 0;
+        // A copy that found its data folder in use drew only its alert: it did not start.
+        return game.IsDataFolderInUse() ? 1 : 0;
     }
     engine.Run(game, commandLine->maxFrames);
     return game.GetExitCode();

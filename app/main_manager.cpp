@@ -53,6 +53,7 @@ double MainManager::Now() const { return engine->GetClock().GetRealTime(); }
 // ---- creation and initialisation ------------------------------------------------------------
 
 void MainManager::Init(Game& owner) {
+    game = &owner;
     engine = &owner.GetEngine();
     settings = &owner.GetSettings();
     deviceServices = &owner.GetDeviceServices();
@@ -101,6 +102,10 @@ void MainManager::Init(Game& owner) {
     engine->GetCamera().SetSafeAreaInsets(
         {safe.x, static_cast<float>(camera.GetWindowHeight()) - (safe.y + safe.height),
          static_cast<float>(camera.GetWindowWidth()) - (safe.x + safe.width), safe.y});
+    // The screens lay themselves out once, in the layout area this window's
+    // shape gives; a window resized later shows that area fitted inside it,
+    // the backgrounds filling the rest.
+    engine->GetCamera().FixLayoutArea();
     // The splash writes its status line at once: the faces load synchronously.
     if (!assetsManager->GetFontAsset(Constants::FontType::MUSEO_SANS_ROUNDED_900)) assetsManager->LoadFonts();
     std::string artError;
@@ -126,8 +131,8 @@ void MainManager::Init(Game& owner) {
     // itself (it stops at the splash, or asks for consent whatever the region);
     // the language screen and the side menu open over the game screen.
     showName = owner.GetCommandLine().showName;
-    const double minSeconds = settings->GetDouble(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS);
-    splashMinSeconds = std::isfinite(minSeconds) && minSeconds >= 0 ? minSeconds : SPLASH_MIN_SECONDS;
+    splashMinSeconds =
+        settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
     GameScreen::ScreenShowcase& showcase = owner.GetShowcase();
     for (const char* name : {SHOW_SPLASH, SHOW_TERMS, SHOW_AD_CONSENT})
         showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
@@ -237,18 +242,31 @@ Routine MainManager::StartUp() {
 }
 
 Routine MainManager::ColdStartAppOpenAd() {
+    coldAdWaitStartTime = Now();
     if (dataManager->CheckIfCanShowAppOpenAd() && deviceServices->IsNetworkReachable()) {
         splashScreenManager->UpdateStatusText(COLD_AD_STATUS_TEXT);
         adsManager->InitAppOpenAds(true);
-        // Shown as soon as it has loaded; a failed load ends the step.
-        co_await WaitUntil(
-            [this] { return adsManager->GetIsShowingAppOpenAd() || !adsManager->GetIsLoadingAppOpenAd(); });
+        // Shown as soon as it has loaded; a failed load, or none within the time-out, ends the step.
+        co_await WaitUntil([this] {
+            return adsManager->GetIsShowingAppOpenAd() || !adsManager->GetIsLoadingAppOpenAd() ||
+                   Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
+        if (!adsManager->GetIsShowingAppOpenAd() && adsManager->GetIsLoadingAppOpenAd()) {
+            // Too late for the splash: should it load after all, it is only kept ready.
+            adsManager->CancelColdStartAppOpenAd();
+            Log::Info("the app-open ad did not load in time; start-up goes on without it");
+        }
         splashScreenManager->UpdateStatusText("");
-        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+        co_await WaitUntil([this] {
+            return !adsManager->GetIsLoadingAppOpenAd() || Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
         co_await WaitUntil([this] { return !adsManager->GetIsShowingAppOpenAd(); });
     } else {
         adsManager->InitAppOpenAds(false);
-        co_await WaitUntil([this] { return !adsManager->GetIsLoadingAppOpenAd(); });
+        // The preload goes on in the background past the time-out.
+        co_await WaitUntil([this] {
+            return !adsManager->GetIsLoadingAppOpenAd() || Now() - coldAdWaitStartTime > COLD_AD_LOAD_TIMEOUT_SECONDS;
+        });
     }
 }
 
@@ -320,6 +338,7 @@ void MainManager::OnConsentCheckDone() {
     gameScreenManager->StartLevel();
     cloudServicesManager->InitDynamicLinks();
     if (!ShowCriticalUpdateDialogIfNeeded() && !dataManager->GetIsTutorialDone()) gameScreenManager->ShowTutorialRoom();
+    ShowRecordRecoveryAlertIfNeeded();
 
     dataManager->IncrementSessionCount();
     dataManager->SaveLocalData();
@@ -333,6 +352,21 @@ void MainManager::OnConsentCheckDone() {
 
     routines.Start(LoadInitialAds());
     OnPhase("OnConsentCheckDone_end");
+}
+
+void MainManager::ShowRecordRecoveryAlertIfNeeded() {
+    // Once, when the game screen first opens (the player's language is set by
+    // then): the saved record was damaged and the backup loaded, or both were
+    // damaged and the game starts afresh.
+    using Recovery = Data::DataManager::RecordRecovery;
+    const Recovery recovery = dataManager->GetRecordRecovery();
+    if (recovery == Recovery::NONE || isRecordRecoveryAlertShown) return;
+    isRecordRecoveryAlertShown = true;
+    const bool isRestored = recovery == Recovery::FROM_BACKUP;
+    alertsManager->ShowAlert(
+        assetsManager->GetLanguageString(isRestored ? RECORD_RESTORED_TITLE_TEXT_KEY : RECORD_LOST_TITLE_TEXT_KEY),
+        assetsManager->GetLanguageString(isRestored ? RECORD_RESTORED_MESSAGE_TEXT_KEY : RECORD_LOST_MESSAGE_TEXT_KEY),
+        std::string("OK"));
 }
 
 bool MainManager::ShowCriticalUpdateDialogIfNeeded() {
@@ -404,17 +438,16 @@ void MainManager::InitWPSelectScreen() {
 }
 
 void MainManager::OpenStorePage() {
-    const std::string link = settings->GetString("store.shareLink", settings->GetString("store.iosLink"));
-    if (link.empty()) {
-        Log::Warning("store page: no store link is configured");
-        return;
-    }
-    webViewManager->OpenExternalLink(link);
+    // One store page for the whole game: the owner's, which tells the player when there is none.
+    game->OpenStorePage();
 }
 
 // ---- wallpaper ------------------------------------------------------------------------------
 
 int MainManager::GetAllowedWallpaperIndex(int index) const {
+    // A wallpaper the game has no picture for (a damaged or hand-edited
+    // record) would stop the game on its load's alert: wallpaper 0 instead.
+    if (!Constants::IsWallpaperIndexWithPicture(index)) return 0;
     if (index >= Constants::WALLPAPER_BASIC_MIN_INDEX && index <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
         index > dataManager->GetBasicWallpaperUnlockedIndex())
         return 0;
@@ -459,6 +492,11 @@ void MainManager::OnLanguageChanged(bool isUseUniFont) {
 void MainManager::OnAuthSuccess() { routines.Start(RebuildAfterAuthSuccess()); }
 
 Routine MainManager::RebuildAfterAuthSuccess() {
+    // The account is stored and saved by now: the player is signed in whatever
+    // fails below. The sign-in wallpaper's new mark is saved at once, so a game
+    // closed during the rebuild still shows it.
+    dataManager->AddToNewWallpaperIndexList(Constants::WALLPAPER_SIGN_IN_INDEX);
+    dataManager->SaveLocalData();
     auto rebuilt = std::make_shared<Content::LoadResult>();
     rebuildLoad = rebuilt;
     gameScreenManager->Rebuild([rebuilt](bool isOk) {
@@ -466,16 +504,18 @@ Routine MainManager::RebuildAfterAuthSuccess() {
         rebuilt->isDone = true;
     });
     co_await WaitUntil([this] { return rebuildLoad->isDone; });
-    if (!rebuildLoad->isOk) co_return;
-    dataManager->AddToNewWallpaperIndexList(Constants::WALLPAPER_SIGN_IN_INDEX);
+    // A failed load has shown its loader's alert; the level goes on as it was.
+    if (!rebuildLoad->isOk) Log::Warning("sign-in: the game screen was not rebuilt with the account's progress");
     // The cloud copy may hold less wallpaper progress than the local record had.
     const int stored = dataManager->GetWallpaperIndex();
-    if (stored >= Constants::WALLPAPER_BASIC_MIN_INDEX && stored <= Constants::WALLPAPER_BASIC_MAX_INDEX &&
-        stored > dataManager->GetBasicWallpaperUnlockedIndex()) {
+    if (GetAllowedWallpaperIndex(stored) != stored) {
         rebuildLoad = LoadAndSetWallpaper(0);
         co_await WaitUntil([this] { return rebuildLoad->isDone; });
-        if (!rebuildLoad->isOk) co_return;
+        // Failed: its alert is up and the previous wallpaper stays.
+        if (!rebuildLoad->isOk) Log::Warning("sign-in: the first wallpaper did not load; the previous one stays");
     }
+    // Every way out closes the dialog, which ends its busy state and the
+    // host's overlay, and the menus show the signed-in player.
     wpSelectScreenManager->RebuildButtons();
     navScreenManager->RebuildSideMenuButtons();
     dialogsScreenManager->HideSignInDialog(true);
@@ -506,7 +546,13 @@ Routine MainManager::ReleaseDeviceSleep() {
 // ---- the return from the background ---------------------------------------------------------
 
 void MainManager::OnApplicationPause(bool isPaused) {
-    if (isPaused) return;
+    if (isPaused) {
+        KeepPlayerData(true);
+        if (isConsentCheckDone && isGameScreenBuilt && gameScreenManager->IsPlayable() &&
+            gameScreenManager->GetScreenState() == ScreenState::GAME && !gameScreenManager->IsPendingWinGame())
+            isPauseOnReturnPending = true;
+        return;
+    }
     const ScreenState state = navScreenManager->GetScreenState();
     const bool isOnGameScreen = state == ScreenState::GAME || state == ScreenState::GAME_CHEST_ROOM ||
                                 state == ScreenState::GAME_FREE_GIFT_ROOM;
@@ -514,6 +560,38 @@ void MainManager::OnApplicationPause(bool isPaused) {
         !dialogsScreenManager->isShowing && !navScreenManager->CheckIfSideMenuIsShown() &&
         !gameScreenManager->IsPendingWinGame() && !assetsManager->GetIsLoadingIconSetSprites())
         adsManager->ShowSoftAppOpenAd(nullptr);
+}
+
+void MainManager::PauseLevelAfterReturn() {
+    // The level may have ended meanwhile, or another dialog holds it already.
+    if (!gameScreenManager->IsGameActive() || gameScreenManager->IsPendingWinGame() ||
+        gameScreenManager->GetScreenState() != ScreenState::GAME || dialogsScreenManager->isShowing) {
+        isPauseOnReturnPending = false;
+        return;
+    }
+    // An app-open ad shown on the return (or the side menu) goes first.
+    if (!gameScreenManager->IsPlayable()) return;
+    // As the pause button opens it; refused while the board checks a match, then tried next frame.
+    if (!gameScreenManager->OnShowOrHideUI(true)) return;
+    isPauseOnReturnPending = false;
+    dialogsScreenManager->ShowPausedDialog();
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void MainManager::KeepPlayerData(bool isSendingToCloud) {
+    // Until start-up has the record (and has merged the cloud copy) the file
+    // holds the player's progress and memory does not.
+    if (!dataManager || !dataManager->GetIsInitDone()) return;
+    dataManager->SaveLocalDataIfChanged();
+    if (isSendingToCloud && dataManager->CheckIfAuthPropsSet() && !dataManager->GetPendingCloudChanges().empty())
+        dataManager->SaveCloudDataAsync();
+}
+
+void MainManager::OnApplicationQuit() {
+    // The cloud changes are not waited for: the next start sends them (the
+    // local save is newer than the cloud copy then).
+    KeepPlayerData(false);
 }
 
 // ---- every frame ----------------------------------------------------------------------------
@@ -570,6 +648,10 @@ void MainManager::HandleBackKey() {
 
 void MainManager::Update(bool isInputTaken) {
     const Engine::Input& input = engine->GetInput();
+    if (engine->IsQuitRequested() && !isQuitSeen) {
+        isQuitSeen = true;
+        OnApplicationQuit();
+    }
     for (Engine::AppEvent event : input.GetAppEvents())
         OnApplicationPause(event == Engine::AppEvent::EnteredBackground);
     if (input.IsEnteredBackground()) buttonInput.CancelAll();
@@ -600,6 +682,7 @@ void MainManager::Update(bool isInputTaken) {
     navScreenManager->Update();
     // The wallpaper screen's wheel and fling (its taps and drags came through the button input).
     if (!isInputTaken) wpSelectScreenManager->Update(input, deltaSeconds, buttonInput.IsAnyFingerHeld());
+    if (isPauseOnReturnPending && !input.IsInBackground()) PauseLevelAfterReturn();
     gameScreenManager->Update(isTouchTaken);
     // The keys after the game screen: a back key that leaves a screen in this
     // frame must not also pause the game it returns to.

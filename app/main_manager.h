@@ -93,6 +93,10 @@ public:
     // A save that failed (a full or read-only data folder) is tried again this often until one works.
     static constexpr double SAVE_RETRY_SECONDS = 10.0;
     static constexpr const char* COLD_AD_STATUS_TEXT = "watch an ad while the app loads...";
+    // The cold-start app-open ad is waited for this many real seconds at most:
+    // an ad that has not loaded (or an ad network that never answers) by then
+    // is given up, and start-up goes on without it.
+    static constexpr double COLD_AD_LOAD_TIMEOUT_SECONDS = 10.0;
     static constexpr const char* INIT_PROGRESS_EVENT = "init_prog";
     static constexpr const char* INIT_PROGRESS_PARAMETER = "phase";
     // settings.json: true puts the desktop in a region where the EU consent
@@ -100,14 +104,22 @@ public:
     static constexpr const char* SETTING_CONSENT_REGION = "consentRegion";
     // The splash's shortest showing in seconds (default SPLASH_MIN_SECONDS;
     // 0 lets start-up go on as soon as its steps are done, which is how the
-    // start-up time is measured). Negative or non-finite values keep the default.
+    // start-up time is measured). Values that are not a number from 0 to
+    // SPLASH_MAX_SECONDS keep the default, with a warning in the log.
     static constexpr const char* SETTING_SPLASH_MIN_SECONDS = "splash.minSeconds";
+    static constexpr double SPLASH_MAX_SECONDS = 30.0;
     // The shell's --show names.
     static constexpr const char* SHOW_SPLASH = "splash";
     static constexpr const char* SHOW_TERMS = "terms";
     static constexpr const char* SHOW_AD_CONSENT = "adconsent";
     static constexpr const char* SHOW_LANGUAGE = "language";
     static constexpr const char* SHOW_SIDE_MENU = "sidemenu";
+    // The alert after start-up that tells the player their saved record was
+    // restored from the backup, or could not be restored (language keys).
+    static constexpr const char* RECORD_RESTORED_TITLE_TEXT_KEY = "kProgressRestored";
+    static constexpr const char* RECORD_RESTORED_MESSAGE_TEXT_KEY = "kProgressRestoredTxt";
+    static constexpr const char* RECORD_LOST_TITLE_TEXT_KEY = "kProgressLost";
+    static constexpr const char* RECORD_LOST_MESSAGE_TEXT_KEY = "kProgressLostTxt";
     // The close button every dialog with one has (the back key presses it).
     static constexpr const char* DIALOG_EXIT_BUTTON_NAME = "ExitButton";
 
@@ -131,6 +143,9 @@ public:
     void SetConsentRelatedClasses(bool isDataSharingAllowed);
     void OnConsentCheckDone();
     bool ShowCriticalUpdateDialogIfNeeded();
+    // After start-up: the player is told once when their record was restored
+    // from the backup or could not be restored.
+    void ShowRecordRecoveryAlertIfNeeded();
     // Whether the EU consent rules apply to this device.
     bool IsInConsentRegion() const;
 
@@ -155,7 +170,15 @@ public:
     void OnAuthSuccess();
 
     void SuppressDeviceSleep();
+    // The app goes to the background (isPaused) or comes back. Going: the
+    // player's record is saved and the pending cloud changes are sent (the
+    // system may end a background app without another word), and a level
+    // being played is paused: its pause dialog opens when the app is back.
+    // (Game time stands still meanwhile: the engine's clock.)
     void OnApplicationPause(bool isPaused);
+    // The app is about to end (the window closed, a quit signal, the end of
+    // the run): the player's record is saved before the process exits.
+    void OnApplicationQuit();
 
     // Attribution events with their social-network twin (either name may be empty).
     void TrackEvent(Utils::Constants::AttributionEvent event, std::string_view socialEvent,
@@ -214,10 +237,18 @@ private:
     void OnPhase(const char* phase);
     double Now() const;
     void RetryFailedSave(float deltaSeconds, bool isEnteringBackground);
+    // Writes the record when it holds changes the file lacks (never before
+    // start-up has loaded it); with isSendingToCloud also sends the pending
+    // cloud changes of a signed-in player.
+    void KeepPlayerData(bool isSendingToCloud);
+    // Opens the pause dialog over the level that was being played when the
+    // app went to the background, once nothing else holds the level.
+    void PauseLevelAfterReturn();
     void HandleBackKey();
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();
 
+    Game* game = nullptr;
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
     IDeviceServices* deviceServices = nullptr;
@@ -255,11 +286,15 @@ private:
     double splashShowStartTime = 0;
     double splashMinSeconds = SPLASH_MIN_SECONDS;
     double lastTaskCompletedTime = 0;
+    double coldAdWaitStartTime = 0;  // real seconds when the app-open ad's load was asked for
     std::string lastStartUpPhase;
     std::string showName;  // --show NAME
     bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork
     bool isSplashDone = false;
     bool isConsentCheckDone = false;
+    bool isPauseOnReturnPending = false;  // a level was being played when the app went to the background
+    bool isQuitSeen = false;              // the engine's quit request was answered
+    bool isRecordRecoveryAlertShown = false;
 };
 
 }  // namespace Vandelorp::App

@@ -85,6 +85,13 @@ void SignInBot::Update() {
                 Finish(true, "sign-in: already signed in (" + game.dataManager->GetAuthP() + ")");
                 return;
             }
+            if (!game.dialogsScreenManager->IsSignInAvailable()) {
+                // The side menu has no sign-in entry to tap.
+                Finish(false,
+                       "sign-in: not offered (no cloud-save service: settings cloud.saveHost, cloud.user, "
+                       "cloud.password)");
+                return;
+            }
             alertsAtStart = game.alertsManager->GetShownAlerts().size();
             Next(Step::OPEN_MENU);
             return;

@@ -7,6 +7,7 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
 
@@ -34,10 +35,13 @@ void SplashScreenManager::Init(MainManager& owner) {
 
     root = owner.GetEngine().GetScene().GetWorldRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, SPLASH_Z});
-    auto* background = root->CreateChild<Engine::ShapeNode>("SplashBackground", Engine::ShapeKind::Rectangle,
-                                                            Vec2{camera.camWidth + 1, camera.camHeight + 1});
+    auto* background = root->CreateChild<Engine::ShapeNode>("SplashBackground", Engine::ShapeKind::Rectangle);
     background->SetColor(BACKGROUND_COLOR);
     background->SetLocalPosition(Vec3{0, 0, 1});
+    // The background covers the whole window.
+    owner.GetEngine().GetScene().FitToView(*background, [background](const Engine::Camera& view) {
+        Engine::ViewFit::Stretch(*background, view.GetVisibleRectWorld());
+    });
 
     splashLogo = root->CreateChild<SceneNode>(LOGO_NAME);
     splashLogo->SetLocalPosition(Vec2{0, 2.0f});

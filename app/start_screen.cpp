@@ -28,7 +28,7 @@ constexpr float BOARD_Y = -1.5f;  // world units: the board sits a little below 
 constexpr int ICON_SET = 1;
 }  // namespace
 
-void StartScreen::Init(Engine::Engine& e, AudioManager& a, VibrationManager& v, std::shared_ptr<FontFace> title,
+void StartScreen::Init(Vandelorp::Engine::Engine& e, AudioManager& a, VibrationManager& v, std::shared_ptr<FontFace> title,
                        std::shared_ptr<FontFace> text) {
     engine = &e;
     audio = &a;
@@ -37,7 +37,6 @@ void StartScreen::Init(Engine::Engine& e, AudioManager& a, VibrationManager& v, 
     textFont = std::move(text);
     Scene& scene = engine->GetScene();
     scene.SetBackgroundColor(Color::FromBytes(219, 231, 240));
-    scene.SetBarColor(Color::FromBytes(24, 32, 44));
 
     root = scene.GetWorldRoot().CreateChild<SceneNode>("StartScreen");
     // A soft two-band background behind the board.

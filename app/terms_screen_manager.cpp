@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "services/web_view_manager.h"
 
@@ -69,15 +70,18 @@ void TermsScreenManager::Init(MainManager& owner) {
 
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
-    auto* background = root->CreateChild<ShapeNode>("TermsBackground", Engine::ShapeKind::Rectangle,
-                                                    Vec2{Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
+    auto* background = root->CreateChild<ShapeNode>("TermsBackground", Engine::ShapeKind::Rectangle);
     background->SetColor(Color::White());
     background->SetLocalPosition(Vec3{0, 0, 1});
     // Touches on the screen stay on it.
     auto* blocker = root->CreateChild<ButtonNode>("TermsTouchBlocker");
-    blocker->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
     blocker->SetColor({0, 0, 0, 0});
     blocker->SetLocalPosition(Vec3{0, 0, 0.5f});
+    // Both cover the whole window.
+    engine.GetScene().FitToView(*root, [background, blocker](const Camera& view) {
+        Engine::ViewFit::Stretch(*background, view.GetVisibleRectCanvas());
+        Engine::ViewFit::Stretch(*blocker, view.GetVisibleRectCanvas());
+    });
 
     const SafeAreaRect device =
         owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());

@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "board/board.h"
 #include "board/board_helper.h"
+#include "data/local_data.h"
 #include "engine/sdl_renderer.h"
 #include "engine/silent_audio_recorder.h"
 
@@ -87,8 +88,10 @@ public:
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         path = pattern;
         std::filesystem::create_directories(path / "sdata");
-        const nlohmann::json state = {{"levelIndex", levelNum - 1}, {"isTutorialDone", true}};
-        std::ofstream(path / "sdata" / "state.json") << state.dump();
+        Vandelorp::Data::LocalData player;
+        player.levelIndex = levelNum - 1;
+        player.isTutorialDone = true;
+        std::ofstream(path / "sdata" / "state.json") << player.ToJsonText();
         std::ofstream(path / "settings.json") << settings.dump(2);
     }
     ~DataDir() {

@@ -88,7 +88,7 @@ void AddFrameDecor(Scene& scene) {
     auto* wallpaper = scene.GetWorldRoot().CreateChild<SpriteNode>("Wallpaper", Sprite(TilePicture(1080)));
     wallpaper->SetSize({13.5f, 13.5f});
     wallpaper->SetLocalPosition(Vec3{0, 0, 5});
-    const std::string font = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+    const std::string font = std::string(VANDELORP_SOURCE_DIR) + "/assets/Fonts/NotoSans-Bold.ttf";
     auto face = std::filesystem::exists(font) ? FontFace::LoadFile(font) : nullptr;
     for (int i = 0; i < 4; ++i) {
         auto* button = scene.GetCanvasRoot().CreateChild<ShapeNode>("DashButton", ShapeKind::RoundedRectangle,

@@ -17,6 +17,8 @@ public:
 
     BoardLine();
 
+    using Engine::PolylineNode::Draw;  // the scene's drawing, beside the line's own
+
     // Sets the points (board units) and a drawn width of 0.4 x scale world units.
     void Draw(const std::vector<BoardPoint>& posList, float scale);
     void Clear();

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "content/asset_parsers.h"
 #include "core/log.h"
+#include "engine/file_access.h"
 #include "engine/texture.h"
 
 namespace Vandelorp::Content {
@@ -66,15 +65,6 @@ bool SpritesFromAtlas(const std::string& framesText, Engine::SurfacePtr picture,
         out.emplace_back(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
     }
     return true;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
 }
 
 }  // namespace
@@ -224,10 +214,14 @@ const nlohmann::json* AssetsManager::GetLevelObj(int levelNum) const {
 // ---- board sizes ----------------------------------------------------------------------------
 
 void AssetsManager::LoadBoardSizes() {
-    std::string text;
-    if (!deps.boardSizesFile.empty() && ReadFile(deps.boardSizesFile, text)) {
+    Engine::FileReadResult file;
+    if (!deps.boardSizesFile.empty())
+        file = Engine::ReadRegularFile(deps.boardSizesFile, MAX_BOARD_SIZES_FILE_BYTES, Engine::FileLinks::REFUSE);
+    if (!file.IsOk() && file.status != Engine::FileReadStatus::MISSING && !deps.boardSizesFile.empty())
+        Log::Error("Error reading boardsizes text file - " + file.error);
+    if (file.IsOk()) {
         std::string error;
-        std::optional<nlohmann::json> list = AssetParsers::ParseBoardSizes(text, &error);
+        std::optional<nlohmann::json> list = AssetParsers::ParseBoardSizes(file.bytes, &error);
         // An empty list is read fine but holds nothing to play: a fresh one follows, without a complaint.
         if (list && !list->empty()) {
             boardSizesArray = std::move(*list);
@@ -266,24 +260,11 @@ void AssetsManager::SaveBoardSizes() const {
     if (deps.boardSizesFile.empty()) return;
     // Written to a temporary file and renamed, so a crash mid-write never leaves half a list.
     const std::filesystem::path target(deps.boardSizesFile);
-    const std::filesystem::path temp = target.string() + ".tmp";
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << boardSizesArray.dump();
-        out.flush();
-        if (!out) {
-            Log::Error("Error writing boardsizes text file - cannot write " + temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        Log::Error("Error writing boardsizes text file - " + ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    std::string error;
+    if (!Engine::ReplaceFileAtomically(target.string(), boardSizesArray.dump(), error))
+        Log::Error("Error writing boardsizes text file - " + error);
 }
 
 std::array<int, 2> AssetsManager::GetBoardSize() {

@@ -49,6 +49,8 @@ public:
     static constexpr std::size_t BYTE_POOL_SIZE = AssetParsers::WALLPAPER_POOL_SIZE;
     static constexpr int SURPRISE_ICON_COUNT = 13;
     static constexpr int BOARD_SIZE_LIST_LENGTH = 100;
+    // A list of 100 sizes takes under 1 KB; a bigger file than this is not one.
+    static constexpr std::size_t MAX_BOARD_SIZES_FILE_BYTES = 256 * 1024;
     // A fresh board-size list: (rows, cols, copies), in table order.
     // clang-format off
     static constexpr std::array<std::array<int, 3>, 11> BOARD_SIZE_TABLE{{

@@ -70,6 +70,7 @@ void CloudServicesManager::Init(Dependencies dependencies) {
     remoteConfig.SetDefaults(GetBuiltInDefaults());
     RemoteConfig::Source source;
     source.isLoopbackHttpAllowed = deps.isLoopbackHttpAllowed;
+    source.outsideWork = deps.outsideWork;
     if (const Utils::Settings* settings = deps.settings) {
         source.filePath = settings->GetString("remoteConfig.file");
         if (!source.filePath.empty() && std::filesystem::path(source.filePath).is_relative() && !deps.dataDir.empty())

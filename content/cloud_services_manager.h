@@ -42,6 +42,8 @@ public:
         std::function<std::string()> checkDependencies;
         // Tests only: allow plain http to 127.0.0.1 for a loopback fetch.
         bool isLoopbackHttpAllowed = false;
+        // Told of the remote configuration's fetch while it is on the network (may be null).
+        Engine::OutsideWork* outsideWork = nullptr;
     };
 
     static constexpr std::string_view DEPENDENCY_STATUS_AVAILABLE = "available";

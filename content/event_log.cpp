@@ -4,6 +4,7 @@
 #include "core/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,8 +45,17 @@ bool EventLog::Append(std::string_view sink, std::string_view name, const nlohma
         return false;
     };
     if (fd < 0) {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) return fail(std::strerror(errno));
+        // Never through a link, never waiting on a FIFO put in the file's place.
+        const int opened =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        if (opened < 0) return fail(std::strerror(errno));
+        struct stat st{};
+        if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(opened);
+            return fail("not a regular file");
+        }
+        ::fcntl(opened, F_SETFL, O_APPEND);
+        fd = opened;
     }
     // One write per line: with O_APPEND a line is never interleaved or split.
     std::size_t done = 0;
@@ -61,9 +71,9 @@ bool EventLog::Append(std::string_view sink, std::string_view name, const nlohma
     return true;
 }
 
-bool EventLog::AppendAttribution(std::string_view name, std::string_view token, const nlohmann::ordered_json& params) {
+bool EventLog::AppendAttribution(std::string_view name, bool isTokenSet, const nlohmann::ordered_json& params) {
     nlohmann::ordered_json extra = nlohmann::ordered_json::object();
-    extra["token"] = std::string(token);
+    extra["isTokenSet"] = isTokenSet;
     return Append(SINK_ATTRIBUTION, name, params, extra);
 }
 

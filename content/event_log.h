@@ -23,7 +23,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Appends to `path` from now on (the file is created at the first event).
+    // Appends to `path` from now on (the file is created at the first event;
+    // a link, a FIFO or a device in its place is not written to).
     void Open(std::string path);
     const std::string& GetPath() const { return path; }
 
@@ -33,9 +34,10 @@ public:
                 const nlohmann::ordered_json& params = nlohmann::ordered_json::object(),
                 const nlohmann::ordered_json& extraFields = nlohmann::ordered_json::object());
 
-    // An attribution event: its name (e.g. "PUZZLE_COMPLETED") and the token
-    // the attribution service issued for it.
-    bool AppendAttribution(std::string_view name, std::string_view token,
+    // An attribution event: its name (e.g. "PUZZLE_COMPLETED") and whether the
+    // attribution service's token for it is configured. The token itself is a
+    // credential of the attribution account and never goes into the file.
+    bool AppendAttribution(std::string_view name, bool isTokenSet,
                            const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
 
 private:

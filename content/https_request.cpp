@@ -1,5 +1,7 @@
 #include "content/https_request.h"
 
+#include "engine/file_access.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -99,7 +101,14 @@ bool HttpsRequest::Start(const std::string& url, const Options& options) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+    if (!options.caFile.empty()) {
+        // Read here, as every outside file is: a pipe or a device named as the
+        // certificates file would otherwise stop the frame in libcurl's open.
+        Engine::FileReadResult certificates = Engine::ReadRegularFile(options.caFile, MAX_CA_FILE_BYTES);
+        if (!certificates.IsOk()) return refuse("the certificates file cannot be used: " + certificates.error);
+        curl_blob blob{certificates.bytes.data(), certificates.bytes.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, options.timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpsRequest::OnData);
@@ -115,6 +124,7 @@ bool HttpsRequest::Start(const std::string& url, const Options& options) {
     }
     if (curl_multi_add_handle(transfer->multi, easy) != CURLM_OK) return refuse("libcurl could not start the transfer");
     isRunning = true;
+    if (options.outsideWork) work = options.outsideWork->Begin();
     Poll();
     return true;
 }
@@ -147,6 +157,7 @@ void HttpsRequest::Finish() {
     isRunning = false;
     isDone = true;
     transfer.reset();
+    work.Release();
 }
 
 void HttpsRequest::Cancel() {

@@ -4,6 +4,8 @@
 // the loopback address when a test allows it.
 #pragma once
 
+#include "engine/outside_work.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +15,9 @@ namespace Vandelorp::CloudServices {
 
 class HttpsRequest {
 public:
+    // A certificates file bigger than this is refused (the system's whole bundle is about 200 KB).
+    static constexpr std::size_t MAX_CA_FILE_BYTES = 4 * 1024 * 1024;
+
     struct Options {
         long timeoutSeconds = 30;
         std::size_t maxResponseBytes = 1024 * 1024;
@@ -21,6 +26,9 @@ public:
         std::string body;                    // sent when isPost
         bool isLoopbackHttpAllowed = false;  // tests only: http://127.0.0.1 / http://localhost
         std::string caFile;                  // PEM certificates to verify the server with (empty: the system's)
+        // Told of the request while it is on the network (may be null), so
+        // the headless clock keeps pace with the real time it takes.
+        Engine::OutsideWork* outsideWork = nullptr;
     };
 
     HttpsRequest();
@@ -51,6 +59,7 @@ public:
 private:
     struct Transfer;
     std::unique_ptr<Transfer> transfer;
+    Engine::OutsideWork::Token work;  // held while running
     bool isRunning = false;
     bool isDone = false;
     bool hasResponse = false;

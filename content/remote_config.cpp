@@ -2,11 +2,9 @@
 
 #include "core/helper.h"
 #include "core/log.h"
+#include "engine/file_access.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Vandelorp::CloudServices {
 
@@ -15,25 +13,15 @@ using Utils::Log;
 namespace {
 constexpr std::size_t MAX_SOURCE_BYTES = 1024 * 1024;
 
+// The remote values file: a regular file of at most 1 MB, read without ever
+// blocking on a FIFO or a device in its place.
 bool ReadSmallFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
+    Engine::FileReadResult read = Engine::ReadRegularFile(path, MAX_SOURCE_BYTES);
+    if (!read.IsOk()) {
+        error = read.error;
         return false;
     }
-    if (size > MAX_SOURCE_BYTES) {
-        error = path + " is too large";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text = std::move(read.bytes);
     return true;
 }
 
@@ -91,13 +79,14 @@ std::string RemoteConfig::WriteCache(const CacheState& state) {
 
 bool RemoteConfig::LoadCache() {
     if (cacheFilePath.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::exists(cacheFilePath, ec)) return false;
-    std::string text, error;
-    if (!ReadSmallFile(cacheFilePath, text, error)) {
-        Log::Warning("remote configuration cache ignored: " + error);
+    // The cache is the game's own file: a link in its place is not followed.
+    Engine::FileReadResult read = Engine::ReadRegularFile(cacheFilePath, MAX_SOURCE_BYTES, Engine::FileLinks::REFUSE);
+    if (!read.IsOk()) {
+        if (read.status != Engine::FileReadStatus::MISSING)
+            Log::Warning("remote configuration cache ignored: " + read.error);
         return false;
     }
+    std::string text = std::move(read.bytes), error;
     auto state = ParseCache(text, &error);
     if (!state) {
         Log::Warning("remote configuration cache " + cacheFilePath + " ignored: " + error);
@@ -110,18 +99,9 @@ bool RemoteConfig::LoadCache() {
 void RemoteConfig::SaveCache() const {
     if (cacheFilePath.empty()) return;
     // Written aside and renamed, so a crash leaves the old cache or the new one.
-    const std::string temp = cacheFilePath + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << WriteCache(cache);
-        if (!out.flush()) {
-            Log::Warning("cannot write the remote configuration cache " + temp);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, cacheFilePath, ec);
-    if (ec) Log::Warning("cannot replace the remote configuration cache: " + ec.message());
+    std::string error;
+    if (!Engine::ReplaceFileAtomically(cacheFilePath, WriteCache(cache), error))
+        Log::Warning("cannot write the remote configuration cache: " + error);
 }
 
 void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds) {
@@ -144,6 +124,7 @@ void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds) {
         options.maxResponseBytes = MAX_SOURCE_BYTES;
         options.isLoopbackHttpAllowed = source.isLoopbackHttpAllowed;
         options.headers = {"Accept: application/json"};
+        options.outsideWork = source.outsideWork;
         if (!request->Start(source.url, options)) {
             const std::string why = request->GetError();
             request.reset();

@@ -25,6 +25,7 @@ public:
         std::string url;
         bool isLoopbackHttpAllowed = false;  // tests only
         long timeoutSeconds = 30;
+        Engine::OutsideWork* outsideWork = nullptr;  // told of a fetch while it is on the network
     };
 
     // What the cache file holds between runs.

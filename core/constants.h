@@ -42,6 +42,8 @@ struct Constants {
     static constexpr int TILE_SHOW_FREQ_FIRE = 10;
     static constexpr int TILE_SHOW_FREQ_ICE = 10;
     static constexpr int KEY_COUNT_MAX = 3;
+    // The highest level number the game plays (levels are 1 to this).
+    static constexpr int LEVEL_NUM_MAX = 10'000'000;
 
     // Progress reward types (first number of a level's reward entry).
     static constexpr int PROG_REWARD_TYPE_HINT = 1;
@@ -80,6 +82,8 @@ struct Constants {
     static constexpr int WALLPAPER_EXCLUSIVE_BONUS_INDEX = 68;
     static constexpr int WALLPAPER_EXTRA_MIN_INDEX = 100;
     static constexpr int WALLPAPER_EXTRA_MAX_INDEX = 109;
+    // The exclusive-ad wallpaper is one of these pictures ("exclusive-ad-0" to "-6").
+    static constexpr int EXCLUSIVE_AD_WALLPAPER_PICTURE_COUNT = 7;
 
     // Languages: parallel arrays, names shown on the language screen as stored.
     static constexpr std::string_view LANG_CODE_DEFAULT = "en";
@@ -241,6 +245,13 @@ struct Constants {
     enum class PackDialogType : std::int32_t { EXCLUSIVE_AD = 3 };
     enum class TimesUpContinueOnHideAction : std::int32_t { LEVEL_LOSE = 0, EXTEND_LEVEL = 1 };
     enum class ToastType : std::int32_t { SHUFFLE = 0 };
+
+    // A wallpaper index the game has a picture for: the basic ones, the sign-in,
+    // exclusive-ad and exclusive bonus wallpapers and the extra set.
+    static constexpr bool IsWallpaperIndexWithPicture(int index) {
+        return (index >= WALLPAPER_BASIC_MIN_INDEX && index <= WALLPAPER_EXCLUSIVE_BONUS_INDEX) ||
+               (index >= WALLPAPER_EXTRA_MIN_INDEX && index <= WALLPAPER_EXTRA_MAX_INDEX);
+    }
 
     // Number of icons in icon set `setNumber` (1-based); 0 outside 1..32.
     static constexpr int IconSetSize(int setNumber) {

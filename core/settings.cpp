@@ -1,29 +1,30 @@
 #include "core/settings.h"
 
+#include "core/log.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace Vandelorp::Utils {
 
 namespace {
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::string EnvNameFor(const std::string& key) {
     std::string name = "VANDELORP_";
     for (char c : key) name.push_back(c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     return name;
 }
 }  // namespace
-
-std::string Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadText(buffer.str(), path);
-}
 
 std::string Settings::LoadText(std::string_view text, const std::string& origin) {
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
@@ -77,32 +78,70 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
     return v && v->is_string() ? v->get<std::string>() : fallback;
 }
 
-double Settings::GetDouble(const std::string& key, double fallback) const {
+std::optional<double> Settings::ReadDouble(const std::string& key) const {
     if (auto env = EnvOverride(key)) {
         try {
             std::size_t used = 0;
             double d = std::stod(*env, &used);
-            return used == env->size() ? d : fallback;
+            if (used == env->size()) return d;
         } catch (...) {
-            return fallback;
         }
+        return std::nullopt;
     }
     const nlohmann::json* v = Find(key);
-    return v && v->is_number() ? v->get<double>() : fallback;
+    if (v && v->is_number()) return v->get<double>();
+    return std::nullopt;
 }
 
-std::int64_t Settings::GetInt(const std::string& key, std::int64_t fallback) const {
+std::optional<std::int64_t> Settings::ReadInt(const std::string& key) const {
     if (auto env = EnvOverride(key)) {
         try {
             std::size_t used = 0;
             long long i = std::stoll(*env, &used);
-            return used == env->size() ? i : fallback;
+            if (used == env->size()) return i;
         } catch (...) {
-            return fallback;
         }
+        return std::nullopt;
     }
     const nlohmann::json* v = Find(key);
-    return v && v->is_number_integer() ? v->get<std::int64_t>() : fallback;
+    if (!v || !v->is_number_integer()) return std::nullopt;
+    // 18446744073709551615 is no 64-bit signed number (it would wrap to -1).
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return v->get<std::int64_t>();
+}
+
+double Settings::GetDouble(const std::string& key, double fallback) const {
+    return ReadDouble(key).value_or(fallback);
+}
+
+std::int64_t Settings::GetInt(const std::string& key, std::int64_t fallback) const {
+    return ReadInt(key).value_or(fallback);
+}
+
+void Settings::WarnUnusable(const std::string& key, const std::string& range, const std::string& fallback) const {
+    {
+        std::lock_guard lock(warnedMutex);
+        if (!warnedKeys.insert(key).second) return;
+    }
+    // The value itself is not echoed: settings may hold secrets.
+    Log::Warning("setting " + key + " is not a number in " + range + "; the default " + fallback + " is used");
+}
+
+double Settings::GetDoubleInRange(const std::string& key, double fallback, double min, double max) const {
+    if (!Has(key)) return fallback;
+    const std::optional<double> value = ReadDouble(key);
+    if (value && std::isfinite(*value) && *value >= min && *value <= max) return *value;
+    WarnUnusable(key, FormatNumber(min) + " to " + FormatNumber(max), FormatNumber(fallback));
+    return fallback;
+}
+
+std::int64_t Settings::GetIntInRange(const std::string& key, std::int64_t fallback, std::int64_t min,
+                                     std::int64_t max) const {
+    if (!Has(key)) return fallback;
+    const std::optional<std::int64_t> value = ReadInt(key);
+    if (value && *value >= min && *value <= max) return *value;
+    WarnUnusable(key, std::to_string(min) + " to " + std::to_string(max), std::to_string(fallback));
+    return fallback;
 }
 
 bool Settings::GetBool(const std::string& key, bool fallback) const {

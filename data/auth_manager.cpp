@@ -32,6 +32,10 @@ bool AuthManager::IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
+bool AuthManager::IsSignInAvailable() const {
+    return deps.dataManager && deps.webReqManager && deps.webReqManager->IsCloudSaveConfigured();
+}
+
 bool AuthManager::BeginSignIn(const char* provider) {
     // The sign-in dialog's busy flag keeps a second sign-in from starting;
     // this is the same rule for any other caller.
@@ -126,8 +130,14 @@ void AuthManager::OnAuthSuccess(const std::string& userID, const std::string& au
             Fail(ALERT_CLOUD_FETCH_FAILED);
             return;
         }
-        // 3. The account's progress replaces the device's, whatever the save times.
-        if (!copy.empty()) dm->OverwriteLocalGamePropsWithCloudData(copy);
+        // 3. The account's progress replaces the device's, whatever the save
+        //    times. A copy with values out of their range is not taken, and
+        //    the player is not signed in: signing in would push this device's
+        //    progress over the account's.
+        if (!copy.empty() && !dm->OverwriteLocalGamePropsWithCloudData(copy)) {
+            Fail(ALERT_CLOUD_FETCH_FAILED);
+            return;
+        }
         // 4. The level may have changed.
         dm->SetProgRewardShowLevel(true);
         dm->SetSpecialTilesShowLevels(true);

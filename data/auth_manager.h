@@ -54,6 +54,10 @@ public:
     // Ends the provider's session for the code ("g", "fb", "a").
     void LogOut(const std::string& authP);
 
+    // Signing in adopts and mirrors the account's cloud copy: without a
+    // configured cloud-save service it can only fail, so it is not offered.
+    bool IsSignInAvailable() const;
+
     bool GetIsGoogleLoginConfigured() const { return isGoogleLoginConfigured; }
     Phase GetPhase() const { return phase; }
     bool IsSignInRunning() const { return phase != Phase::IDLE; }

@@ -17,26 +17,31 @@ void CloudSaveSync::MergeAtStartUp(DataManager& dataManager, std::function<void(
                 if (onDone) onDone();
             };
             std::string problem;
-            const std::optional<CloudCopy> copy = CloudCopy::Parse(text, &problem);
+            bool isRefused = false;
+            const std::optional<CloudCopy> copy = CloudCopy::Parse(text, &problem, &isRefused);
             if (!copy) {
                 if (!text.empty()) Log::Warning("start-up cloud merge: " + problem + "; the local data stands");
-                done(Outcome::NO_CLOUD_COPY);
+                done(isRefused ? Outcome::CLOUD_COPY_REFUSED : Outcome::NO_CLOUD_COPY);
                 return;
             }
             auto sendEverything = [&dataManager, done](Outcome outcome) {
                 dataManager.SaveCompleteCloudDataAsync([done, outcome](bool) { done(outcome); });
             };
-            auto adopt = [&](Outcome outcome) {
-                dataManager.OverwriteLocalGamePropsWithCloudData(copy->values);
-                dataManager.SaveLocalData();
-                done(outcome);
-            };
             if (!copy->HasEntries()) return sendEverything(Outcome::CLOUD_EMPTY_SENT);
-            if (!copy->lastUpdatedTime) return adopt(Outcome::NO_STAMP_ADOPTED);
+            // Our saves always carry the stamp: values without one cannot be
+            // told older or newer than the local record, which stands.
+            if (!copy->lastUpdatedTime) {
+                Log::Warning("start-up cloud merge: the cloud copy has no time stamp; the local data stands");
+                return done(Outcome::CLOUD_COPY_REFUSED);
+            }
             const std::int64_t cloudTime = *copy->lastUpdatedTime;
             const std::int64_t localTime = dataManager.GetLocalData().localDataLastSaveTime;
             dataManager.NoteCloudStamp(cloudTime);
-            if (cloudTime > localTime) return adopt(Outcome::CLOUD_NEWER_ADOPTED);
+            if (cloudTime > localTime) {
+                dataManager.AdoptCloudCopy(*copy);
+                dataManager.SaveLocalData();
+                return done(Outcome::CLOUD_NEWER_ADOPTED);
+            }
             if (cloudTime == localTime) return done(Outcome::EQUAL_STAMPS);
             sendEverything(Outcome::LOCAL_NEWER_SENT);
         });

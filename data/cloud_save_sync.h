@@ -3,7 +3,9 @@
 // by comparing the cloud's "lastUpdatedtime" with the local save's time. The
 // cloud newer: its values are adopted and saved locally; the local save newer
 // (or the cloud copy empty): everything is sent; equal: nothing. Without an
-// answer the local record stands and nothing is sent.
+// answer, or with a copy that fails the cloud copy's checks (CloudCopy) or has
+// values but no time stamp to compare, the local record stands and nothing is
+// sent; only a checked stamp is ever compared or remembered.
 #pragma once
 
 #include "data/cloud_sync.h"
@@ -17,10 +19,10 @@ public:
     // What the last merge did.
     enum class Outcome {
         NONE,                 // no merge yet
-        NO_CLOUD_COPY,        // no answer, or one that is not a cloud copy: local kept, nothing sent
+        NO_CLOUD_COPY,        // no answer, or one that is not a JSON object: local kept, nothing sent
+        CLOUD_COPY_REFUSED,   // a value out of its range, or values without a stamp: local kept, nothing sent
         CLOUD_EMPTY_SENT,     // {}: everything sent
         CLOUD_NEWER_ADOPTED,  // the cloud's stamp is newer: its values adopted, saved locally
-        NO_STAMP_ADOPTED,     // values without a stamp: adopted, saved locally
         EQUAL_STAMPS,         // nothing to do
         LOCAL_NEWER_SENT,     // the local save is newer: everything sent
     };

@@ -6,10 +6,11 @@
 #include "core/log.h"
 #include "core/random_source.h"
 #include "core/settings.h"
+#include "data/cloud_copy.h"
 #include "data/cloud_sync.h"
 #include "data/legacy_data_reader.h"
+#include "data/record_check.h"
 #include "data/system_local_time_zone.h"
-#include "data/web_answer.h"
 #include "data/web_req_manager.h"
 
 #include <algorithm>
@@ -31,6 +32,20 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// A sum kept within [low, high]: what the record's check accepts, so the game
+// never saves a value its own loader would refuse.
+std::int32_t AddWithin(std::int32_t a, std::int64_t b, std::int64_t low, std::int64_t high) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(a) + b, low, high));
+}
+
+// later - earlier in seconds, stopping at the ends of the 64-bit range.
+std::int64_t SecondsBetween(std::int64_t later, std::int64_t earlier) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(later, earlier, &difference))
+        return later > earlier ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return difference;
+}
+
 const std::string KEY_LEVEL(Constants::DB_KEY_LEVEL_INDEX);
 const std::string KEY_HINT(Constants::DB_KEY_HINT_COUNT);
 const std::string KEY_SHUFFLE(Constants::DB_KEY_SHUFFLE_COUNT);
@@ -47,8 +62,12 @@ void DataManager::Init(Dependencies dependencies) {
     localData = LocalData();
     cloudData = nlohmann::json::object();
     loadSource = LocalDataFile::LoadSource::NONE;
+    recordRecovery = RecordRecovery::NONE;
+    isSaveDueAfterInit = false;
     isInitDone = false;
     lastSaveError.clear();
+    savedRecord.reset();
+    isRecordLoaded = false;
 }
 
 std::int64_t DataManager::Now() const { return Utils::Helper::GetUnixTimeSeconds(); }
@@ -65,40 +84,44 @@ void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
     isInitDone = false;
     LocalDataFile::LoadResult loaded = file->Load();
     loadSource = loaded.source;
+    recordRecovery = loaded.source == LocalDataFile::LoadSource::BACKUP_FILE ? RecordRecovery::FROM_BACKUP
+                     : !loaded.record && loaded.isDamageFound                ? RecordRecovery::LOST
+                                                                             : RecordRecovery::NONE;
+    isSaveDueAfterInit = loaded.record && (loaded.isRepaired || loaded.source != LocalDataFile::LoadSource::STATE_FILE);
     if (loaded.record) {
         // A record read from a file is used as it is: no draws, no times set.
         localData = std::move(*loaded.record);
+        // (read from the backup, it is not what the state file holds)
+        if (loadSource == LocalDataFile::LoadSource::STATE_FILE) savedRecord = localData;
     } else {
         LocalData fresh;
         if (std::optional<LegacyData> legacy = RetrieveLegacyData()) {
-            fresh.levelIndex = legacy->levelIndex;
-            fresh.hintCount = legacy->hintCount;
-            fresh.shuffleCount = legacy->shuffleCount;
-            fresh.keyCount = legacy->keyCount;
-            fresh.freeGiftShowCount = legacy->freeGiftShowCount;
-            fresh.basicWallpaperUnlockedIndex = legacy->basicWallpaperUnlockedIndex;
-            fresh.wallpaperIndex = legacy->wallpaperIndex;
-            fresh.isExclusiveAdWallpaperUnlocked = legacy->isExclusiveAdWallpaperUnlocked;
-            fresh.exclusiveAdTotalShowCount = legacy->exclusiveAdTotalShowCount;
-            fresh.exclusiveAdWallpaperIndex = legacy->exclusiveAdWallpaperIndex;
-            fresh.customizeTipShowCount = legacy->customizeTipShowCount;
-            fresh.outOfMovesTipShowCount = legacy->outOfMovesTipShowCount;
-            fresh.isTutorialDone = legacy->isTutorialDone;
-            fresh.userID = legacy->userID;
-            fresh.authP = legacy->authP;
-            fresh.langCode = legacy->langCode;
-            fresh.isSFXOn = legacy->isSFXOn;
-            fresh.sessionCount = legacy->sessionCount;
-            Log::Info("player data taken over from the earlier edition");
+            LocalData migrated = legacy->ToLocalData();
+            // The earlier edition's values pass the same check as a saved
+            // record (a wallpaper it had that this edition has no picture for
+            // becomes wallpaper 0); values beyond repair abandon the migration
+            // as a bad number in the preferences does.
+            const RecordCheck::Report report = RecordCheck::CheckValues(migrated, Now());
+            std::string notes;
+            for (const std::string& note : report.notes) notes += (notes.empty() ? "" : "; ") + note;
+            if (report.IsDamaged()) {
+                Log::Error("Error retrieving legacy data - Message: " + notes +
+                           " - Stacktrace: checking the values taken over");
+            } else {
+                if (!notes.empty()) Log::Warning("values taken over from the earlier edition put right: " + notes);
+                fresh = std::move(migrated);
+                Log::Info("player data taken over from the earlier edition");
+            }
         }
         localData = std::move(fresh);
         const std::int64_t now = Now();
         localData.installTime = now;
         SetProgRewardShowLevel(true);
         SetSpecialTilesShowLevels(true);
-        localData.dailyRewardReceivedTime = now - SECONDS_PER_DAY;  // the daily reward is due at once
+        localData.dailyRewardReceivedTime = SecondsBetween(now, SECONDS_PER_DAY);  // the daily reward is due at once
         SaveLocalData();
     }
+    isRecordLoaded = true;
     cloudData = nlohmann::json::object();
 
     if (CheckIfAuthPropsSet() && deps.cloudSync) {
@@ -110,6 +133,11 @@ void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
 }
 
 void DataManager::CompleteInit(const std::function<void()>& onDone) {
+    // The backup's record, or one whose values were put right, goes to the
+    // state file now (not before the merge: the save's new stamp would have
+    // beaten a newer cloud copy).
+    if (isSaveDueAfterInit) SaveLocalData();
+    isSaveDueAfterInit = false;
     isInitDone = true;
     if (onDone) onDone();
 }
@@ -120,17 +148,34 @@ bool DataManager::SaveLocalData() {
     // count as newer, or the next start would see equal stamps and never
     // send it: the stamp then moves one second past the cloud's.
     const std::int64_t now = Now();
-    localData.localDataLastSaveTime = knownCloudStamp > 0 && now <= knownCloudStamp ? knownCloudStamp + 1 : now;
+    localData.localDataLastSaveTime =
+        knownCloudStamp > 0 && now <= knownCloudStamp && knownCloudStamp < std::numeric_limits<std::int64_t>::max()
+            ? knownCloudStamp + 1
+            : now;
     std::string error;
     if (file->Save(localData, &error)) {
         if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
         lastSaveError.clear();
+        savedRecord = localData;
         return true;
     }
     // A full disk fails every save the same way: say so once, not every time.
     if (error != lastSaveError) Log::Error("SaveLocalData failed - " + error);
     lastSaveError = error;
     return false;
+}
+
+bool DataManager::HasUnsavedChanges() const {
+    if (!isRecordLoaded) return false;  // the defaults of Init are nobody's progress
+    if (!savedRecord || IsSaveOutstanding()) return true;
+    LocalData saved = *savedRecord;
+    saved.localDataLastSaveTime = localData.localDataLastSaveTime;
+    return !(saved == localData);
+}
+
+bool DataManager::SaveLocalDataIfChanged() {
+    if (!HasUnsavedChanges()) return !IsSaveOutstanding();
+    return SaveLocalData();
 }
 
 std::optional<LegacyData> DataManager::RetrieveLegacyData() const {
@@ -146,21 +191,23 @@ std::optional<LegacyData> DataManager::RetrieveLegacyData() const {
 
 // ---------------------------------------------------------------- level, hints, shuffles
 
+// Levels stay within 1..LEVEL_NUM_MAX and the counts within 0..COUNT_MAX:
+// the ranges the record's check accepts.
 void DataManager::IncrementLevelNum() {
-    localData.levelIndex = SaturatingAdd(localData.levelIndex, 1);
+    localData.levelIndex = AddWithin(localData.levelIndex, 1, 0, RecordCheck::LEVEL_INDEX_MAX);
     cloudData[KEY_LEVEL] = localData.levelIndex;
 }
 
-void DataManager::SetLevelNum(int value) { localData.levelIndex = SaturatingAdd(value, -1); }
+void DataManager::SetLevelNum(int value) { localData.levelIndex = AddWithin(value, -1, 0, RecordCheck::LEVEL_INDEX_MAX); }
 
 int DataManager::AddToHintCount(int value) {
-    localData.hintCount = SaturatingAdd(localData.hintCount, value);
+    localData.hintCount = AddWithin(localData.hintCount, value, 0, RecordCheck::COUNT_MAX);
     cloudData[KEY_HINT] = localData.hintCount;
     return localData.hintCount;
 }
 
 int DataManager::AddToShuffleCount(int value) {
-    localData.shuffleCount = SaturatingAdd(localData.shuffleCount, value);
+    localData.shuffleCount = AddWithin(localData.shuffleCount, value, 0, RecordCheck::COUNT_MAX);
     cloudData[KEY_SHUFFLE] = localData.shuffleCount;
     return localData.shuffleCount;
 }
@@ -169,16 +216,18 @@ int DataManager::AddToShuffleCount(int value) {
 
 void DataManager::DrawShowLevel(std::int32_t& showLevel, std::int64_t levelNum, std::int64_t frequency,
                                 bool isForceSet) {
-    // A negative frequency (never expected from configuration) draws like 0.
-    const std::int64_t f = std::max<std::int64_t>(frequency, 0);
+    // A negative frequency (never expected from configuration) draws like 0;
+    // one beyond the number of levels draws like one that spans them all.
+    const std::int64_t f = std::clamp<std::int64_t>(frequency, 0, Constants::LEVEL_NUM_MAX);
     // A block of f levels starts at every level L with L = 1 (mod f); written as
     // (L - 1) mod f = 0 so that f = 1 starts a block at every level.
     const bool isBlockStart = f > 0 && (levelNum - 1) % f == 0;
     if (!isForceSet && !isBlockStart) return;
     if (showLevel < levelNum || showLevel - levelNum > f) {
-        const std::int64_t high = std::numeric_limits<std::int32_t>::max();
+        // Show levels are level numbers: the draw stays within the last level.
+        const std::int64_t high = Constants::LEVEL_NUM_MAX;
         const int low = static_cast<int>(std::min(levelNum, high));
-        const int upper = static_cast<int>(std::min(levelNum + f, high));
+        const int upper = static_cast<int>(std::min(levelNum + f, high + 1));
         Utils::RandomSource& rng = deps.randomSource ? *deps.randomSource : Utils::RandomSource::Shared();
         showLevel = rng.Range(low, upper);
     }
@@ -225,7 +274,7 @@ int DataManager::GetSpecialTileShowLevel(int tileType) const {
 
 void DataManager::IncrementSpecialTileShowLevel(int tileType) {
     if (std::int32_t* level = ShowLevelOf(localData, tileType)) {
-        *level = SaturatingAdd(*level, 1);
+        *level = AddWithin(*level, 1, RecordCheck::SHOW_LEVEL_NONE, Constants::LEVEL_NUM_MAX);
         return;
     }
     Log::Warning("IncrementSpecialTileShowLevel tile type not implemented");
@@ -275,7 +324,7 @@ void DataManager::SetSpecialTilesShowLevels(bool isForceSet) {
 void DataManager::IncrementKeyCount() { localData.keyCount = SaturatingAdd(localData.keyCount, 1); }
 
 void DataManager::IncrementFreeGiftShowCount() {
-    localData.freeGiftShowCount = SaturatingAdd(localData.freeGiftShowCount, 1);
+    localData.freeGiftShowCount = AddWithin(localData.freeGiftShowCount, 1, 0, RecordCheck::COUNT_MAX);
 }
 
 bool DataManager::AddToBasicWallpaperUnlockedIndex(int value) {
@@ -292,6 +341,14 @@ bool DataManager::AddToBasicWallpaperUnlockedIndex(int value) {
     if (localData.basicWallpaperUnlockedIndex == Constants::WALLPAPER_BASIC_MAX_INDEX && deps.cloudServicesManager)
         deps.cloudServicesManager->AnalyticsLogCustomEvent("all_backgrounds_unlocked");
     return true;
+}
+
+void DataManager::SetWallpaperIndex(int index) {
+    if (!Constants::IsWallpaperIndexWithPicture(index)) {
+        Log::Warning("wallpaper " + std::to_string(index) + " has no picture; wallpaper 0 is stored");
+        index = Constants::WALLPAPER_BASIC_MIN_INDEX;
+    }
+    localData.wallpaperIndex = index;
 }
 
 void DataManager::AddToNewWallpaperIndexList(int index) {
@@ -319,11 +376,12 @@ void DataManager::SetIsExclusiveAdWallpaperUnlocked(bool value) {
 }
 
 void DataManager::IncrementExclusiveAdTotalShowCount() {
-    localData.exclusiveAdTotalShowCount = SaturatingAdd(localData.exclusiveAdTotalShowCount, 1);
+    localData.exclusiveAdTotalShowCount = AddWithin(localData.exclusiveAdTotalShowCount, 1, 0, RecordCheck::COUNT_MAX);
 }
 
 void DataManager::SetExclusiveAdWallpaperIndex(int value) {
-    localData.exclusiveAdWallpaperIndex = Utils::Helper::ClampInt(value, 0, 6);
+    localData.exclusiveAdWallpaperIndex =
+        Utils::Helper::ClampInt(value, 0, Constants::EXCLUSIVE_AD_WALLPAPER_PICTURE_COUNT - 1);
 }
 
 // ---------------------------------------------------------------- daily reward, tips
@@ -340,17 +398,17 @@ bool DataManager::CheckIfCanShowDailyReward() const {
 }
 
 void DataManager::IncrementCustomizeTipShowCount() {
-    localData.customizeTipShowCount = SaturatingAdd(localData.customizeTipShowCount, 1);
+    localData.customizeTipShowCount = AddWithin(localData.customizeTipShowCount, 1, 0, RecordCheck::COUNT_MAX);
 }
 
 void DataManager::IncrementOutOfMovesTipShowCount() {
-    localData.outOfMovesTipShowCount = SaturatingAdd(localData.outOfMovesTipShowCount, 1);
+    localData.outOfMovesTipShowCount = AddWithin(localData.outOfMovesTipShowCount, 1, 0, RecordCheck::COUNT_MAX);
 }
 
 // ---------------------------------------------------------------- sessions, app-open ads
 
 void DataManager::IncrementSessionCount() {
-    if (localData.sessionCount < std::numeric_limits<std::int64_t>::max()) ++localData.sessionCount;
+    if (localData.sessionCount < RecordCheck::COUNT_MAX) ++localData.sessionCount;
 }
 
 void DataManager::SetFirstSessionTime() { localData.firstSessionTime = Now(); }
@@ -360,12 +418,15 @@ void DataManager::SetAppOpenAdShownTime() { localData.appOpenAdShownTime = Now()
 bool DataManager::CheckIfCanShowAppOpenAd() const {
     if (localData.sessionCount <= 2) return false;
     const std::int64_t now = Now();
-    const double hoursSinceFirstSession = static_cast<double>(now - localData.firstSessionTime) / 3600.0;
-    const double hoursSinceLastAd = static_cast<double>(now - localData.appOpenAdShownTime) / 3600.0;
+    const double hoursSinceFirstSession =
+        static_cast<double>(SecondsBetween(now, localData.firstSessionTime)) / 3600.0;
+    const double hoursSinceLastAd = static_cast<double>(SecondsBetween(now, localData.appOpenAdShownTime)) / 3600.0;
     return hoursSinceFirstSession >= 24.0 && hoursSinceLastAd >= 24.0;
 }
 
-bool DataManager::CheckIfRecentInstall() const { return Now() - localData.installTime < SECONDS_PER_WEEK; }
+bool DataManager::CheckIfRecentInstall() const {
+    return SecondsBetween(Now(), localData.installTime) < SECONDS_PER_WEEK;
+}
 
 // ---------------------------------------------------------------- sign-in
 
@@ -397,24 +458,23 @@ void DataManager::RemoveSentPendingCloudChanges(const nlohmann::json& sent) {
 }
 
 bool DataManager::OverwriteLocalGamePropsWithCloudData(const nlohmann::json& props) {
-    if (!props.is_object()) return true;
-    auto take = [&](const std::string& key, std::int32_t& field) {
-        auto it = props.find(key);
-        if (it == props.end()) return false;
-        if (auto value = WebAnswer::CloudInteger(*it)) {
-            field = *value;
-            return true;
-        }
-        Log::Warning("cloud value \"" + key + "\" is not an integer; the local value stays");
+    std::string problem;
+    const std::optional<CloudCopy> copy = CloudCopy::FromJson(props, &problem);
+    if (!copy) {
+        Log::Warning("cloud copy not taken: " + problem + "; the local data stands");
         return false;
-    };
-    take(KEY_LEVEL, localData.levelIndex);
-    take(KEY_HINT, localData.hintCount);
-    take(KEY_SHUFFLE, localData.shuffleCount);
-    if (take(KEY_BACKGROUNDS, localData.basicWallpaperUnlockedIndex) &&
-        localData.basicWallpaperUnlockedIndex > Constants::WALLPAPER_BASIC_MAX_INDEX) {
-        localData.basicWallpaperUnlockedIndex = Constants::WALLPAPER_BASIC_MAX_INDEX;
-        cloudData[KEY_BACKGROUNDS] = Constants::WALLPAPER_BASIC_MAX_INDEX;
+    }
+    return AdoptCloudCopy(*copy);
+}
+
+bool DataManager::AdoptCloudCopy(const CloudCopy& copy) {
+    if (copy.levelIndex) localData.levelIndex = *copy.levelIndex;
+    if (copy.hintCount) localData.hintCount = *copy.hintCount;
+    if (copy.shuffleCount) localData.shuffleCount = *copy.shuffleCount;
+    if (copy.basicWallpaperUnlockedIndex) {
+        localData.basicWallpaperUnlockedIndex = *copy.basicWallpaperUnlockedIndex;
+        // The cloud's value above the last wallpaper was capped: the cloud gets the cap at the next save.
+        if (copy.isWallpaperProgressCapped) cloudData[KEY_BACKGROUNDS] = localData.basicWallpaperUnlockedIndex;
     }
     return true;
 }

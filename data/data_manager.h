@@ -30,6 +30,7 @@ class CloudServicesManager;
 
 namespace Vandelorp::Data {
 
+struct CloudCopy;
 class ICloudSync;
 class ILocalTimeZone;
 class WebReqManager;
@@ -58,6 +59,13 @@ public:
     bool GetIsInitDone() const { return isInitDone; }
     // Where the record came from at start.
     LocalDataFile::LoadSource GetLoadSource() const { return loadSource; }
+    // What the player must be told about their saved record after start-up.
+    enum class RecordRecovery {
+        NONE,         // read as saved (or a first start)
+        FROM_BACKUP,  // the state file was damaged or missing: the backup was loaded
+        LOST,         // the state file and the backup were damaged: a fresh record
+    };
+    RecordRecovery GetRecordRecovery() const { return recordRecovery; }
 
     // Stamps localDataLastSaveTime and writes the record. False (logged once
     // per run of identical failures) when it could not be written; the file on
@@ -66,6 +74,14 @@ public:
     // True after a save that failed, until one works: the record in memory holds
     // changes the file on disk lacks.
     bool IsSaveOutstanding() const { return !lastSaveError.empty(); }
+    // The record in memory differs from the state file on disk (its save time
+    // stamp aside): it was changed since it was last written or read, or it
+    // came from elsewhere than the state file. False before the record is loaded.
+    bool HasUnsavedChanges() const;
+    // Saves only when HasUnsavedChanges(), so that the save time stamp, which
+    // the cloud merge compares, moves only when something did change. True
+    // when the file on disk now holds the record.
+    bool SaveLocalDataIfChanged();
 
     // The earlier edition's values, from the preferences file named by the
     // setting "legacyPrefsPath"; none without the setting, without the file,
@@ -100,7 +116,8 @@ public:
     int GetBasicWallpaperUnlockedIndex() const { return localData.basicWallpaperUnlockedIndex; }
     bool AddToBasicWallpaperUnlockedIndex(int value);
     int GetWallpaperIndex() const { return localData.wallpaperIndex; }
-    void SetWallpaperIndex(int index) { localData.wallpaperIndex = index; }
+    // An index the game has no picture for stores wallpaper 0.
+    void SetWallpaperIndex(int index);
     void AddToNewWallpaperIndexList(int index);
     void RemoveFromNewWallpaperIndexList(int index);
     bool CheckIfWallpaperIsNew(int index) const;
@@ -161,8 +178,11 @@ public:
     void RemoveSentPendingCloudChanges(const nlohmann::json& sent);
     // Copies the cloud values present in `props` into the record ("lvl",
     // "hint", "shuffle", "backgrounds"; a wallpaper value above 65 is capped and
-    // the cap becomes a pending change). Values that are not integers are skipped. Always true.
+    // the cap becomes a pending change), all or none: a copy that fails the
+    // cloud copy's checks (CloudCopy) changes nothing and gives false.
     bool OverwriteLocalGamePropsWithCloudData(const nlohmann::json& props);
+    // The same for a copy already read and checked. Always true.
+    bool AdoptCloudCopy(const CloudCopy& copy);
 
     // The web requests the cloud saves go through (none: every cloud save is false).
     void SetWebReqManager(WebReqManager* manager) { webReqManager = manager; }
@@ -199,8 +219,14 @@ private:
     LocalData localData;
     nlohmann::json cloudData = nlohmann::json::object();
     LocalDataFile::LoadSource loadSource = LocalDataFile::LoadSource::NONE;
+    RecordRecovery recordRecovery = RecordRecovery::NONE;
+    // The record was not read clean from the state file: it is written once
+    // start-up's cloud merge has compared the stamps as they were read.
+    bool isSaveDueAfterInit = false;
     bool isInitDone = false;
     std::string lastSaveError;  // the failure last logged; empty after a successful save
+    std::optional<LocalData> savedRecord;  // what the state file holds, when known
+    bool isRecordLoaded = false;           // the record was read or made at start-up
     WebReqManager* webReqManager = nullptr;
     int cloudSavesInFlight = 0;
     std::int64_t knownCloudStamp = 0;

@@ -1,6 +1,8 @@
 // The values taken over from the game's earlier edition (in memory only).
 #pragma once
 
+#include "data/local_data.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,30 @@ struct LegacyData {
     std::int64_t sessionCount = 0;
 
     bool operator==(const LegacyData&) const = default;
+
+    // A new player's record with these values taken over (not yet checked).
+    LocalData ToLocalData() const {
+        LocalData record;
+        record.levelIndex = levelIndex;
+        record.hintCount = hintCount;
+        record.shuffleCount = shuffleCount;
+        record.keyCount = keyCount;
+        record.freeGiftShowCount = freeGiftShowCount;
+        record.basicWallpaperUnlockedIndex = basicWallpaperUnlockedIndex;
+        record.wallpaperIndex = wallpaperIndex;
+        record.isExclusiveAdWallpaperUnlocked = isExclusiveAdWallpaperUnlocked;
+        record.exclusiveAdTotalShowCount = exclusiveAdTotalShowCount;
+        record.exclusiveAdWallpaperIndex = exclusiveAdWallpaperIndex;
+        record.customizeTipShowCount = customizeTipShowCount;
+        record.outOfMovesTipShowCount = outOfMovesTipShowCount;
+        record.isTutorialDone = isTutorialDone;
+        record.userID = userID;
+        record.authP = authP;
+        record.langCode = langCode;
+        record.isSFXOn = isSFXOn;
+        record.sessionCount = sessionCount;
+        return record;
+    }
 };
 
 }  // namespace Vandelorp::Data

@@ -1,17 +1,14 @@
 #include "data/legacy_data_reader.h"
 
 #include "core/constants.h"
+#include "engine/file_access.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace Vandelorp::Data {
 
@@ -131,31 +128,23 @@ LegacyDataReader::Result LegacyDataReader::ParseAndroidPreferences(std::string_v
 
 LegacyDataReader::Result LegacyDataReader::ReadAndroidPreferencesFile(const std::string& path) {
     Result result;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return result;
+    Engine::FileReadResult read = Engine::ReadRegularFile(path, MAX_FILE_BYTES);
+    if (read.status == Engine::FileReadStatus::MISSING) return result;
     result.where = "reading " + path;
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = "not a file";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open the file";
-        return result;
-    }
-    std::string text;
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MAX_FILE_BYTES) {
+    switch (read.status) {
+        case Engine::FileReadStatus::OK:
+            break;
+        case Engine::FileReadStatus::NOT_A_FILE:
+            result.error = "not a file";
+            return result;
+        case Engine::FileReadStatus::TOO_LARGE:
             result.error = "the file is too large";
             return result;
-        }
+        default:
+            result.error = "cannot read the file";
+            return result;
     }
-    if (in.bad()) {
-        result.error = "cannot read the file";
-        return result;
-    }
+    const std::string& text = read.bytes;
     return ParseAndroidPreferences(text);
 }
 

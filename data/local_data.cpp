@@ -1,5 +1,8 @@
 #include "data/local_data.h"
 
+#include "core/helper.h"
+#include "data/record_check.h"
+
 #include <algorithm>
 #include <limits>
 #include <variant>
@@ -14,14 +17,17 @@ using Member = std::variant<std::int32_t LocalData::*, std::int64_t LocalData::*
 struct Field {
     std::string_view name;
     Member member;
+    bool isAlwaysPresent = false;  // see LocalData::IsKeyAlwaysPresent
 };
+
+constexpr bool ALWAYS = true;
 
 // Field order here is the key order of the state file.
 const std::vector<Field>& Fields() {
     static const std::vector<Field> fields{
-        {"levelIndex", &LocalData::levelIndex},
-        {"hintCount", &LocalData::hintCount},
-        {"shuffleCount", &LocalData::shuffleCount},
+        {"levelIndex", &LocalData::levelIndex, ALWAYS},
+        {"hintCount", &LocalData::hintCount, ALWAYS},
+        {"shuffleCount", &LocalData::shuffleCount, ALWAYS},
         {"levelShowHint", &LocalData::levelShowHint},
         {"levelShowShuffle", &LocalData::levelShowShuffle},
         {"levelShowKey", &LocalData::levelShowKey},
@@ -32,30 +38,30 @@ const std::vector<Field>& Fields() {
         {"levelShowSurprise", &LocalData::levelShowSurprise},
         {"levelShowFire", &LocalData::levelShowFire},
         {"levelShowIce", &LocalData::levelShowIce},
-        {"keyCount", &LocalData::keyCount},
-        {"freeGiftShowCount", &LocalData::freeGiftShowCount},
-        {"basicWallpaperUnlockedIndex", &LocalData::basicWallpaperUnlockedIndex},
-        {"wallpaperIndex", &LocalData::wallpaperIndex},
+        {"keyCount", &LocalData::keyCount, ALWAYS},
+        {"freeGiftShowCount", &LocalData::freeGiftShowCount, ALWAYS},
+        {"basicWallpaperUnlockedIndex", &LocalData::basicWallpaperUnlockedIndex, ALWAYS},
+        {"wallpaperIndex", &LocalData::wallpaperIndex, ALWAYS},
         {"newWallpaperIndexList", &LocalData::newWallpaperIndexList},
-        {"isExclusiveAdWallpaperUnlocked", &LocalData::isExclusiveAdWallpaperUnlocked},
-        {"exclusiveAdTotalShowCount", &LocalData::exclusiveAdTotalShowCount},
-        {"exclusiveAdWallpaperIndex", &LocalData::exclusiveAdWallpaperIndex},
+        {"isExclusiveAdWallpaperUnlocked", &LocalData::isExclusiveAdWallpaperUnlocked, ALWAYS},
+        {"exclusiveAdTotalShowCount", &LocalData::exclusiveAdTotalShowCount, ALWAYS},
+        {"exclusiveAdWallpaperIndex", &LocalData::exclusiveAdWallpaperIndex, ALWAYS},
         {"dailyRewardReceivedTime", &LocalData::dailyRewardReceivedTime},
-        {"customizeTipShowCount", &LocalData::customizeTipShowCount},
-        {"outOfMovesTipShowCount", &LocalData::outOfMovesTipShowCount},
-        {"isTutorialDone", &LocalData::isTutorialDone},
-        {"userID", &LocalData::userID},
-        {"authP", &LocalData::authP},
+        {"customizeTipShowCount", &LocalData::customizeTipShowCount, ALWAYS},
+        {"outOfMovesTipShowCount", &LocalData::outOfMovesTipShowCount, ALWAYS},
+        {"isTutorialDone", &LocalData::isTutorialDone, ALWAYS},
+        {"userID", &LocalData::userID, ALWAYS},
+        {"authP", &LocalData::authP, ALWAYS},
         {"email", &LocalData::email},
-        {"langCode", &LocalData::langCode},
-        {"isSFXOn", &LocalData::isSFXOn},
-        {"sessionCount", &LocalData::sessionCount},
+        {"langCode", &LocalData::langCode, ALWAYS},
+        {"isSFXOn", &LocalData::isSFXOn, ALWAYS},
+        {"sessionCount", &LocalData::sessionCount, ALWAYS},
         {"firstSessionTime", &LocalData::firstSessionTime},
         {"appOpenAdShownTime", &LocalData::appOpenAdShownTime},
         {"installTime", &LocalData::installTime},
         {"isConsentDone", &LocalData::isConsentDone},
         {"isDataSharingAllowed", &LocalData::isDataSharingAllowed},
-        {"localDataLastSaveTime", &LocalData::localDataLastSaveTime},
+        {"localDataLastSaveTime", &LocalData::localDataLastSaveTime, ALWAYS},
     };
     return fields;
 }
@@ -80,48 +86,48 @@ constexpr std::int64_t INT64_LOW = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t INT64_HIGH = std::numeric_limits<std::int64_t>::max();
 
 std::string TypeName(const nlohmann::json& value) {
-    if (value.is_number_integer()) return "an integer out of range";
+    if (value.is_number_integer()) return "an integer out of its range";
+    if (value.is_number_float()) return "a fraction";
     return std::string("a ") + value.type_name();
 }
 
-// Reads one field's value into the record; false when it has the wrong type.
-bool ReadField(LocalData& record, const Field& field, const nlohmann::json& value, std::vector<std::string>* warnings) {
+// Reads one field's value into the record; false (and why) when the value has
+// the wrong JSON type for it.
+bool ReadField(LocalData& record, const Member& member, const nlohmann::json& value, std::string& why) {
+    auto wrongType = [&](std::string what) {
+        why = std::move(what);
+        return false;
+    };
     return std::visit(
         [&](auto member) -> bool {
             using T = std::remove_reference_t<decltype(record.*member)>;
             if constexpr (std::is_same_v<T, std::int32_t>) {
                 auto v = ReadInteger(value, INT32_LOW, INT32_HIGH);
-                if (!v) return false;
+                if (!v) return wrongType(TypeName(value));
                 record.*member = static_cast<std::int32_t>(*v);
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
                 auto v = ReadInteger(value, INT64_LOW, INT64_HIGH);
-                if (!v) return false;
+                if (!v) return wrongType(TypeName(value));
                 record.*member = *v;
             } else if constexpr (std::is_same_v<T, bool>) {
-                if (!value.is_boolean()) return false;
+                if (!value.is_boolean()) return wrongType(TypeName(value));
                 record.*member = value.get<bool>();
             } else if constexpr (std::is_same_v<T, std::string>) {
-                if (!value.is_string()) return false;
+                if (!value.is_string()) return wrongType(TypeName(value));
                 record.*member = value.get<std::string>();
             } else {
-                if (!value.is_array()) return false;
+                if (!value.is_array()) return wrongType(TypeName(value));
                 std::vector<std::int32_t> list;
                 for (const auto& element : value) {
                     auto v = ReadInteger(element, INT32_LOW, INT32_HIGH);
-                    if (!v) {
-                        if (warnings)
-                            warnings->push_back(std::string(field.name) + ": dropped an entry that is " +
-                                                TypeName(element));
-                        continue;
-                    }
-                    const auto index = static_cast<std::int32_t>(*v);
-                    if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+                    if (!v) return wrongType("a list holding " + TypeName(element));
+                    list.push_back(static_cast<std::int32_t>(*v));
                 }
                 record.*member = std::move(list);
             }
             return true;
         },
-        field.member);
+        member);
 }
 
 }  // namespace
@@ -139,7 +145,7 @@ std::string LocalData::ToJsonText() const {
 }
 
 std::optional<LocalData> LocalData::FromJsonText(std::string_view text, std::string* error,
-                                                 std::vector<std::string>* warnings) {
+                                                 std::vector<std::string>* repairs) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.begin(), text.end());
@@ -152,13 +158,36 @@ std::optional<LocalData> LocalData::FromJsonText(std::string_view text, std::str
         return std::nullopt;
     }
     LocalData record;
+    std::string damage;
+    auto addDamage = [&](const std::string& what) { damage += (damage.empty() ? "" : "; ") + what; };
     for (const Field& field : Fields()) {
         auto it = document.find(field.name);
-        if (it == document.end()) continue;
-        if (!ReadField(record, field, *it, warnings) && warnings)
-            warnings->push_back(std::string(field.name) + " is " + TypeName(*it) + "; the default is kept");
+        if (it == document.end()) {
+            if (field.isAlwaysPresent) addDamage(std::string(field.name) + " is missing");
+            continue;
+        }
+        std::string why;
+        if (!ReadField(record, field.member, *it, why)) addDamage(std::string(field.name) + " is " + why);
+    }
+    if (damage.empty()) {
+        RecordCheck::Report report = RecordCheck::CheckValues(record, Utils::Helper::GetUnixTimeSeconds());
+        if (report.IsDamaged()) {
+            for (const std::string& note : report.notes) addDamage(note);
+        } else if (repairs) {
+            repairs->insert(repairs->end(), report.notes.begin(), report.notes.end());
+        }
+    }
+    if (!damage.empty()) {
+        if (error) *error = "the record is damaged: " + damage;
+        return std::nullopt;
     }
     return record;
+}
+
+bool LocalData::IsKeyAlwaysPresent(std::string_view key) {
+    for (const Field& field : Fields())
+        if (field.name == key) return field.isAlwaysPresent;
+    return false;
 }
 
 std::vector<std::string_view> LocalData::FieldNames() {

@@ -58,13 +58,25 @@ struct LocalData {
     // The state file's text (indented; text that is not valid UTF-8 is replaced).
     std::string ToJsonText() const;
 
-    // The one parser of the state file. It builds a complete new record or
-    // nothing: text that is not a JSON object gives nullopt and the reason in
-    // `error`. Inside an object, missing keys keep their defaults, unknown keys
-    // are ignored, and a value of the wrong JSON type (or out of its field's
-    // range) counts as missing; each such value is described in `warnings`.
+    // The one reader of the state file (and its backup). It builds a complete,
+    // checked record or nothing. Nothing (nullopt, the reason in `error`) for
+    // text that is not a JSON object, and for a damaged record: a value of the
+    // wrong JSON type (a number for a text, a fraction or a number past its
+    // field's integer range, null...), a missing key that every version of the
+    // record has held (IsKeyAlwaysPresent), or a value RecordCheck finds out of
+    // range beyond repair. Keys added to the record later may be missing and
+    // keep their defaults; unknown keys are ignored. Values RecordCheck puts
+    // right are described in `repairs` (none: the record was read clean).
     static std::optional<LocalData> FromJsonText(std::string_view text, std::string* error,
-                                                 std::vector<std::string>* warnings = nullptr);
+                                                 std::vector<std::string>* repairs = nullptr);
+
+    // The keys the record has held since its first version: the values taken
+    // over from the earlier edition (the first record of a returning player had
+    // to hold them) and the save's time stamp, which every save has written and
+    // the cloud merge compares. Missing, the record is damaged. The rest (show
+    // levels, the daily reward, the e-mail, the other times, consent, the
+    // new-wallpaper list) keep their defaults when an older record lacks them.
+    static bool IsKeyAlwaysPresent(std::string_view key);
 
     // The field names in record order (the state file's keys).
     static std::vector<std::string_view> FieldNames();

@@ -2,12 +2,15 @@
 
 #include "core/helper.h"
 #include "core/log.h"
+#include "engine/file_access.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,103 +30,78 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `bytes` to a new file at `path` and flushes it to disk.
-bool WriteDurably(const std::string& path, const std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText("cannot create", path);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) error = ErrnoText("cannot write", path);
+// Writes `bytes` to a new file under a unique name next to `target` (created
+// exclusively, never through a link) and flushes it to disk. Returns the
+// file's name, or empty with `error`.
+std::string WriteTempDurably(const std::string& target, const std::string& bytes, std::string& error) {
+    std::string tempPath;
+    const int fd = Engine::CreateUniqueTempFile(target, tempPath, error);
+    if (fd < 0) return "";
+    // Messages name the target: the work file's name is new on every save,
+    // and a failure that repeats should read the same each time.
+    std::string why;
+    bool ok = Engine::WriteAllBytes(fd, bytes, why);
+    if (!ok) error = "cannot write a new copy of " + target + ": " + why;
     if (ok && ::fsync(fd) != 0) {
-        error = ErrnoText("cannot flush", path);
+        error = ErrnoText("cannot flush a new copy of", target);
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        error = ErrnoText("cannot close", path);
+        error = ErrnoText("cannot close a new copy of", target);
         ok = false;
     }
-    if (!ok) ::unlink(path.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return "";
+    }
+    return tempPath;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error, bool& isMissing) {
-    isMissing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        isMissing = errno == ENOENT;
-        error = ErrnoText("cannot open", path);
+    // Never blocks on a FIFO or a device put in the file's place; a link is
+    // followed to a regular file only.
+    Engine::FileReadResult read = Engine::ReadRegularFile(path, LocalDataFile::MAX_FILE_BYTES);
+    isMissing = read.status == Engine::FileReadStatus::MISSING;
+    if (!read.IsOk()) {
+        error = read.error;
         return false;
     }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file: " + path;
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > LocalDataFile::MAX_FILE_BYTES) {
-        error = "file too large: " + path;
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    char buffer[16384];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText("cannot read", path);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > LocalDataFile::MAX_FILE_BYTES) {
-            error = "file too large: " + path;
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
+    bytes = std::move(read.bytes);
     return true;
 }
 
-// Flushes the folder so renames inside it survive a power loss.
-bool SyncDirectory(const std::string& dir, std::string& error) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot open folder", dir);
-        return false;
+// Gives `from`'s current contents a new name next to `to`: a hard link where
+// the file system has them, else a flushed copy. Returns that name (to be
+// renamed over `to`), or empty with `error`.
+std::string LinkOrCopy(const std::string& from, const std::string& to, std::string& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = Engine::MakeUniqueTempName(to);
+        // link() never replaces an existing name, so it never writes through one.
+        if (::link(from.c_str(), candidate.c_str()) == 0) return candidate;
+        if (errno != EEXIST) break;
     }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot flush folder", dir);
-    ::close(fd);
-    return ok;
-}
-
-// Makes `to` a second name of `from`'s current contents: a hard link where the
-// file system has them, else a flushed copy.
-bool LinkOrCopy(const std::string& from, const std::string& to, std::string& error) {
-    ::unlink(to.c_str());
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
     std::string bytes;
     bool isMissing = false;
-    if (!ReadFileBytes(from, bytes, error, isMissing)) return false;
-    return WriteDurably(to, bytes, error);
+    if (!ReadFileBytes(from, bytes, error, isMissing)) return "";
+    return WriteTempDurably(to, bytes, error);
+}
+
+// Removes the work files of saves cut short (a crash, a power loss): those
+// whose name carries the id of a process that no longer runs. A save under
+// way in a running process is never touched.
+void RemoveLeftoverWorkFiles(const std::string& saveDir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(saveDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::string_view rest;
+        for (std::string_view prefix : {"state.json.tmp-", "state.json.bak.tmp-"})
+            if (name.rfind(prefix, 0) == 0) rest = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (rest.empty() || error != std::errc() || end == rest.data() || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace
@@ -138,11 +116,11 @@ LocalDataFile::ReadOutcome LocalDataFile::ReadRecord(const std::string& path, st
     std::string bytes;
     bool isMissing = false;
     if (!ReadFileBytes(path, bytes, error, isMissing)) return isMissing ? ReadOutcome::MISSING : ReadOutcome::FAILED;
-    std::vector<std::string> warnings;
-    record = LocalData::FromJsonText(bytes, &error, &warnings);
+    std::vector<std::string> repairs;
+    record = LocalData::FromJsonText(bytes, &error, &repairs);
     if (!record) return ReadOutcome::FAILED;
-    for (const std::string& warning : warnings) Log::Warning("state file " + path + ": " + warning);
-    return ReadOutcome::OK;
+    for (const std::string& repair : repairs) Log::Warning("state file " + path + ": " + repair);
+    return repairs.empty() ? ReadOutcome::OK : ReadOutcome::REPAIRED;
 }
 
 std::string LocalDataFile::MoveAside(const std::string& path) const {
@@ -167,6 +145,7 @@ std::string LocalDataFile::MoveAside(const std::string& path) const {
 LocalDataFile::LoadResult LocalDataFile::Load() {
     LoadResult result;
     isStateFileTrusted = false;
+    isBackupKept = false;
     std::error_code ec;
     if (!std::filesystem::is_directory(saveDirPath, ec)) {
         std::filesystem::create_directories(saveDirPath, ec);
@@ -174,17 +153,24 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
         // A folder of our own that did not exist holds no saves; a backup cannot exist either.
         return result;
     }
+    RemoveLeftoverWorkFiles(saveDirPath);
 
     std::optional<LocalData> record;
     std::string error;
     const ReadOutcome state = ReadRecord(statePath, record, error);
-    if (state == ReadOutcome::OK) {
-        isStateFileTrusted = true;
+    if (state == ReadOutcome::OK || state == ReadOutcome::REPAIRED) {
+        // A record that needed repairs is not copied over the backup: the next
+        // save moves it aside and writes the mended one.
+        isStateFileTrusted = state == ReadOutcome::OK;
+        // Not read clean: the backup is the last clean save and stays for this run.
+        isBackupKept = state != ReadOutcome::OK;
         result.record = std::move(record);
         result.source = LoadSource::STATE_FILE;
+        result.isRepaired = state == ReadOutcome::REPAIRED;
         return result;
     }
     if (state == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("Unable to retrieve local saved data - Message: " + error);
         const std::string kept = MoveAside(statePath);
         if (!kept.empty()) Log::Warning("the damaged state file was kept as " + kept);
@@ -193,14 +179,17 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
     std::optional<LocalData> backup;
     std::string backupError;
     const ReadOutcome bak = ReadRecord(backupPath, backup, backupError);
-    if (bak == ReadOutcome::OK) {
+    if (bak == ReadOutcome::OK || bak == ReadOutcome::REPAIRED) {
         Log::Warning(std::string(state == ReadOutcome::MISSING ? "state file missing" : "state file damaged") +
                      "; loaded the previous save from " + backupPath);
         result.record = std::move(backup);
         result.source = LoadSource::BACKUP_FILE;
+        isBackupKept = true;
+        result.isRepaired = bak == ReadOutcome::REPAIRED;
         return result;
     }
     if (bak == ReadOutcome::FAILED) {
+        result.isDamageFound = true;
         Log::Error("the backup state file is unreadable too - Message: " + backupError);
         const std::string kept = MoveAside(backupPath);
         if (!kept.empty()) Log::Warning("the damaged backup was kept as " + kept);
@@ -226,21 +215,21 @@ bool LocalDataFile::Save(const LocalData& record, std::string* error) {
         return fail(std::string("cannot write the record as JSON: ") + e.what());
     }
 
-    const std::string tempPath = statePath + ".tmp";
-    if (!WriteDurably(tempPath, text, why)) return fail(why);
+    const std::string tempPath = WriteTempDurably(statePath, text, why);
+    if (tempPath.empty()) return fail(why);
 
     if (Exists(statePath)) {
-        if (isStateFileTrusted) {
+        if (isStateFileTrusted && isBackupKept) {
+            // This run's own earlier save, made from a record that was not read
+            // clean: it is replaced, and the backup stays the last clean save.
+        } else if (isStateFileTrusted) {
             // Keep the save being replaced as the backup. Should this fail, the
             // old backup stays and the new state file is still a complete save.
-            const std::string backupTemp = backupPath + ".tmp";
-            if (LinkOrCopy(statePath, backupTemp, why)) {
-                if (::rename(backupTemp.c_str(), backupPath.c_str()) != 0) {
-                    Log::Warning(ErrnoText("cannot refresh the backup", backupPath));
-                    ::unlink(backupTemp.c_str());
-                }
-            } else {
+            const std::string backupTemp = LinkOrCopy(statePath, backupPath, why);
+            if (backupTemp.empty()) {
                 Log::Warning("cannot refresh the backup " + backupPath + ": " + why);
+            } else if (::rename(backupTemp.c_str(), backupPath.c_str()) != 0) {
+                Log::Warning(ErrnoText("cannot refresh the backup", backupPath));
                 ::unlink(backupTemp.c_str());
             }
         } else {
@@ -256,7 +245,8 @@ bool LocalDataFile::Save(const LocalData& record, std::string* error) {
         return fail(why);
     }
     isStateFileTrusted = true;
-    if (!SyncDirectory(saveDirPath, why)) Log::Warning("state file saved but the folder was not flushed: " + why);
+    if (!Engine::SyncDirectory(saveDirPath, why))
+        Log::Warning("state file saved but the folder was not flushed: " + why);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "data/local_sign_in_provider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
@@ -27,8 +28,15 @@ SignInResult LocalSignInProvider::ReadOutcome(double* delaySeconds) const {
     };
     if (delaySeconds) {
         *delaySeconds = DEFAULT_DELAY_SECONDS;
-        if (setting.is_object() && setting.contains("delaySeconds") && setting["delaySeconds"].is_number())
-            *delaySeconds = std::clamp(setting["delaySeconds"].get<double>(), 0.0, 60.0);
+        if (setting.is_object() && setting.contains("delaySeconds")) {
+            const nlohmann::json& delay = setting["delaySeconds"];
+            const double value = delay.is_number() ? delay.get<double>() : -1;
+            if (std::isfinite(value) && value >= 0 && value <= MAX_DELAY_SECONDS)
+                *delaySeconds = value;
+            else
+                Log::Warning("setting " + settingKey + ".delaySeconds is not a number in 0 to " +
+                             std::to_string(static_cast<int>(MAX_DELAY_SECONDS)) + "; the default is used");
+        }
     }
     SignInResult result;
     const std::string outcome = text("outcome");

@@ -23,6 +23,7 @@ namespace Vandelorp::Data {
 class LocalSignInProvider : public ISignInProvider {
 public:
     static constexpr double DEFAULT_DELAY_SECONDS = 0.3;
+    static constexpr double MAX_DELAY_SECONDS = 60;
 
     // settingKey: "signIn.google" or "signIn.facebook".
     LocalSignInProvider(const Utils::Settings& settings, std::string settingKey);

@@ -2,6 +2,7 @@
 // interface so tests use a fixed zone instead of the machine's.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 
@@ -22,7 +23,8 @@ struct LocalDateTime {
     // The reading of a broken-down C time.
     static LocalDateTime FromTm(const std::tm& tm) {
         LocalDateTime local;
-        local.year = tm.tm_year + 1900;
+        // tm_year counts from 1900 and may lie within 1900 of the int's end.
+        local.year = tm.tm_year > INT_MAX - 1900 ? INT_MAX : tm.tm_year + 1900;
         local.month = tm.tm_mon + 1;
         local.day = tm.tm_mday;
         local.dayOfYear = tm.tm_yday + 1;

@@ -24,8 +24,8 @@ WebReqConfig WebReqConfig::FromSettings(const Utils::Settings& settings, const s
     config.caFile = settings.GetString("cloud.caFile");
     if (!config.caFile.empty() && !dataDir.empty() && std::filesystem::path(config.caFile).is_relative())
         config.caFile = (std::filesystem::path(dataDir) / config.caFile).string();
-    config.timeoutSeconds = static_cast<long>(std::clamp<std::int64_t>(
-        settings.GetInt("cloud.timeoutSeconds", DEFAULT_TIMEOUT_SECONDS), 1, MAX_TIMEOUT_SECONDS));
+    config.timeoutSeconds = static_cast<long>(
+        settings.GetIntInRange("cloud.timeoutSeconds", DEFAULT_TIMEOUT_SECONDS, 1, MAX_TIMEOUT_SECONDS));
     return config;
 }
 

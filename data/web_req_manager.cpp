@@ -112,6 +112,7 @@ void WebReqManager::Post(const std::string& base, std::string_view endpoint, std
     options.isPost = true;
     options.body = std::move(body);
     options.caFile = config.caFile;
+    options.outsideWork = deps.outsideWork;
     headers.emplace_back("Content-Type: application/json");
     headers.emplace_back("Expect:");  // the body goes at once, without waiting for "100 Continue"
     options.headers = std::move(headers);

@@ -23,6 +23,9 @@ class Settings;
 namespace Vandelorp::CloudServices {
 class HttpsRequest;
 }
+namespace Vandelorp::Engine {
+class OutsideWork;
+}
 
 namespace Vandelorp::Data {
 
@@ -39,6 +42,9 @@ public:
         std::string dataDir;                        // a relative cloud.caFile is read from here
         std::function<bool()> isNetworkReachable;   // the device's reachability (null: reachable)
         std::function<std::string()> getAdvertisingID;  // the attribution SDK's advertising id (null or empty: "none")
+        // Told of every request while it is on the network (null: nobody), so
+        // the headless clock keeps pace with the real time requests take.
+        Engine::OutsideWork* outsideWork = nullptr;
     };
     // Results: the answer's body on status 200, else the empty text; true on status 200, else false.
     // A result may arrive inside the call that started the request (no network, not configured).

@@ -119,6 +119,9 @@ bool DailyRewardDialog::OnRewardSelected(int amount) {
     isBusy = true;
     Vibrate();
     rewardAmount = amount;
+    // The gift is the player's from this moment: credited and saved now, not
+    // when the dialog closes, so closing the game meanwhile keeps it.
+    dialogsScreenManager->CreditShuffles(amount);
     for (DailyRewardGiftButton* gift : giftButtons) gift->DisableClick();
     routines.Start(ShowPostRewardElements());
     return true;
@@ -149,21 +152,26 @@ void DailyRewardDialog::OnWatchVideoButtonClicked() {
     Vibrate();
     // The callbacks may come after the game shut down: they then do nothing.
     std::weak_ptr<int> alive = lifetime;
+    const int giftAmount = rewardAmount;
     ads->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_DAILY_REWARD,
-        [this, alive] {
+        [this, alive, giftAmount] {
             if (alive.expired()) return;
             rewardGrace.End();
-            if (isHideRequested) return;
+            // The doubling is the player's even when it comes after the
+            // dialog has gone: the gift once more, credited and saved.
+            dialogsScreenManager->CreditShuffles(giftAmount);
+            // A dialog already closed (and perhaps cleared) closes nothing else.
+            if (isHideRequested || !isShowing) return;
             isHideRequested = true;
-            rewardAmount = 2 * rewardAmount;
+            rewardAmount = 2 * giftAmount;
             dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
         },
         [this, alive] {
             // A video that cannot be shown closes the dialog with the single amount.
             if (alive.expired()) return;
             rewardGrace.End();
-            if (isHideRequested) return;
+            if (isHideRequested || !isShowing) return;
             isHideRequested = true;
             dialogsScreenManager->HideDailyRewardDialog(rewardAmount);
         },

@@ -1,7 +1,8 @@
 // The daily reward dialog: once a local calendar day, from level 8 on, a row
 // of closed gifts; the chosen one holds two or three shuffles. After a short
-// pause the dialog offers to double them for a rewarded video. The host
-// credits the shuffles once the dialog has faded out.
+// pause the dialog offers to double them for a rewarded video. The shuffles
+// are credited and saved the moment they are won (the gift when it is chosen,
+// the doubling when its video pays); closing only celebrates them.
 #pragma once
 
 #include <memory>

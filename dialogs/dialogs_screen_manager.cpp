@@ -29,6 +29,7 @@
 #include "engine/scene.h"
 #include "engine/shape_node.h"
 #include "engine/tween_manager.h"
+#include "engine/view_fit.h"
 
 #include <algorithm>
 
@@ -39,8 +40,6 @@ using Utils::Constants;
 using Utils::Log;
 
 namespace {
-// The dimmer and the overlay cover more than the canvas so no window shape leaves a gap.
-constexpr Vec2 COVER_SIZE{Camera::CANVAS_WIDTH * 2, Camera::CANVAS_HEIGHT * 2};
 constexpr int LEVEL_NUM_MAX = 10'000'000;
 constexpr int SHUFFLE_TOAST_MIN_LEVEL = 32;
 constexpr int EXCLUSIVE_AD_MIN_LEVEL_EXCLUSIVE = 7;
@@ -74,17 +73,23 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     root = canvas.CreateChild<SceneNode>(NODE_NAME);
     root->SetLocalPosition(Vec3{0, 0, HOST_Z});
 
-    backgroundCoverImage = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle, COVER_SIZE);
+    // The dimmer and the overlay cover the whole window.
+    backgroundCoverImage = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle);
     backgroundCoverImage->SetColor(Color{0.02f, 0.04f, 0.1f, 0});
     backgroundCoverImage->SetLocalPosition(Vec3{0, 0, 10});
     // The dimmer takes every touch that misses a dialog's button, so nothing
     // behind the dialog is touched.
     backgroundCoverImage->SetHittable(true);
+    deps.scene->FitToView(*backgroundCoverImage, [dimmer = backgroundCoverImage](const Camera& view) {
+        ViewFit::Stretch(*dimmer, view.GetVisibleRectCanvas());
+    });
 
     overlayTransform = root->CreateChild<SceneNode>("Overlay");
     overlayTransform->SetLocalPosition(Vec3{0, 0, -100});
     overlayTransform->SetHittable(true);
-    overlayTransform->SetHitArea({-COVER_SIZE.x / 2, -COVER_SIZE.y / 2, COVER_SIZE.x, COVER_SIZE.y});
+    deps.scene->FitToView(*overlayTransform, [overlay = overlayTransform](const Camera& view) {
+        ViewFit::HitAreaOver(*overlay, view.GetVisibleRectCanvas());
+    });
 
     // The safe area of the device (the whole canvas on the desktop).
     const Rect safe = deps.scene->GetCamera().GetSafeRectCanvas();
@@ -92,9 +97,9 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     safeArea = root->CreateChild<SceneNode>("SafeArea");
     safeArea->SetLocalPosition(Vec3{safe.x + safe.w / 2, safe.y + safe.h / 2, 0});
 
-    // The shuffle toast sits below the bottom edge of the host, lower still
-    // when the safe area leaves a margin.
-    const float hostHeight = Camera::CANVAS_HEIGHT;
+    // The shuffle toast sits below the bottom edge of the host (the whole
+    // window), lower still when the safe area leaves a margin.
+    const float hostHeight = deps.scene->GetCamera().GetVisibleRectCanvas().h;
     const float anchorMinY = (safe.y + hostHeight / 2) / hostHeight;
     const float anchorMaxY = (safe.y + safe.h + hostHeight / 2) / hostHeight;
     toastBaseHiddenYPos = -0.5f * hostHeight;
@@ -226,6 +231,8 @@ void DialogsScreenManager::AddToPendingToastList(ToastType toastType, bool isAdd
 
 void DialogsScreenManager::SetOverlayVisibility(bool isVisible) { overlayTransform->SetActive(isVisible); }
 
+bool DialogsScreenManager::IsOverlayVisible() const { return overlayTransform && overlayTransform->IsActive(); }
+
 void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) { wpUnlockDialogIndex = wpIndex; }
 
 void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
@@ -286,6 +293,28 @@ void DialogsScreenManager::ShowHintCount(int count) {
 
 void DialogsScreenManager::ShowShuffleCount(int count) {
     if (deps.dash) deps.dash->SetShuffleCountText(count);
+}
+
+int DialogsScreenManager::CreditHints(int amount) {
+    const int count = deps.dataManager->AddToHintCount(amount);
+    SaveLocalAndCloud();
+    ShowHintCount(count);
+    return count;
+}
+
+int DialogsScreenManager::CreditShuffles(int amount) {
+    const int count = deps.dataManager->AddToShuffleCount(amount);
+    SaveLocalAndCloud();
+    ShowShuffleCount(count);
+    return count;
+}
+
+void DialogsScreenManager::GrantFreeHint() { CreditHints(1); }
+
+void DialogsScreenManager::GrantFreeShuffle() {
+    CreditShuffles(1);
+    TrackAttribution(Constants::ATTRIBUTION_EVENT_SHUFFLE_VIDEO);
+    LogSocial("Shuffle Video");
 }
 
 void DialogsScreenManager::TrackAttribution(Constants::AttributionEvent event, const nlohmann::ordered_json& params) {
@@ -387,10 +416,11 @@ void DialogsScreenManager::ShowDailyRewardDialog() {
 }
 
 void DialogsScreenManager::HideDailyRewardDialog(int rewardAmount) {
+    // The gift (and its doubling) was credited and saved when it was won;
+    // closing only celebrates it.
     HideAndFade(dailyRewardDialog, [this, rewardAmount] {
         if (rewardAmount > 0) {
-            ShowShuffleCount(deps.dataManager->AddToShuffleCount(rewardAmount));
-            SaveLocalAndCloud();
+            ShowShuffleCount(deps.dataManager->GetShuffleCount());
             deps.audioManager->PlayEarn();
         }
         if (auto* daily = dynamic_cast<DailyRewardDialog*>(dailyRewardDialog)) daily->Clear();
@@ -422,10 +452,7 @@ void DialogsScreenManager::ShowHintDialog() {
 
 void DialogsScreenManager::HideHintDialog(Constants::HintDialogOnHideAction onHideAction) {
     Dialog* shown = hintDialog && hintDialog->IsActive() ? static_cast<Dialog*>(hintDialog) : hintMultiDialog;
-    if (onHideAction == Constants::HintDialogOnHideAction::FREE_HINT) {
-        ShowHintCount(deps.dataManager->AddToHintCount(1));
-        SaveLocalAndCloud();
-    }
+    if (onHideAction == Constants::HintDialogOnHideAction::FREE_HINT) GrantFreeHint();
     HideAndFade(shown, nullptr);
 }
 
@@ -607,16 +634,17 @@ void DialogsScreenManager::ShowShuffleDialog() {
 
 void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideAction onHideAction) {
     Dialog* shown = shuffleDialog && shuffleDialog->IsActive() ? static_cast<Dialog*>(shuffleDialog) : shuffleMultiDialog;
-    if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) {
-        ShowShuffleCount(deps.dataManager->AddToShuffleCount(1));
-        SaveLocalAndCloud();
-        TrackAttribution(Constants::ATTRIBUTION_EVENT_SHUFFLE_VIDEO);
-        LogSocial("Shuffle Video");
-    }
+    if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) GrantFreeShuffle();
     HideAndFade(shown, nullptr);
 }
 
 void DialogsScreenManager::ShowSignInDialog() {
+    // Sign-in is not offered where it cannot work; nothing opens its dialog then.
+    if (!IsSignInAvailable()) {
+        Log::Warning("the sign-in dialog is not shown: sign-in needs a cloud-save service "
+                     "(settings cloud.saveHost, cloud.user, cloud.password)");
+        return;
+    }
     if (ShowOrCloseMissing(signInDialog, "SignInDialog", [this] { HideSignInDialog(false); }))
         deps.audioManager->PlayClick();
 }
@@ -721,11 +749,11 @@ void DialogsScreenManager::ShowShuffleToast() {
 void DialogsScreenManager::HideShuffleToast(int rewardAmount) {
     if (shuffleToast && shuffleToast->IsActive()) shuffleToast->Hide();
     shuffleToastShownTimestamp = RealNow();
+    // The toast's reward was credited and saved when its video paid it.
     HideAndFade(nullptr, [this, rewardAmount] {
         if (rewardAmount <= 0) return;
         deps.audioManager->PlayEarn();
-        ShowShuffleCount(deps.dataManager->AddToShuffleCount(rewardAmount));
-        SaveLocalAndCloud();
+        ShowShuffleCount(deps.dataManager->GetShuffleCount());
     });
 }
 

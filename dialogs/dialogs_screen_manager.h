@@ -107,6 +107,9 @@ public:
         IMainManager* mainManager = nullptr;
         IWPSelectScreen* wpSelectScreenManager = nullptr;
         ICloudSave* cloudSave = nullptr;
+        // Whether signing in can work here (AuthManager.IsSignInAvailable:
+        // a cloud-save service is configured). Null: it can.
+        std::function<bool()> isSignInAvailable;
         // The offer pictures, when the owner started painting them early
         // (OfferArt::PaintInBackground); without one Init paints them itself.
         std::future<OfferArt>* offerArtPainting = nullptr;
@@ -146,6 +149,7 @@ public:
     void AddToPendingDialogList(DialogType dialogType, bool isAddToStartOfList) override;
     void AddToPendingToastList(ToastType toastType, bool isAddToStartOfList);
     void SetOverlayVisibility(bool isVisible);
+    bool IsOverlayVisible() const;
     void SetWPUnlockDialogIndex(int wpIndex);
     void OnRAAvailabilityChanged(bool isAvailable) override;
     void OnLanguageChanged(bool isUseUniFont);
@@ -180,7 +184,9 @@ public:
     void HideRateAppDialog(bool isRateApp);
     void ShowShuffleDialog();
     void HideShuffleDialog(Utils::Constants::ShuffleDialogOnHideAction onHideAction);
+    // Does nothing where sign-in cannot work (IsSignInAvailable false).
     void ShowSignInDialog();
+    bool IsSignInAvailable() const { return !deps.isSignInAvailable || deps.isSignInAvailable(); }
     void HideSignInDialog(bool isSignedIn);
     void ShowSurpriseUnlockDialog() override;
     void HideSurpriseUnlockDialog(bool isShowSurpriseRoom);
@@ -263,6 +269,15 @@ public:
     // Shows the count on the dash's hint / shuffle button.
     void ShowHintCount(int count);
     void ShowShuffleCount(int count);
+    // A reward of hints / shuffles: added to the player data, saved locally
+    // and to the cloud at once (so closing the game right after keeps it) and
+    // shown on the dash. Returns the new count.
+    int CreditHints(int amount);
+    int CreditShuffles(int amount);
+    // A free-hint / free-shuffle video's reward: one hint or shuffle credited
+    // (with the shuffle video's events), whether or not its offer is still up.
+    void GrantFreeHint();
+    void GrantFreeShuffle();
     // A level jump's icon set is loading (its buttons wait).
     bool IsLevelJumpLoading() const { return isLevelJumpLoading; }
 

@@ -181,10 +181,13 @@ void FreeOfferDialog::OnWatchVideoButtonClicked() {
 }
 
 void FreeOfferDialog::OnRewardReceived() {
-    // A reward that arrives once the offer is closed (the player left it
-    // while a late reward was on its way) must not close whatever is up now.
+    // A reward that arrives once the offer is closed (later than the offer
+    // waits for it) is still the player's, but must not close whatever is up now.
     if (!isShowing) {
-        Utils::Log::Warning(GetRoot().GetName() + ": a video reward arrived after the offer closed; it is dropped");
+        if (kind == Kind::HINT)
+            dialogsScreenManager->GrantFreeHint();
+        else
+            dialogsScreenManager->GrantFreeShuffle();
         return;
     }
     if (kind == Kind::HINT)

@@ -12,6 +12,7 @@
 #include "dialogs/support_email.h"
 #include "engine/text_node.h"
 #include "services/attribution_manager.h"
+#include "services/web_view_manager.h"
 
 namespace Vandelorp::DialogsScreen {
 
@@ -71,6 +72,11 @@ void HelpDialog::Open(const std::string& url) {
         Log::Warning("HelpDialog: nothing opens links");
 }
 
+void HelpDialog::ShowUnavailable(const char* textKey) {
+    const Content::AssetsManager* assets = dialogsScreenManager->GetAssetsManager();
+    if (links.showAlert && assets) links.showAlert(assets->GetLanguageString(textKey));
+}
+
 void HelpDialog::OnSendEmailButtonClicked() {
     if (!AcceptClick()) return;
     SupportEmail::Facts facts;
@@ -90,6 +96,7 @@ void HelpDialog::OnSendEmailButtonClicked() {
     const SupportEmail mail = SupportEmail::Compose(facts);
     if (links.supportEmailAddress.empty()) {
         Log::Warning("support e-mail not sent: no support address is configured (setting support.email)");
+        ShowUnavailable(EMAIL_UNAVAILABLE_TEXT_KEY);
         return;
     }
     lastEmailLink = mail.MailtoLink(links.supportEmailAddress);
@@ -98,8 +105,9 @@ void HelpDialog::OnSendEmailButtonClicked() {
 
 void HelpDialog::OnDataRequestButtonClicked() {
     if (!AcceptClick()) return;
-    if (links.dataRequestPageUrl.empty()) {
+    if (WebView::WebViewManager::CheckedAddress(links.dataRequestPageUrl, {"http", "https"}).empty()) {
         Log::Warning("data request not opened: no page is configured (setting support.dataRequestUrl)");
+        ShowUnavailable(DATA_REQUEST_UNAVAILABLE_TEXT_KEY);
         return;
     }
     const std::string attributionID = links.attributionManager ? links.attributionManager->GetAdId() : std::string();

@@ -30,7 +30,12 @@ public:
         std::function<bool(const std::string& url)> openExternalLink;
         std::string supportEmailAddress;  // setting support.email
         std::string dataRequestPageUrl;   // setting support.dataRequestUrl
+        // A short alert (no title, "OK"): what a button says when this build has nowhere to send the player.
+        std::function<void(const std::string& message)> showAlert;
     };
+
+    static constexpr const char* EMAIL_UNAVAILABLE_TEXT_KEY = "kEmailUnavailable";
+    static constexpr const char* DATA_REQUEST_UNAVAILABLE_TEXT_KEY = "kDataRequestUnavailable";
 
     HelpDialog(Engine::SceneNode& parent, const DialogArt& art);
 
@@ -55,6 +60,8 @@ public:
 private:
     std::string GameId() const;
     void Open(const std::string& url);
+    // The text of textKey in the player's language, as an alert over the dialog.
+    void ShowUnavailable(const char* textKey);
 
     Links links;
     DialogButton* exitButton = nullptr;

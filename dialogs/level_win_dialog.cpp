@@ -143,6 +143,9 @@ void LevelWinDialog::Init(DialogsScreenManager& host) {
     achIndicatorRewardType = RewardType::NONE;
     isAchIndicatorBarAnimStarted = true;
     isRewardReceived = false;
+    isEarnCelebrated = false;
+    hintLandingsDue = 0;
+    shuffleLandingsDue = 0;
 }
 
 void LevelWinDialog::FitInParent() {
@@ -203,6 +206,51 @@ void LevelWinDialog::SetProgAndAchIndicator(int level, float progStarPerc,
         achIndicator->SetActive(false);
         GetRoot().SetLocalPosition(Vec2{0, 0});
     }
+    CreditRewards();
+}
+
+void LevelWinDialog::CreditRewards() {
+    // What the bars will reach is known now: it is the player's at once,
+    // credited and saved before anything animates, so closing the game while
+    // the dialog is up keeps it. The flights only bring the counts to the dash.
+    Data::DataManager& data = *dialogsScreenManager->GetDataManager();
+    for (const auto& reward : progRewardsList) {
+        if (reward->perc > progIndicatorTargetPerc) continue;
+        if (reward->rewardType == Constants::PROG_REWARD_TYPE_HINT) {
+            data.AddToHintCount(1);
+            ++hintLandingsDue;
+        } else if (reward->rewardType == Constants::PROG_REWARD_TYPE_SHUFFLE) {
+            data.AddToShuffleCount(1);
+            ++shuffleLandingsDue;
+        } else {
+            continue;  // an unknown reward is not paid
+        }
+        isRewardReceived = true;
+    }
+    if (achIndicatorRewardType != RewardType::NONE && achIndicatorTargetPerc >= 1.0f) {
+        CloudServices::CloudServicesManager* cloud = dialogsScreenManager->GetCloudServicesManager();
+        if (achIndicatorRewardType == RewardType::WALLPAPER) {
+            data.AddToBasicWallpaperUnlockedIndex(1);
+        } else if (achIndicatorRewardType == RewardType::HINT) {
+            data.AddToHintCount(1);
+            ++hintLandingsDue;
+            if (cloud) cloud->AnalyticsLogCustomEvent("reward_1_earned");
+        } else {
+            data.AddToShuffleCount(1);
+            ++shuffleLandingsDue;
+            if (cloud) {
+                const IDialogsBoard* board = dialogsScreenManager->GetBoard();
+                const std::vector<CloudServices::AnalyticsParameter> params{
+                    {"puzzle_number", std::int64_t{levelNum}},
+                    {"grid_size", board ? board->GetBoardSize() : std::string("0x0")},
+                    {"icon_type_count", std::int64_t{board ? board->GetIconTypeCount() : 0}}};
+                cloud->AnalyticsLogCustomEvent("reward_2_earned", params);
+                cloud->AnalyticsLogCustomEvent("shuffle_hint_earned", params);
+            }
+        }
+        isRewardReceived = true;
+    }
+    if (isRewardReceived) dialogsScreenManager->SaveLocalAndCloud();
 }
 
 void LevelWinDialog::Show() {
@@ -242,10 +290,13 @@ void LevelWinDialog::Update(float) {
 }
 
 void LevelWinDialog::GiveProgRewardIfPercMet() {
-    if (progRewardsList.empty()) return;
-    if (progBar->GetLocalScale().x < progRewardsList.front()->perc) return;
-    std::unique_ptr<LWDProgIndicatorReward> reward = std::move(progRewardsList.front());
-    progRewardsList.erase(progRewardsList.begin());
+    // The first marker the bar has reached (one per frame).
+    const float fill = progBar->GetLocalScale().x;
+    const auto next = std::find_if(progRewardsList.begin(), progRewardsList.end(),
+                                   [fill](const auto& r) { return fill >= r->perc; });
+    if (next == progRewardsList.end()) return;
+    std::unique_ptr<LWDProgIndicatorReward> reward = std::move(*next);
+    progRewardsList.erase(next);
     const int type = reward->rewardType;
     Constants::DashButtonType button = Constants::DashButtonType::HINT;
     if (type == Constants::PROG_REWARD_TYPE_SHUFFLE)
@@ -262,17 +313,23 @@ void LevelWinDialog::GiveProgRewardIfPercMet() {
 }
 
 void LevelWinDialog::OnRewardLanded(int progRewardType) {
-    Data::DataManager& data = *dialogsScreenManager->GetDataManager();
-    if (progRewardType == Constants::PROG_REWARD_TYPE_SHUFFLE)
-        dialogsScreenManager->ShowShuffleCount(data.AddToShuffleCount(1));
-    else
-        dialogsScreenManager->ShowHintCount(data.AddToHintCount(1));
+    // Credited when the dialog was set up; the dash counts it as it lands
+    // (the record less what is still on its way).
+    const Data::DataManager& data = *dialogsScreenManager->GetDataManager();
+    if (progRewardType == Constants::PROG_REWARD_TYPE_SHUFFLE) {
+        shuffleLandingsDue = std::max(0, shuffleLandingsDue - 1);
+        dialogsScreenManager->ShowShuffleCount(data.GetShuffleCount() - shuffleLandingsDue);
+    } else {
+        hintLandingsDue = std::max(0, hintLandingsDue - 1);
+        dialogsScreenManager->ShowHintCount(data.GetHintCount() - hintLandingsDue);
+    }
     CelebrateFirstReward();
-    isRewardReceived = true;
 }
 
 void LevelWinDialog::OnProgReplayDone() {
     isProgIndicatorBarAnimDone = true;
+    // Exactly the fill the rewards were credited for.
+    progBar->SetLocalScale(Vec2{progIndicatorTargetPerc, 1});
     // Every marker the final bar reached is paid now, even two at the same
     // place (the replay takes at most one per frame).
     std::size_t before = 0;
@@ -289,9 +346,8 @@ void LevelWinDialog::OnProgReplayDone() {
 void LevelWinDialog::OnAchDone() {
     if (achIndicatorTargetPerc < 1.0f) return;
     if (achIndicatorRewardType == RewardType::WALLPAPER) {
-        dialogsScreenManager->GetDataManager()->AddToBasicWallpaperUnlockedIndex(1);
+        // Unlocked (and saved) when the dialog was set up.
         CelebrateFirstReward();
-        isRewardReceived = true;
         routines.Start(SaveRewardsAndHideWhenReady());
         return;
     }
@@ -305,37 +361,17 @@ void LevelWinDialog::OnAchDone() {
                     .SetGroup(TWEEN_GROUP)
                     .OnComplete([this] {
                         rewardIcon->SetActive(false);
-                        GrantAchReward();
+                        OnRewardLanded(achIndicatorRewardType == RewardType::HINT ? Constants::PROG_REWARD_TYPE_HINT
+                                                                                  : Constants::PROG_REWARD_TYPE_SHUFFLE);
                     }));
     tweens.Play(Tween::ScaleTo(*rewardIcon, Vec2{0.5f, 0.5f}, LWDProgIndicatorReward::FLIGHT_SECONDS)
                     .SetEase(Ease::Linear)
                     .SetGroup(TWEEN_GROUP));
 }
 
-void LevelWinDialog::GrantAchReward() {
-    Data::DataManager& data = *dialogsScreenManager->GetDataManager();
-    CloudServices::CloudServicesManager* cloud = dialogsScreenManager->GetCloudServicesManager();
-    if (achIndicatorRewardType == RewardType::HINT) {
-        dialogsScreenManager->ShowHintCount(data.AddToHintCount(1));
-        if (cloud) cloud->AnalyticsLogCustomEvent("reward_1_earned");
-    } else {
-        dialogsScreenManager->ShowShuffleCount(data.AddToShuffleCount(1));
-        if (cloud) {
-            const IDialogsBoard* board = dialogsScreenManager->GetBoard();
-            const std::vector<CloudServices::AnalyticsParameter> params{
-                {"puzzle_number", std::int64_t{levelNum}},
-                {"grid_size", board ? board->GetBoardSize() : std::string("0x0")},
-                {"icon_type_count", std::int64_t{board ? board->GetIconTypeCount() : 0}}};
-            cloud->AnalyticsLogCustomEvent("reward_2_earned", params);
-            cloud->AnalyticsLogCustomEvent("shuffle_hint_earned", params);
-        }
-    }
-    CelebrateFirstReward();
-    isRewardReceived = true;
-}
-
 void LevelWinDialog::CelebrateFirstReward() {
-    if (isRewardReceived) return;
+    if (isEarnCelebrated) return;
+    isEarnCelebrated = true;
     if (audioManager) audioManager->PlayEarn();
     Vibrate();
 }
@@ -371,11 +407,10 @@ void LevelWinDialog::OnExitOrNextLevelButtonClicked() {
 }
 
 void LevelWinDialog::SaveRewardsAndHide() {
-    bool isRewardWP = false;
-    if (isRewardReceived) {
-        dialogsScreenManager->SaveLocalAndCloud();
-        isRewardWP = achIndicatorTargetPerc >= 1.0f && achIndicatorRewardType == RewardType::WALLPAPER;
-    }
+    // The rewards were credited and saved when the dialog was set up: closing
+    // neither credits nor saves them again.
+    const bool isRewardWP =
+        isRewardReceived && achIndicatorTargetPerc >= 1.0f && achIndicatorRewardType == RewardType::WALLPAPER;
     dialogsScreenManager->HideLevelWinDialog(isRewardWP);
     isRewardReceived = false;
 }
@@ -396,7 +431,14 @@ void LevelWinDialog::Clear() {
         achIndicatorRewardType = RewardType::NONE;
         isAchIndicatorBarAnimStarted = true;
     }
+    // A flight that never landed: the dash shows what the player has.
+    if (hintLandingsDue > 0) dialogsScreenManager->ShowHintCount(dialogsScreenManager->GetDataManager()->GetHintCount());
+    if (shuffleLandingsDue > 0)
+        dialogsScreenManager->ShowShuffleCount(dialogsScreenManager->GetDataManager()->GetShuffleCount());
+    hintLandingsDue = 0;
+    shuffleLandingsDue = 0;
     isRewardReceived = false;
+    isEarnCelebrated = false;
 }
 
 void LevelWinDialog::SetProgIndicatorGlowVisible(bool isVisible) {

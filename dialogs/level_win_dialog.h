@@ -2,7 +2,8 @@
 // fill the player reached and flies every reward marker it passes to its
 // dash button (one hint or shuffle each); for the first 100 levels a second,
 // achievement bar fills one step per won level towards a milestone reward
-// (a wallpaper, a hint or a shuffle). Its next-puzzle and exit buttons stay
+// (a wallpaper, a hint or a shuffle). Every reward the bars will reach is
+// credited and saved when the dialog is set up; the replay only shows it. Its next-puzzle and exit buttons stay
 // locked until the next level's icon set has loaded, optionally followed by
 // an automatic countdown; the result (a wallpaper earned or not) goes back
 // to the host.
@@ -73,6 +74,7 @@ public:
     RewardType achIndicatorRewardType = RewardType::NONE;
     float achIndicatorTargetPerc = 0;
     bool isAchIndicatorBarAnimStarted = true;
+    // Rewards were granted in this showing (credited and saved at set-up).
     bool isRewardReceived = false;
 
     DialogButton& GetExitButton() const { return *exitButton; }
@@ -93,8 +95,9 @@ private:
     void GiveProgRewardIfPercMet();
     void OnProgReplayDone();
     void OnAchDone();
+    // Credits and saves every reward the bars will reach.
+    void CreditRewards();
     void OnRewardLanded(int progRewardType);
-    void GrantAchReward();
     // Earn sound and vibration for the first reward of a showing.
     void CelebrateFirstReward();
     void SetButtonsInteractable(bool isInteractable);
@@ -108,6 +111,10 @@ private:
     int levelNum = 0;
     Engine::TweenHandle autoNextAnim;
     std::vector<std::unique_ptr<LWDProgIndicatorReward>> flyingRewardsList;
+    // Credited rewards whose flight to the dash has not landed yet.
+    int hintLandingsDue = 0;
+    int shuffleLandingsDue = 0;
+    bool isEarnCelebrated = false;
 
     DialogButton* exitButton = nullptr;
     Engine::TextNode* titleText = nullptr;

@@ -154,12 +154,12 @@ void ShuffleToast::OnWatchVideoButtonClicked() {
 }
 
 void ShuffleToast::OnRewardReceived(int amount) {
+    // The watched video's shuffles are the player's at once, saved before
+    // anything else happens.
+    dialogScreenManager->CreditShuffles(amount);
     // Only the toast that is up may be closed by its reward; a late reward for
     // a toast the player already closed would close whatever is up now.
-    if (!IsActive() || isTransitioning) {
-        Utils::Log::Warning("shuffle toast: a video reward arrived after the toast closed; it is dropped");
-        return;
-    }
+    if (!IsActive() || isTransitioning) return;
     dialogScreenManager->HideShuffleToast(amount);
 }
 

@@ -36,7 +36,7 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
     sunray->SetColor(Color::FromBytes(255, 206, 84, 230));
     sunray->SetLocalPosition(Vec2{0, PREVIEW_Y});
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, BAND_COLOR);
-    titleText = DialogStyle::AddText(body, "TitleText", 96, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 92, {DESIGN_SIZE.x - 220, 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(120, 30, 70, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
@@ -74,6 +74,9 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
     changeWPButtonText = DialogStyle::FindLabel(*changeWPButton);
     const float faceY = changeWPButton->GetFaceCenter().y;
     if (changeWPButtonText) {
+        // Beside the icon the label has less room than a plain button's: a
+        // size at which "Change Background" fits without shrinking below 80 %.
+        changeWPButtonText->SetFontSize(54);
         changeWPButtonText->SetBoxSize({440, 105});
         changeWPButtonText->SetLocalPosition(Vec2{55, faceY});
     }

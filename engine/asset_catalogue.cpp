@@ -2,6 +2,8 @@
 // assets folder on worker threads, and completes each load on the frame thread.
 #include "engine/asset_catalogue.h"
 
+#include "engine/file_access.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -25,6 +27,9 @@ struct AssetCatalogue::Job {
     std::atomic<bool> isCancelled = false;
     bool isFinished = false;   // guarded by the catalogue's mutex
     bool isDelivered = false;  // frame thread
+    // Held from the request until a worker has finished (or skipped) the
+    // load; set before the job is queued, then touched only by that worker.
+    OutsideWork::Token work;
 };
 
 template <class T>
@@ -57,30 +62,26 @@ AssetResult<T> Failure(const std::string& path, std::string error) {
 
 BytesAsset ReadAsset(const std::filesystem::path& root, const std::string& path) {
     if (std::string why = AssetCatalogue::CheckAssetPath(path); !why.empty()) return Failure<Bytes>(path, why);
-    const std::filesystem::path file = root / path;
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return Failure<Bytes>(path, "Asset \"" + path + "\" not found");
-    // A folder, a pipe or a device is not an asset (and reading a pipe could block forever).
-    if (!std::filesystem::is_regular_file(status)) return Failure<Bytes>(path, "Asset \"" + path + "\" is not a file");
-    std::FILE* handle = std::fopen(file.c_str(), "rb");
-    if (handle == nullptr)
-        return Failure<Bytes>(path, "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(errno));
+    const std::string file = (root / path).string();
     BytesAsset result;
     result.path = path;
-    if (const auto size = std::filesystem::file_size(file, ec); !ec) result.value.reserve(size);
-    std::uint8_t buffer[64 * 1024];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0)
-        result.value.insert(result.value.end(), buffer, buffer + n);
-    const bool isReadError = std::ferror(handle) != 0;
-    const int readErrno = errno;
-    std::fclose(handle);
-    if (isReadError)
-        return Failure<Bytes>(path,
-                              "Asset \"" + path + "\" cannot be read: " + std::generic_category().message(readErrno));
-    result.isOk = true;
-    return result;
+    std::string why;
+    // A folder, a pipe or a device is not an asset (and opening or reading a
+    // pipe could block a loader for ever); nor is a file past the size limit.
+    switch (ReadRegularFileBytes(file, AssetCatalogue::MAX_ASSET_FILE_BYTES, result.value, why)) {
+        case FileReadStatus::OK:
+            result.isOk = true;
+            return result;
+        case FileReadStatus::MISSING:
+            return Failure<Bytes>(path, "Asset \"" + path + "\" not found");
+        case FileReadStatus::NOT_A_FILE:
+            return Failure<Bytes>(path, "Asset \"" + path + "\" is not a file");
+        case FileReadStatus::TOO_LARGE:
+            return Failure<Bytes>(path, "Asset \"" + path + "\" is too large");
+        case FileReadStatus::FAILED:
+            break;
+    }
+    return Failure<Bytes>(path, "Asset \"" + path + "\" cannot be read: " + why);
 }
 
 TextAsset ToText(BytesAsset bytes) {
@@ -153,7 +154,8 @@ bool AssetCatalogue::Handle::IsPending() const {
     return job && !job->isCancelled && !job->isDelivered;
 }
 
-AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount) : root(std::move(assetsRoot)) {
+AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount, OutsideWork* work)
+    : root(std::move(assetsRoot)), outsideWork(work) {
     // SDL_image sets up its PNG decoder on first use; do it here, once, before
     // two workers could both try.
     IMG_Init(IMG_INIT_PNG);
@@ -181,6 +183,7 @@ void AssetCatalogue::WorkerLoop() {
             queue.pop_front();
         }
         if (!job->isCancelled) job->Run();
+        job->work.Release();
         {
             std::lock_guard lock(mutex);
             job->isFinished = true;
@@ -203,6 +206,7 @@ AssetCatalogue::Handle AssetCatalogue::Submit(const std::string& path, std::func
         job->isFinished = true;
     } else {
         job->load = std::move(load);
+        if (outsideWork) job->work = outsideWork->Begin();
         std::lock_guard lock(mutex);
         queue.push_back(job);
     }

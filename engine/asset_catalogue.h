@@ -2,6 +2,8 @@
 // assets folder on worker threads, and completes each load on the frame thread.
 #pragma once
 
+#include "engine/outside_work.h"
+
 #include <SDL.h>
 
 #include <condition_variable>
@@ -55,6 +57,8 @@ public:
     static constexpr int DEFAULT_WORKERS = 2;
     // Larger pictures are refused before decoding (the largest wallpaper is 4 Mpx).
     static constexpr std::uint64_t MAX_IMAGE_PIXELS = 64ull * 1024 * 1024;
+    // The largest asset file read (the biggest, a font, is under 1 MB).
+    static constexpr std::size_t MAX_ASSET_FILE_BYTES = 32 * 1024 * 1024;
 
     template <class T>
     using Callback = std::function<void(AssetResult<T>)>;
@@ -75,7 +79,10 @@ public:
         std::shared_ptr<Job> job;
     };
 
-    explicit AssetCatalogue(std::filesystem::path assetsRoot, int workerCount = DEFAULT_WORKERS);
+    // `outsideWork` (may be null) is told of every load while a worker has it
+    // (asked for and not yet finished), so the headless clock can keep pace.
+    explicit AssetCatalogue(std::filesystem::path assetsRoot, int workerCount = DEFAULT_WORKERS,
+                            OutsideWork* outsideWork = nullptr);
     // Stops the workers (loads not started are dropped, their callbacks never
     // run) and joins them.
     ~AssetCatalogue();
@@ -113,6 +120,7 @@ private:
     void WorkerLoop();
 
     std::filesystem::path root;
+    OutsideWork* outsideWork = nullptr;
     std::vector<std::thread> workers;
     mutable std::mutex mutex;
     std::condition_variable workAvailable;

@@ -9,9 +9,33 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace Vandelorp::Engine {
+
+namespace {
+
+// Set by the signal handlers, read by the frame loop; nothing else is done in a handler.
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+
+}  // namespace
+
+void Engine::InstallQuitSignalHandlers() {
+    // SDL's own handlers would turn the signals into SDL_QUIT as well; ours
+    // are the only ones, so a signal is seen the same way on every path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // The first signal asks the game to quit; a second one, should the game
+    // not get there, ends the process as usual.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 Engine::Engine() : scene(std::make_unique<Scene>()), routines(std::make_unique<RoutineScheduler>(clock)) {}
 
@@ -42,7 +66,7 @@ bool Engine::Init(const EngineConfig& c, std::string& error) {
     }
     IMG_Init(IMG_INIT_PNG);
 
-    assets = std::make_unique<AssetCatalogue>(config.assetsRoot);
+    assets = std::make_unique<AssetCatalogue>(config.assetsRoot, AssetCatalogue::DEFAULT_WORKERS, &outsideWork);
     if (config.isHeadless || config.isSilentAudio)
         audio = std::make_unique<SilentAudioRecorder>();
     else
@@ -78,7 +102,7 @@ void Engine::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) input.HandleEvent(event);
     input.BeginFrame();
-    if (input.IsQuitRequested()) isQuitRequested = true;
+    if (input.IsQuitRequested() || quitSignal) isQuitRequested = true;
     if (renderer && input.IsWindowResized())
         scene->GetCamera().SetWindowSize(renderer->GetOutputWidth(), renderer->GetOutputHeight());
 }
@@ -91,13 +115,20 @@ void Engine::StartGame(IGame& game) {
 
 void Engine::RunFrame(IGame& game) {
     StartGame(game);
+    // In the background (as of the last frame's input) no game time passes:
+    // the countdown, the game's waits and its animations stand still until
+    // the app is back, while real time goes on.
+    const bool isInBackground = input.IsInBackground();
     if (config.isHeadless) {
-        clock.Advance(Clock::HEADLESS_FRAME_DELTA, Clock::HEADLESS_FRAME_DELTA);
+        // A web request or a worker's load takes real time: while one is in
+        // flight the virtual clock keeps pace with the real one.
+        pacer.BeforeStep(clock.GetRealTime(), Clock::HEADLESS_FRAME_DELTA);
+        clock.Advance(isInBackground ? 0.0f : Clock::HEADLESS_FRAME_DELTA, Clock::HEADLESS_FRAME_DELTA);
     } else {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const float delta = static_cast<float>(now - lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
         lastCounter = now;
-        clock.Advance(delta, delta);
+        clock.Advance(isInBackground ? 0.0f : delta, delta);
     }
 
     // Headless, a load asked for in one frame is delivered in the next one
@@ -136,6 +167,7 @@ void Engine::Run(IGame& game, std::int64_t maxFrames) {
                 std::this_thread::sleep_for(target - elapsed - std::chrono::milliseconds(1));
         }
     }
+    game.Quit(*this);
 }
 
 bool Engine::SaveScreenshot(const std::string& path, std::string& error) {

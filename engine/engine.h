@@ -8,7 +8,9 @@
 #include "engine/audio_backend.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/headless_pacer.h"
 #include "engine/input.h"
+#include "engine/outside_work.h"
 #include "engine/renderer.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
@@ -36,6 +38,10 @@ public:
     virtual void Update(Engine& engine) = 0;
     // The game wants the loop to end (e.g. the autoplay bot is done).
     virtual bool IsFinished() const { return false; }
+    // Once, when Run's loop has ended (a quit request, the game finished, the
+    // frame limit) and before the program goes on to exit: what must outlive
+    // the run is kept here.
+    virtual void Quit(Engine& /*engine*/) {}
 };
 
 struct EngineConfig {
@@ -62,11 +68,21 @@ public:
     // One frame: events and input, the clock, asset completions, the game's
     // update, routines, tweens, particles, the removal of destroyed nodes and,
     // when a renderer exists, drawing. Headless frames advance 1/60 s of game
-    // and real time.
+    // and real time, as fast as the machine allows except while outside work
+    // is in flight (GetOutsideWork): then no faster than real time. While the
+    // app is in the background (Input::IsInBackground) game time stands still
+    // and only real time passes, as on a phone, where the app is suspended.
     void RunFrame(IGame& game);
-    // Runs frames until the window closes, the game finishes, or `maxFrames`
-    // frames ran (-1: no limit). Starts the game first when it has not been.
+    // Runs frames until the window closes, a quit is requested, the game
+    // finishes, or `maxFrames` frames ran (-1: no limit), then calls the
+    // game's Quit. Starts the game first when it has not been.
     void Run(IGame& game, std::int64_t maxFrames = -1);
+
+    // SIGINT and SIGTERM become a quit request seen by the next frame (the
+    // handlers only set a flag), so the game ends through its own quit path.
+    // A second signal ends the process at once. For the program's main: a
+    // process-wide setting, made before the first Engine is initialised.
+    static void InstallQuitSignalHandlers();
     void StartGame(IGame& game);
 
     // Renders the current scene with the software renderer into a picture of
@@ -85,6 +101,9 @@ public:
     RoutineScheduler& GetRoutines() { return *routines; }
     AssetCatalogue& GetAssets() { return *assets; }
     AudioBackend& GetAudio() { return *audio; }
+    // Web requests and worker-thread loads report here while they run.
+    OutsideWork& GetOutsideWork() { return outsideWork; }
+    HeadlessPacer& GetHeadlessPacer() { return pacer; }
     Renderer* GetRenderer() { return renderer.get(); }
     SDL_Window* GetWindow() { return window; }
 
@@ -96,6 +115,9 @@ private:
     void PumpEvents();
 
     EngineConfig config;
+    // Before the services that report to it, so it outlives them.
+    OutsideWork outsideWork;
+    HeadlessPacer pacer{outsideWork};
     Clock clock;
     Input input;
     std::unique_ptr<Scene> scene;

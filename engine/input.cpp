@@ -93,10 +93,14 @@ Vec2 Input::TouchToWindow(const SDL_TouchFingerEvent& event) const {
 
 void Input::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
+        // A desktop window that is minimised or loses the keyboard focus is
+        // out of the player's hands, as a phone's app is in the background.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
             ChangeBackground(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             ChangeBackground(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -109,8 +113,9 @@ void Input::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Input::ChangeBackground(bool background) {
-    // Minimise plus the app event, or a restore of a window that was only
-    // maximised, must not report a change twice or a change that did not happen.
+    // Minimise plus the focus loss and the app event, or a restore of a
+    // window that was only maximised, must not report a change twice or a
+    // change that did not happen.
     if (background == isPendingBackground) return;
     isPendingBackground = background;
     pendingAppEvents.push_back(background ? AppEvent::EnteredBackground : AppEvent::EnteredForeground);

@@ -62,8 +62,11 @@ enum class AppEvent { EnteredBackground, EnteredForeground };
 // gives normalised, are scaled by the size of the event's window (or the size
 // set with SetWindowSize when the window is unknown, e.g. headless).
 //
-// Entering the background (app event or window minimised) cancels every held
-// finger: its release may never arrive, and a cancelled finger clicks nothing.
+// The app is in the background after an app event saying so, or while its
+// window is minimised or has lost the focus; it is back with the matching
+// event (foreground, restored, focus gained). Entering the background cancels
+// every held finger: its release may never arrive, and a cancelled finger
+// clicks nothing.
 class Input {
 public:
     static constexpr int MOUSE_FINGER_ID = 0;

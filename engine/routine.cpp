@@ -13,7 +13,7 @@ namespace Vandelorp::Engine {
 namespace {
 
 std::string Where(const RoutineState& state) {
-    return std::string(state.startedAt.file_name()) + ":" + std::to_string(state.startedAt.line());
+    return std::string(state.startedAt.file_name()) + ":" + std::to_string(state.startedAt.line_number());
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ void RoutineOwner::SetScheduler(RoutineScheduler& s) {
     s.owners.push_back(this);
 }
 
-RoutineHandle RoutineOwner::Start(Routine routine, std::source_location where) {
+RoutineHandle RoutineOwner::Start(Routine routine, const char* file, unsigned line) {
+    const CodePlace where{file, line};
     if (!scheduler) {
-        std::cerr << "[routine] routine started at " << where.file_name() << ":" << where.line()
+        std::cerr << "[routine] routine started at " << where.file_name() << ":" << where.line_number()
                   << " has no scheduler (owner not bound); discarded\n";
         return {};
     }

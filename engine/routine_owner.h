@@ -3,7 +3,7 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
+#include "engine/code_place.h"
 #include <vector>
 
 #include "engine/routine.h"
@@ -27,7 +27,7 @@ public:
 
     // Runs the routine's first part now, inside this call, up to its first
     // wait. Without a scheduler the routine is reported and discarded.
-    RoutineHandle Start(Routine routine, std::source_location where = std::source_location::current());
+    RoutineHandle Start(Routine routine, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
     // Stops every routine of this owner; safe from inside one of them (that
     // one ends at its next co_await).
     void StopAll();

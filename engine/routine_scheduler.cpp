@@ -38,7 +38,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::Launch(Routine routine, RoutineOwner* owner,
-                                                       const std::source_location& where) {
+                                                       const CodePlace& where) {
     auto handle = routine.Release();
     if (!handle) return nullptr;
     if (isShuttingDown) {
@@ -136,13 +136,13 @@ void RoutineScheduler::Update() {
             isOver = IsWaitOver(*state);
         } catch (const std::exception& e) {
             ReportError("routine started at " + std::string(state->startedAt.file_name()) + ":" +
-                        std::to_string(state->startedAt.line()) + " ended: its wait condition threw: " + e.what());
+                        std::to_string(state->startedAt.line_number()) + " ended: its wait condition threw: " + e.what());
             state->isFailed = true;
             Stop(state);
             continue;
         } catch (...) {
             ReportError("routine started at " + std::string(state->startedAt.file_name()) + ":" +
-                        std::to_string(state->startedAt.line()) + " ended: its wait condition threw");
+                        std::to_string(state->startedAt.line_number()) + " ended: its wait condition threw");
             state->isFailed = true;
             Stop(state);
             continue;

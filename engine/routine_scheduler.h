@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
+#include "engine/code_place.h"
 #include <string_view>
 #include <vector>
 
@@ -49,7 +49,7 @@ private:
     friend class RoutineHandle;
     friend struct Routine::promise_type;
 
-    std::shared_ptr<RoutineState> Launch(Routine routine, RoutineOwner* owner, const std::source_location& where);
+    std::shared_ptr<RoutineState> Launch(Routine routine, RoutineOwner* owner, const CodePlace& where);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Stop(const std::shared_ptr<RoutineState>& state);
     void End(const std::shared_ptr<RoutineState>& state);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
+#include "engine/code_place.h"
 #include <vector>
 
 #include "engine/routine.h"
@@ -23,7 +23,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::coroutine_handle<Routine::promise_type> handle;
     RoutineScheduler* scheduler = nullptr;
     RoutineOwner* owner = nullptr;
-    std::source_location startedAt;
+    CodePlace startedAt;
 
     Wait wait = Wait::None;
     double deadline = 0;      // GameTime / RealTime

@@ -44,27 +44,33 @@ bool Collect(const SceneNode& node, const Transform2D& parentWorld, Vec2 point, 
 
 Scene::Scene() : worldRoot(std::make_unique<SceneNode>("World")), canvasRoot(std::make_unique<SceneNode>("Canvas")) {}
 
+void Scene::FitToView(const SceneNode& owner, std::function<void(const Camera&)> fit) {
+    if (!fit) return;
+    fit(camera);
+    viewFits.push_back({owner.GetLifetime(), std::move(fit)});
+}
+
 void Scene::Update(float dt) {
+    if (camera.GetViewRevision() != fittedViewRevision) {
+        fittedViewRevision = camera.GetViewRevision();
+        std::erase_if(viewFits, [](const ViewFitter& f) { return f.lifetime.expired(); });
+        // By index: a fit may ask for another one.
+        for (std::size_t i = 0; i < viewFits.size(); ++i)
+            if (!viewFits[i].lifetime.expired()) {
+                auto fit = viewFits[i].fit;
+                fit(camera);
+            }
+    }
     UpdateTree(*worldRoot, dt);
     UpdateTree(*canvasRoot, dt);
 }
 
 void Scene::Draw(Renderer& renderer, const Camera& view, bool isStillFrame) const {
-    renderer.Clear(barColor);
-    const Rect v = view.GetViewport();
-    const int left = static_cast<int>(std::lround(v.x)), top = static_cast<int>(std::lround(v.y));
-    const SDL_Rect clip{left, top, static_cast<int>(std::lround(v.x + v.w)) - left,
-                        static_cast<int>(std::lround(v.y + v.h)) - top};
-    renderer.SetClipRect(&clip);
-    if (backgroundColor.a > 0)
-        renderer.FillRect({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
-                           static_cast<float>(clip.h)},
-                          backgroundColor);
+    renderer.Clear(backgroundColor);
     RenderContext worldContext(renderer, view.GetWorldToScreen(), isStillFrame);
     DrawTree(worldContext, *worldRoot, {}, 1.0f);
     RenderContext canvasContext(renderer, view.GetCanvasToScreen(), isStillFrame);
     DrawTree(canvasContext, *canvasRoot, {}, 1.0f);
-    renderer.SetClipRect(nullptr);
 }
 
 bool Scene::CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const {

@@ -1,13 +1,14 @@
 // The scene: the world tree (world units under the camera, drawn first) and
-// the canvas tree (UI in canvas units, drawn on top), drawn letterboxed into
-// the window; hit tests from screen points; per-frame update and removal of
-// destroyed nodes.
+// the canvas tree (UI in canvas units, drawn on top), drawn over the whole
+// window; hit tests from screen points; per-frame update and removal of
+// destroyed nodes; nodes kept fitted to the window's shape.
 #pragma once
 
 #include "engine/camera.h"
 #include "engine/renderer.h"
 #include "engine/scene_node.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,19 +29,24 @@ public:
     Camera& GetCamera() { return camera; }
     const Camera& GetCamera() const { return camera; }
 
-    // Fills the 9:16 area before anything is drawn; the bars outside it get the bar colour.
+    // Fills the window before anything is drawn.
     void SetBackgroundColor(Color c) { backgroundColor = c; }
-    void SetBarColor(Color c) { barColor = c; }
 
-    // Calls Update on every node of the active subtrees, world then canvas.
+    // Keeps what depends on the window's shape fitted to it (a background
+    // covering the window, a panel on its edge): fit runs now, and again at
+    // the start of the first Update after the camera's view changed, for as
+    // long as owner lives.
+    void FitToView(const SceneNode& owner, std::function<void(const Camera&)> fit);
+
+    // Refits what follows the view if it changed, then calls Update on every
+    // node of the active subtrees, world then canvas.
     void Update(float deltaSeconds);
 
     // Draws both trees with the scene's camera, or another (screenshots at
     // another size). Nodes draw in tree order, parents before children,
     // siblings by z (SceneNode::ChildrenInDrawOrder); inactive subtrees and
     // subtrees whose alpha is 0 are skipped, invisible nodes skip only
-    // themselves; alpha multiplies down the tree. Drawing stays inside the
-    // viewport. Does not present.
+    // themselves; alpha multiplies down the tree. Does not present.
     void Draw(Renderer& renderer) const { Draw(renderer, camera); }
     void Draw(Renderer& renderer, const Camera& view, bool isStillFrame = false) const;
 
@@ -58,11 +64,17 @@ public:
 private:
     bool CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const;
 
+    struct ViewFitter {
+        std::weak_ptr<void> lifetime;
+        std::function<void(const Camera&)> fit;
+    };
+
     std::unique_ptr<SceneNode> worldRoot;
     std::unique_ptr<SceneNode> canvasRoot;
     Camera camera;
     Color backgroundColor = Color::Black();
-    Color barColor = Color::Black();
+    std::vector<ViewFitter> viewFits;
+    std::uint32_t fittedViewRevision = 0;
 };
 
 }  // namespace Vandelorp::Engine

@@ -13,8 +13,10 @@ namespace Vandelorp::Engine {
 class Screenshot {
 public:
     // A width x height RGB888 (opaque) picture of the scene (the scene's camera
-    // refitted to that size, its safe-area insets scaled with it); the caller
-    // frees it. Null, with the reason in error, on failure.
+    // refitted to that size, its safe-area insets scaled with it and its
+    // layout area kept; what follows the view was fitted to the live window,
+    // so a picture of the window's own shape shows the scene as players see
+    // it); the caller frees it. Null, with the reason in error, on failure.
     static SDL_Surface* Render(const Scene& scene, int width, int height, std::string* error = nullptr);
     // Renders and writes a PNG file; false, with the reason in error, on failure.
     static bool Save(const Scene& scene, int width, int height, const std::string& path, std::string* error = nullptr);

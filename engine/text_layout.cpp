@@ -1,5 +1,6 @@
 #include "engine/text_layout.h"
 
+#include "engine/text_breaks.h"
 #include "engine/utf8.h"
 
 #include <SDL_ttf.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace Vandelorp::Engine {
 
@@ -14,48 +17,42 @@ namespace {
 
 bool IsBreakSpace(char32_t c) { return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
 
-bool IsMark(char32_t c) {
+bool IsPunctuationOrSpace(char32_t c) {
     const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+    switch (category) {
+        case HB_UNICODE_GENERAL_CATEGORY_CONNECT_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_DASH_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_FINAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_INITIAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OTHER_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+        case HB_UNICODE_GENERAL_CATEGORY_CONTROL:
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+            return true;
+        default:
+            return false;
+    }
 }
 
-// Scripts written without spaces between words: a line may break between
-// any two character clusters.
-bool IsClusterBreakScript(char32_t c) {
-    return (c >= 0x0E00 && c <= 0x0E7F) ||                  // Thai
-           (c >= 0x3000 && c <= 0x30FF) ||                  // CJK punctuation, kana
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+bool IsHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
 }
 
-bool IsNoBreakBefore(char32_t c) {
-    static constexpr std::u32string_view closing = U"、。，．！？）」』】〕〉》ー…・：；,.!?)]}%";
-    return closing.find(c) != std::u32string_view::npos || (c >= 0x3041 && c <= 0x3049 && (c & 1)) ||
-           c == 0x3063 || c == 0x30C3;  // small kana
+bool IsKatakana(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
 }
 
-bool IsNoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view opening = U"（「『【〔〈《([{";
-    return opening.find(c) != std::u32string_view::npos || (c >= 0x0E40 && c <= 0x0E44);  // Thai leading vowels
-}
+// A last line of at most this many characters (punctuation not counted) is a
+// widow, when balanced lines can give it more.
+constexpr int WIDOW_CHARACTERS = 2;
 
-bool IsClusterBoundary(std::u32string_view p, int k) {
-    return k <= 0 || k >= static_cast<int>(p.size()) || !IsMark(p[k]);
-}
-
-bool CanBreakBefore(std::u32string_view p, int k) {
-    const int n = static_cast<int>(p.size());
-    if (k >= n) return true;
-    if (k <= 0) return false;
-    const char32_t prev = p[k - 1], cur = p[k];
-    if (IsBreakSpace(cur)) return false;  // break after the spaces
-    if (IsBreakSpace(prev)) return true;
-    if (IsMark(cur) || IsNoBreakBefore(cur) || IsNoBreakAfter(prev)) return false;
-    if (IsClusterBreakScript(prev) || IsClusterBreakScript(cur)) return true;
-    return prev == U'-' || prev == 0x2010 || prev == 0x2013 || prev == 0x2014;
-}
+struct Wrapped {
+    std::vector<std::pair<int, int>> lines;  // start, length (trailing spaces included)
+    int forcedCuts = 0;  // lines cut inside a word wider than the line
+};
 
 struct Shaper {
     std::u32string_view paragraph;
@@ -63,6 +60,9 @@ struct Shaper {
     const std::vector<int>& faceOf;
     const std::vector<const FontFace*>& chain;
     int pixelSize;
+    std::vector<bool> lineBreaks;  // a line may begin at k
+    std::vector<bool> clusters;    // a grapheme cluster begins at k
+    mutable std::unordered_map<std::uint64_t, int> widths;  // by start and length
 
     static int TrimmedLength(std::u32string_view p, int start, int length) {
         while (length > 0 && IsBreakSpace(p[start + length - 1])) --length;
@@ -105,55 +105,135 @@ struct Shaper {
         return out;
     }
 
+    // The width of [start, start + length) without its trailing spaces; kept,
+    // as wrapping at several widths measures the same pieces again.
     int Measure(int start, int length) const {
+        length = TrimmedLength(paragraph, start, length);
+        const std::uint64_t key = static_cast<std::uint64_t>(start) << 32 | static_cast<std::uint32_t>(length);
+        if (auto it = widths.find(key); it != widths.end()) return it->second;
         int w = 0;
-        Runs(start, TrimmedLength(paragraph, start, length), &w);
+        Runs(start, length, &w);
+        widths.emplace(key, w);
         return w;
     }
 
-    // Greedy word wrap: each line takes as many break opportunities as fit;
-    // a word wider than the line is cut at the last character cluster that fits.
-    std::vector<std::pair<int, int>> Wrap(int wrapWidth) const {
-        std::vector<std::pair<int, int>> result;
+    // The last of the candidate line ends (ascending) whose line from start
+    // fits the width, or -1: a line is no narrower for holding more, so the
+    // search halves.
+    int LastFitting(int start, const std::vector<int>& ends, int wrapWidth) const {
+        int low = 0, high = static_cast<int>(ends.size()) - 1, found = -1;
+        while (low <= high) {
+            const int mid = low + (high - low) / 2;
+            if (Measure(start, ends[mid] - start) <= wrapWidth)
+                found = mid, low = mid + 1;
+            else
+                high = mid - 1;
+        }
+        return found;
+    }
+
+    // Breaks that cut a word, taken only where no other fits the line: Korean
+    // is written with spaces between words, so a break between two Hangul
+    // syllables cuts one (as Korean is usually set on screens); a run of
+    // katakana is one word, mostly a loan word ("シャッフル").
+    bool IsInsideWord(int k) const {
+        const char32_t before = paragraph[k - 1], after = paragraph[k];
+        return (IsHangul(before) && IsHangul(after)) || (IsKatakana(before) && IsKatakana(after));
+    }
+
+    // Greedy wrap: each line takes as many break opportunities as fit; a word
+    // wider than the line is cut at the last grapheme cluster that fits.
+    Wrapped Wrap(int wrapWidth) const {
+        Wrapped result;
         const int n = static_cast<int>(paragraph.size());
         if (wrapWidth <= 0 || n == 0) {
-            result.emplace_back(0, n);
+            result.lines.emplace_back(0, n);
             return result;
         }
         int start = 0;
+        std::vector<int> ends;
         while (start < n) {
+            ends.clear();
+            for (int k = start + 1; k <= n; ++k)
+                if (lineBreaks[k]) ends.push_back(k);
             int best = -1;
-            for (int k = start + 1; k <= n; ++k) {
-                if (!CanBreakBefore(paragraph, k)) continue;
-                if (Measure(start, k - start) <= wrapWidth)
-                    best = k;
-                else
-                    break;
-            }
+            const int last = LastFitting(start, ends, wrapWidth);
+            for (int i = last; i >= 0 && best < 0; --i)
+                if (ends[i] == n || !IsInsideWord(ends[i])) best = ends[i];
+            if (best < 0 && last >= 0) best = ends[last];  // only breaks inside words fit
             if (best < 0) {
-                best = start + 1;
-                while (best < n && !IsClusterBoundary(paragraph, best)) ++best;
-                for (int k = best + 1; k <= n; ++k) {
-                    if (!IsClusterBoundary(paragraph, k)) continue;
-                    if (Measure(start, k - start) > wrapWidth) break;
-                    best = k;
-                }
+                ++result.forcedCuts;
+                ends.clear();
+                for (int k = start + 1; k <= n; ++k)
+                    if (clusters[k]) ends.push_back(k);
+                const int cut = LastFitting(start, ends, wrapWidth);
+                best = cut >= 0 ? ends[cut] : (ends.empty() ? n : ends.front());
             }
-            result.emplace_back(start, best - start);
+            result.lines.emplace_back(start, best - start);
             start = best;
             while (start < n && IsBreakSpace(paragraph[start])) ++start;  // a wrapped line starts at its word
         }
         return result;
     }
+
+    // Characters of a line as a reader counts them: grapheme clusters that
+    // are not punctuation or spaces.
+    int Characters(std::pair<int, int> line) const {
+        int count = 0;
+        for (int k = line.first; k < line.first + line.second; ++k)
+            if (clusters[k] && !IsPunctuationOrSpace(paragraph[k])) ++count;
+        return count;
+    }
+
+    // The greedy wrap, or, when its last line is a widow, the lines of the
+    // narrowest width that keeps their number (balanced lines) if that gives
+    // the last line more characters without cutting a word.
+    Wrapped WrapWithoutWidow(int wrapWidth) const {
+        Wrapped greedy = Wrap(wrapWidth);
+        const size_t count = greedy.lines.size();
+        if (count < 2) return greedy;
+        const int widow = Characters(greedy.lines.back());
+        if (widow > WIDOW_CHARACTERS) return greedy;
+        // Greedy wrapping never needs fewer lines at a larger width, so the
+        // narrowest width with as many lines is found by bisection; count lines
+        // hold the whole paragraph, so none is narrower than its share.
+        const int n = static_cast<int>(paragraph.size());
+        int low = std::clamp(Measure(0, n) / static_cast<int>(count), 1, wrapWidth), high = wrapWidth;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const Wrapped trial = Wrap(mid);
+            if (trial.lines.size() <= count && trial.forcedCuts <= greedy.forcedCuts)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        Wrapped balanced = Wrap(high);
+        if (balanced.lines.size() == count && balanced.forcedCuts <= greedy.forcedCuts &&
+            Characters(balanced.lines.back()) > widow)
+            return balanced;
+        return greedy;
+    }
 };
 
-// Adds the coverage (alpha) of a run's glyphs to the target at (x, y):
-// a = a_src + a_dst (1 - a_src), colour left white.
-void CompositeAlpha(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
-    SDL_Surface* source = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
-                              ? glyphs
-                              : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!source) return;
+// The first and last rows of an ARGB8888 picture with any coverage; false if it has none.
+bool InkRows(SDL_Surface* glyphs, int* first, int* last) {
+    SDL_LockSurface(glyphs);
+    const auto isInked = [&](int row) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                         static_cast<size_t>(row) * glyphs->pitch);
+        return std::any_of(in, in + glyphs->w, [](Uint32 p) { return (p >> 24) != 0; });
+    };
+    int a = 0, b = glyphs->h - 1;
+    while (a <= b && !isInked(a)) ++a;
+    while (b >= a && !isInked(b)) --b;
+    SDL_UnlockSurface(glyphs);
+    *first = a, *last = b;
+    return a <= b;
+}
+
+// Adds the coverage (alpha) of a run's glyphs (ARGB8888) to the target at
+// (x, y): a = a_src + a_dst (1 - a_src), colour left white.
+void CompositeAlpha(SDL_Surface* source, SDL_Surface* target, int x, int y) {
     SDL_LockSurface(source);
     SDL_LockSurface(target);
     const int x0 = std::max(0, -x), y0 = std::max(0, -y);
@@ -173,7 +253,61 @@ void CompositeAlpha(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
     }
     SDL_UnlockSurface(target);
     SDL_UnlockSurface(source);
-    if (source != glyphs) SDL_FreeSurface(source);
+}
+
+// The line's ink from its shaped glyphs' outline boxes (HarfBuzz, in font
+// units, scaled to the size): how far they reach above and below the
+// baseline, and where across the line they begin and end.
+void MeasureInk(TextLayoutLine& line, int pixelSize) {
+    struct Buffer {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Buffer() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Buffer kept;  // one per thread, reused
+    hb_buffer_t* buffer = kept.buffer;
+    bool isInked = false;
+    double top = 0, bottom = 0, left = 0, right = 0;
+    for (const TextLayoutRun& run : line.runs) {
+        hb_font_t* font = run.face->GetShapingFont();
+        if (!font) {
+            // Unmeasurable: the run's line box and width.
+            const FontLineMetrics m = run.face->GetLineMetrics(pixelSize);
+            top = std::max(top, double(m.ascent)), bottom = std::max(bottom, double(m.descent));
+            if (!isInked) left = run.x;
+            right = run.x + run.width;
+            isInked = true;
+            continue;
+        }
+        const double scale = double(pixelSize) / run.face->GetUnitsPerEm();
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, run.text.c_str(), static_cast<int>(run.text.size()), 0, -1);
+        hb_buffer_set_direction(buffer, run.isRightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer, hb_script_from_string(run.script.c_str(), -1));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+        double x = 0;  // font units from the run's left; glyphs come in visual order
+        for (unsigned i = 0; i < count; ++i) {
+            hb_glyph_extents_t e{};
+            if (hb_font_get_glyph_extents(font, infos[i].codepoint, &e) && e.width != 0 && e.height != 0) {
+                const double x0 = x + positions[i].x_offset + std::min(e.x_bearing, e.x_bearing + e.width);
+                const double x1 = x + positions[i].x_offset + std::max(e.x_bearing, e.x_bearing + e.width);
+                const double y0 = positions[i].y_offset + std::max(e.y_bearing, e.y_bearing + e.height);
+                const double y1 = positions[i].y_offset + std::min(e.y_bearing, e.y_bearing + e.height);
+                top = std::max(top, y0 * scale), bottom = std::max(bottom, -y1 * scale);
+                if (!isInked) left = run.x + x0 * scale;
+                right = std::max(isInked ? right : 0.0, run.x + x1 * scale);
+                isInked = true;
+            }
+            x += positions[i].x_advance;
+        }
+    }
+    line.inkAscent = static_cast<int>(std::ceil(top));
+    line.inkDescent = static_cast<int>(std::ceil(bottom));
+    line.inkLeft = isInked ? static_cast<int>(std::floor(left)) : 0;
+    line.inkRight = isInked ? static_cast<int>(std::ceil(right)) : line.width;
 }
 
 }  // namespace
@@ -181,7 +315,7 @@ void CompositeAlpha(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
 bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLayoutOptions& o, std::string* error) {
     options = o;
     lines.clear();
-    width = height = 0;
+    width = height = inkTop = inkBottom = 0;
     TTF_Font* base = face.GetSized(o.pixelSize);
     if (!base) {
         if (error) *error = "font " + face.GetName() + " cannot be opened at size " + std::to_string(o.pixelSize);
@@ -196,6 +330,7 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
     std::replace(text.begin(), text.end(), U'\t', U' ');
 
     int y = 0;
+    bool hasInk = false;
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
         size_t end = text.find(U'\n', paragraphStart);
@@ -219,25 +354,37 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
                 }
         }
 
-        const Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize};
-        for (auto [start, length] : shaper.Wrap(o.wrapWidth)) {
+        Shaper shaper{paragraph, analysis, faceOf, chain, o.pixelSize, {}, {}, {}};
+        if (o.wrapWidth > 0) {
+            shaper.lineBreaks = TextBreaks::LineBreaks(paragraph, o.locale);
+            shaper.clusters = TextBreaks::ClusterBoundaries(paragraph);
+        }
+        const FontLineMetrics baseMetrics = face.GetLineMetrics(o.pixelSize);
+        for (auto [start, length] : shaper.WrapWithoutWidow(o.wrapWidth).lines) {
             TextLayoutLine line;
             const int trimmed = Shaper::TrimmedLength(paragraph, start, length);
             line.text = Utf8::Encode(paragraph.substr(start, trimmed));
             line.runs = shaper.Runs(start, trimmed, &line.width);
-            int ascent = TTF_FontAscent(base), descent = -TTF_FontDescent(base), skip = TTF_FontLineSkip(base);
-            for (const TextLayoutRun& run : line.runs)
-                if (TTF_Font* f = run.face->GetSized(o.pixelSize)) {
-                    ascent = std::max(ascent, TTF_FontAscent(f));
-                    descent = std::max(descent, -TTF_FontDescent(f));
-                    skip = std::max(skip, TTF_FontLineSkip(f));
-                }
+            int ascent = baseMetrics.ascent, descent = baseMetrics.descent, skip = baseMetrics.lineSkip;
+            for (const TextLayoutRun& run : line.runs) {
+                const FontLineMetrics m = run.face->GetLineMetrics(o.pixelSize);
+                ascent = std::max(ascent, m.ascent);
+                descent = std::max(descent, m.descent);
+                skip = std::max(skip, m.lineSkip);
+            }
+            MeasureInk(line, o.pixelSize);
             line.y = y;
             line.ascent = ascent;
             line.height = std::max(1, static_cast<int>(std::lround(skip * o.lineSpacing)));
             y += line.height;
             height = std::max(height, line.y + std::max(line.height, ascent + descent));
             width = std::max(width, line.width);
+            if (line.inkAscent + line.inkDescent > 0) {
+                const int top = line.y + line.ascent - line.inkAscent, bottom = line.y + line.ascent + line.inkDescent;
+                inkTop = hasInk ? std::min(inkTop, top) : top;
+                inkBottom = hasInk ? std::max(inkBottom, bottom) : bottom;
+                hasInk = true;
+            }
             lines.push_back(std::move(line));
         }
         paragraphStart = end + 1;
@@ -245,16 +392,18 @@ bool TextLayout::Build(const FontFace& face, std::string_view utf8, const TextLa
     return true;
 }
 
-SDL_Surface* TextLayout::Render(int outline, int padding) const {
+SDL_Surface* TextLayout::Render(int outline, int padding, SDL_Point* blockOrigin) const {
     if (width <= 0 || height <= 0) return nullptr;
     outline = std::max(outline, 0);
     padding = std::max(padding, 0);
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * padding, height + 2 * padding, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!target) return nullptr;
-    // Transparent white, and glyphs only add coverage: every pixel stays
-    // white, so only alpha carries the glyphs and the text can be tinted.
-    SDL_FillRect(target, nullptr, 0x00FFFFFFu);
+    // Every run's glyphs first, to learn how far their ink reaches beyond the
+    // block: a run's picture has its baseline at the run's ascent.
+    struct Piece {
+        SDL_Surface* glyphs;
+        int x, y;  // top-left in block pixels
+    };
+    std::vector<Piece> pieces;
+    int reachTop = 0, reachBottom = height;
     const SDL_Color white{255, 255, 255, 255};
     for (const TextLayoutLine& line : lines) {
         const int lineX = options.align == HorizontalAlign::Left     ? 0
@@ -271,11 +420,32 @@ SDL_Surface* TextLayout::Render(int outline, int padding) const {
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
             if (outline > 0) TTF_SetFontOutline(font, 0);
             if (!glyphs) continue;
-            CompositeAlpha(glyphs, target, padding + lineX + run.x - outline,
-                           padding + line.y + line.ascent - run.ascent - outline);
-            SDL_FreeSurface(glyphs);
+            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+                if (!converted) continue;
+                glyphs = converted;
+            }
+            const Piece piece{glyphs, lineX + run.x - outline, line.y + line.ascent - run.ascent - outline};
+            int first = 0, last = 0;
+            if (InkRows(glyphs, &first, &last)) {
+                reachTop = std::min(reachTop, piece.y + first);
+                reachBottom = std::max(reachBottom, piece.y + last + 1);
+            }
+            pieces.push_back(piece);
         }
     }
+    const int top = std::max(padding, -reachTop), bottom = std::max(padding, reachBottom - height);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * padding, top + height + bottom, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target) {
+        // Transparent white, and glyphs only add coverage: every pixel stays
+        // white, so only alpha carries the glyphs and the text can be tinted.
+        SDL_FillRect(target, nullptr, 0x00FFFFFFu);
+        for (const Piece& piece : pieces) CompositeAlpha(piece.glyphs, target, padding + piece.x, top + piece.y);
+        if (blockOrigin) *blockOrigin = {padding, top};
+    }
+    for (const Piece& piece : pieces) SDL_FreeSurface(piece.glyphs);
     return target;
 }
 

@@ -10,8 +10,8 @@ namespace Vandelorp::Engine {
 TextNode::TextNode(std::string n, std::string t) : SceneNode(std::move(n)), text(std::move(t)) {}
 
 TextNode::Inputs TextNode::CurrentInputs() const {
-    return {text,       font.get(), fontSize,   boxSize,     isWrapping,  isBestFit,
-            bestFitMinSize, direction, horizontal, lineSpacing, outlineWidth};
+    return {text,       font.get(), fontSize, boxSize,     isWrapping, isBestFit,    bestFitMinSize,
+            direction,  horizontal, vertical, lineSpacing, locale,     outlineWidth};
 }
 
 bool TextNode::Layout(float ppu, TextLayout& layout) const {
@@ -20,16 +20,18 @@ bool TextNode::Layout(float ppu, TextLayout& layout) const {
     options.direction = direction;
     options.align = horizontal;
     options.lineSpacing = lineSpacing;
+    options.locale = locale;
     const float boxWidth = boxSize.x * ppu, boxHeight = boxSize.y * ppu;
     options.wrapWidth = isWrapping && boxWidth >= 1 ? static_cast<int>(boxWidth) : 0;
     const int maxSize = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 1, 1000);
     options.pixelSize = maxSize;
     if (!isBestFit || boxWidth < 1 || boxHeight < 1) return layout.Build(*font, text, options);
 
-    const auto fits = [&](const TextLayout& l) { return l.GetWidth() <= boxWidth && l.GetHeight() <= boxHeight; };
+    const auto fits = [&](const TextLayout& l) { return Fits(l, boxWidth, boxHeight); };
     if (layout.Build(*font, text, options) && fits(layout)) return true;
-    // The largest size that fits, by bisection between the minimum and the size.
-    int low = std::clamp(static_cast<int>(std::lround(bestFitMinSize * ppu)), 1, maxSize);
+    // The largest size that fits, by bisection between the floor and the size.
+    const float floor = std::max(bestFitMinSize, fontSize * BEST_FIT_FLOOR);
+    int low = std::clamp(static_cast<int>(std::ceil(floor * ppu - 1e-3f)), 1, maxSize);
     int high = maxSize - 1;
     int best = low;
     while (low <= high) {
@@ -46,6 +48,28 @@ bool TextNode::Layout(float ppu, TextLayout& layout) const {
     return layout.Build(*font, text, options);
 }
 
+bool TextNode::Fits(const TextLayout& layout, float boxWidth, float boxHeight) const {
+    // A text fits when its lines, or at least its glyphs, are inside the box:
+    // line boxes reach beyond the glyphs (side bearings, room for accents and
+    // descenders the text may lack), glyphs beyond the line boxes (a letter's
+    // overhang, marks stacked high).
+    constexpr float SLACK = 1.0f;  // pixels: an antialiased edge
+    for (const TextLayoutLine& line : layout.GetLines())
+        if (std::min(line.width, line.inkRight - line.inkLeft) > boxWidth + SLACK) return false;
+    if (layout.GetHeight() <= boxHeight + SLACK) return true;
+    const float blockTop = vertical == VerticalAlign::Top      ? 0.0f
+                           : vertical == VerticalAlign::Middle ? (boxHeight - layout.GetHeight()) * 0.5f
+                                                               : boxHeight - layout.GetHeight();
+    return blockTop + layout.GetInkTop() >= -SLACK && blockTop + layout.GetInkBottom() <= boxHeight + SLACK;
+}
+
+bool TextNode::FitsBox(float ppu) const {
+    if (boxSize.x <= 0 || boxSize.y <= 0) return true;
+    TextLayout layout;
+    if (!Layout(ppu, layout)) return true;
+    return Fits(layout, boxSize.x * ppu, boxSize.y * ppu);
+}
+
 Vec2 TextNode::Measure(float ppu) const {
     TextLayout layout;
     if (!Layout(ppu, layout)) return {};
@@ -60,11 +84,11 @@ void TextNode::Rerender(float ppu) const {
     if (!Layout(ppu, layout)) return;
     const int outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
     rendered.pixelSize = layout.GetOptions().pixelSize;
-    rendered.padding = outlinePixels;
     rendered.blockSize = {layout.GetWidth() / ppu, layout.GetHeight() / ppu};
-    if (SDL_Surface* s = layout.Render(0, outlinePixels)) rendered.fill = Texture::Adopt(s);
+    if (SDL_Surface* s = layout.Render(0, outlinePixels, &rendered.fillOrigin)) rendered.fill = Texture::Adopt(s);
     if (outlinePixels > 0)
-        if (SDL_Surface* s = layout.Render(outlinePixels, outlinePixels)) rendered.outline = Texture::Adopt(s);
+        if (SDL_Surface* s = layout.Render(outlinePixels, outlinePixels, &rendered.outlineOrigin))
+            rendered.outline = Texture::Adopt(s);
 }
 
 Rect TextNode::BlockRect(Vec2 block) const {
@@ -76,6 +100,13 @@ Rect TextNode::BlockRect(Vec2 block) const {
                       : vertical == VerticalAlign::Middle ? box.y + (box.h + block.y) * 0.5f
                                                           : box.y + block.y;
     return {x, top - block.y, block.x, block.y};
+}
+
+Rect TextNode::PictureRect(const Rect& block, const Texture& picture, SDL_Point origin) const {
+    const float ppu = rendered.pixelsPerUnit;
+    const float w = picture.GetWidth() / ppu, h = picture.GetHeight() / ppu;
+    const float left = block.x - origin.x / ppu, top = block.y + block.h + origin.y / ppu;
+    return {left, top - h, w, h};
 }
 
 void TextNode::Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const {
@@ -95,21 +126,22 @@ void TextNode::Draw(RenderContext& context, const Transform2D& world, float worl
     if (!rendered.fill) return;
 
     const Rect block = BlockRect(rendered.blockSize);
-    const float pad = rendered.padding / rendered.pixelsPerUnit;
-    const Rect area{block.x - pad, block.y - pad, block.w + 2 * pad, block.h + 2 * pad};
     const Texture& fill = *rendered.fill;
-    const SDL_Rect whole{0, 0, fill.GetWidth(), fill.GetHeight()};
+    const Rect fillArea = PictureRect(block, fill, rendered.fillOrigin);
+    const auto whole = [](const Texture& t) { return SDL_Rect{0, 0, t.GetWidth(), t.GetHeight()}; };
     const Color c = GetColor();
     if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0)) {
-        const Rect shadowArea{area.x + shadowOffset.x, area.y + shadowOffset.y, area.w, area.h};
         const Texture& shadowTexture = rendered.outline ? *rendered.outline : fill;
-        context.DrawTextureRegion(world, shadowTexture, whole, shadowArea,
+        Rect shadowArea = rendered.outline ? PictureRect(block, shadowTexture, rendered.outlineOrigin) : fillArea;
+        shadowArea.x += shadowOffset.x, shadowArea.y += shadowOffset.y;
+        context.DrawTextureRegion(world, shadowTexture, whole(shadowTexture), shadowArea,
                                   {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * worldAlpha});
     }
     if (rendered.outline)
-        context.DrawTextureRegion(world, *rendered.outline, whole, area,
+        context.DrawTextureRegion(world, *rendered.outline, whole(*rendered.outline),
+                                  PictureRect(block, *rendered.outline, rendered.outlineOrigin),
                                   {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * worldAlpha});
-    context.DrawTextureRegion(world, fill, whole, area, {c.r, c.g, c.b, worldAlpha});
+    context.DrawTextureRegion(world, fill, whole(fill), fillArea, {c.r, c.g, c.b, worldAlpha});
 }
 
 bool TextNode::HitTestLocal(Vec2 p) const {

@@ -38,11 +38,23 @@ public:
     VerticalAlign GetVerticalAlign() const { return vertical; }
     // Wraps lines at the box width.
     void SetWrapping(bool isOn) { isWrapping = isOn; }
-    // Shrinks the font from its size down to at most minSize until the text
-    // fits the box (the largest size that fits; minSize if none does).
+    bool IsWrapping() const { return isWrapping; }
+    // A text that does not fit its box at its font size is drawn at the
+    // largest size that fits, but never below minSize nor below
+    // BEST_FIT_FLOOR of the font size (a text that still does not fit there is
+    // drawn at that floor, past its box: it needs a shorter text, not smaller
+    // letters). A text fits when its lines are inside the box, or at least
+    // its glyphs are where the alignment places them (a single line of
+    // capitals or digits needs less than its line box); one that fits is
+    // drawn at its font size.
+    static constexpr float BEST_FIT_FLOOR = 0.8f;
     void SetBestFit(bool isOn, float minSize = 0) { isBestFit = isOn, bestFitMinSize = minSize; }
+    // Whether the text fits its box at pixelsPerUnit with the best fit applied.
+    bool FitsBox(float pixelsPerUnit) const;
     void SetDirection(TextDirection d) { direction = d; }
     void SetLineSpacing(float spacing) { lineSpacing = spacing; }
+    // ICU locale id for line breaking (see TextLayoutOptions::locale).
+    void SetLocale(std::string id) { locale = std::move(id); }
     // An outline of width node units round the glyphs; width 0 removes it.
     void SetOutline(float width, Color color) { outlineWidth = width, outlineColor = color; }
     // A copy of the glyphs offset by offset node units under the text; a
@@ -54,6 +66,11 @@ public:
     Vec2 Measure(float pixelsPerUnit) const;
     // The font's pixel size and the block's size (node units) of the last drawing.
     int GetRenderedPixelSize() const { return rendered.pixelSize; }
+    float GetRenderedPixelsPerUnit() const { return rendered.pixelsPerUnit; }
+    // The font size (node units) of the last drawing: the font size, or less where the best fit shrank it.
+    float GetRenderedFontSize() const {
+        return rendered.pixelsPerUnit > 0 ? rendered.pixelSize / rendered.pixelsPerUnit : 0;
+    }
     Vec2 GetRenderedSize() const { return rendered.blockSize; }
 
     void Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const override;
@@ -70,7 +87,9 @@ private:
         float bestFitMinSize = 0;
         TextDirection direction = TextDirection::Auto;
         HorizontalAlign horizontal = HorizontalAlign::Center;
+        VerticalAlign vertical = VerticalAlign::Middle;
         float lineSpacing = 1;
+        std::string locale;
         float outlineWidth = 0;
         bool operator==(const Inputs&) const = default;
     };
@@ -78,17 +97,21 @@ private:
         Inputs inputs;
         float pixelsPerUnit = 0;
         int pixelSize = 0;
-        int padding = 0;
         Vec2 blockSize{};  // node units
         std::shared_ptr<Texture> fill;
         std::shared_ptr<Texture> outline;
+        SDL_Point fillOrigin{}, outlineOrigin{};  // the block's top-left in each picture (pixels)
     };
 
     Inputs CurrentInputs() const;
     // Lays the text out at pixelsPerUnit, applying the best fit; false if there is no font.
     bool Layout(float pixelsPerUnit, TextLayout& layout) const;
+    // Whether a layout fits a box of those pixels (see SetBestFit).
+    bool Fits(const TextLayout& layout, float boxWidth, float boxHeight) const;
     void Rerender(float pixelsPerUnit) const;
     Rect BlockRect(Vec2 blockSize) const;
+    // Where a picture rendered with its block's top-left at origin is drawn.
+    Rect PictureRect(const Rect& block, const Texture& picture, SDL_Point origin) const;
 
     std::string text;
     std::shared_ptr<FontFace> font;
@@ -102,6 +125,7 @@ private:
     float bestFitMinSize = 0;
     TextDirection direction = TextDirection::Auto;
     float lineSpacing = 1;
+    std::string locale;
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
     Vec2 shadowOffset{};

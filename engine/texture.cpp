@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/file_access.h"
 #include "engine/surface_scaler.h"
 
 namespace Vandelorp::Engine {
@@ -41,7 +42,19 @@ std::shared_ptr<Texture> Texture::Adopt(SDL_Surface* s, std::string* error) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    // Read first: a pipe or a device in the picture's place is refused, never waited on.
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (ReadRegularFileBytes(path, MAX_PICTURE_FILE_BYTES, bytes, why) != FileReadStatus::OK) {
+        SetError(error, "cannot load picture " + why);
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        SetError(error, "cannot load picture " + path + ": the file is empty");
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = source ? IMG_Load_RW(source, 1) : nullptr;
     if (!s) {
         SetError(error, "cannot load picture " + path + ": " + IMG_GetError());
         return nullptr;

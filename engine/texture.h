@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Texture> Adopt(SDL_Surface* surface, std::string* error = nullptr);
     // Decodes a picture file (PNG and the other SDL_image formats).
     static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
+    // A picture file bigger than this is refused unread.
+    static constexpr size_t MAX_PICTURE_FILE_BYTES = 64u << 20;
 
     ~Texture();
     Texture(const Texture&) = delete;

@@ -19,7 +19,7 @@ fi
 build=${VANDELORP_FUZZ_BUILD_DIR:-build/fuzz}
 seconds=${FUZZ_SECONDS:-5}
 parallel=${FUZZ_PARALLEL:-2}
-targets=(fuzz_state_file fuzz_legacy_xml fuzz_remote_config
+targets=(fuzz_state_file fuzz_record_check fuzz_legacy_xml fuzz_remote_config
          fuzz_board_sizes fuzz_levels_config fuzz_language_table fuzz_wallpaper_webp
          fuzz_cloud_copy fuzz_settings fuzz_app_link fuzz_atlas_index fuzz_web_answer)
 

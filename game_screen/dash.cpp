@@ -53,7 +53,9 @@ void Dash::Clear() {
     lastShuffleTimestamp = 0;
 }
 
-void Dash::StartLevel() {
+void Dash::StartLevel() { ShowSavedState(); }
+
+void Dash::ShowSavedState() {
     const Data::DataManager& data = gameScreenManager->GetDataManager();
     const int keys = data.GetKeyCount();
     const auto& slots = GetButton(DashButtonType::CHEST).GetChestKeyArray();
@@ -220,6 +222,10 @@ void Dash::ClearChestKeys() {
     Data::DataManager& data = gameScreenManager->GetDataManager();
     data.ResetKeyCount();
     data.SaveLocalData();
+    VacateChestKeySlots();
+}
+
+void Dash::VacateChestKeySlots() {
     for (DashButtonChestKey* key : GetButton(DashButtonType::CHEST).GetChestKeyArray()) key->SetIsOccupied(false);
 }
 

@@ -49,7 +49,10 @@ public:
     void Init(GameScreenManager& gameScreenManager, const GameScreenArt& art);
     void SetFont(std::shared_ptr<Engine::FontFace> font);
     void Clear();
+    // Shows the saved counts and keys (ShowSavedState).
     void StartLevel();
+    // The key slots, hint and shuffle counts as the player data has them.
+    void ShowSavedState();
     void HideAllElements(bool isExceptShuffleAndHint);
     void ShowAllElements();
 
@@ -62,7 +65,11 @@ public:
     Engine::Vec2 GetVacantChestKeyPos() const override;
     void PlayButtonShakeAnim(DashButtonType buttonType) override;
 
+    // Saved key count 0 (saved) and every slot vacant.
     void ClearChestKeys();
+    // Every slot vacant, the saved key count kept (the chest room spends the
+    // keys one chest at a time).
+    void VacateChestKeySlots();
     // IDash: the count on the button, "FREE" at 0 or less.
     void SetShuffleCountText(int count) override;
     void SetHintCountText(int count) override;

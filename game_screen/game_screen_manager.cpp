@@ -9,6 +9,7 @@
 #include "core/random_source.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
+#include "engine/view_fit.h"
 #include "game_screen/art_loader.h"
 #include "game_screen/board_audio_link.h"
 #include "game_screen/board_data_adapter.h"
@@ -43,6 +44,9 @@ using ScreenState = GameScreenManager::ScreenState;
 using FontType = Constants::FontType;
 
 namespace {
+
+// Height / width of the wallpaper pictures (made at 1080 x 1920).
+constexpr float WALLPAPER_ASPECT = 16.0f / 9.0f;
 
 // Levels whose win is reported as "puzzle_<L>_completed".
 constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200, 250,  300, 400,
@@ -89,7 +93,7 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
         return false;
     }
     if (deps.dialogsScreenManager) SetDialogsScreenManager(*deps.dialogsScreenManager);
-    Engine::Engine& engine = *deps.engine;
+    Vandelorp::Engine::Engine& engine = *deps.engine;
     if (!ArtLoader::LoadGameScreenArt(engine.GetAssets(), art, error)) return false;
     if (!ArtLoader::LoadBoardArt(engine.GetAssets(), boardArt, error)) return false;
     if (!RoomArt::Load(engine.GetAssets(), roomArt, error)) return false;
@@ -148,19 +152,30 @@ void GameScreenManager::InitElements() {
         Log::Error("the game screen cannot lay out its board without the dialog host, audio and vibration");
         return;
     }
-    const Camera& camera = deps.engine->GetCamera();
+    auto& engine = *deps.engine;
+    const Camera& camera = engine.GetCamera();
+    // W and h are the 9:16 design area's: the board and the elements keep
+    // their size on every screen shape, and only the wallpaper and the
+    // header band reach out to the window's edges.
     const float W = camera.GetHalfWidth() * 2.0f;
     const float h = camera.GetHalfHeight();
     const HeaderLayout header = deps.nav->GetHeaderLayout();
 
-    // 1. Wallpaper, covering the screen.
-    const float wallpaperScale = W > 16.0f ? W / 16.0f : 1.0f;
+    // 1. Wallpaper, covering the window (a taller or wider window crops the picture).
     wallpaper->SetLocalPosition(Vec3{0, 0, 5});
-    wallpaper->SetLocalScale(wallpaperScale);
-    wallpaper->SetSize({W / wallpaperScale, 2.0f * h / wallpaperScale});
-    // 2. Header cover: the band from the header's lower edge to the top.
+    engine.GetScene().FitToView(*wallpaper, [picture = wallpaper](const Camera& view) {
+        const Rect visible = view.GetVisibleRectWorld();
+        picture->SetLocalScale(visible.w > 16.0f ? visible.w / 16.0f : 1.0f);
+        ViewFit::Stretch(*picture, visible);
+        picture->SetSize(ViewFit::CoverSize(picture->GetSize(), WALLPAPER_ASPECT));
+    });
+    // 2. Header cover: the band from the header's lower edge up to the window's top.
     headerCover->SetLocalPosition(Vec3{0, header.headerEndYPos + (h - header.headerEndYPos) * 0.5f, 4});
-    headerCover->SetBandSize({W, h - header.headerEndYPos});
+    engine.GetScene().FitToView(*headerCover, [cover = headerCover, end = header.headerEndYPos](const Camera& view) {
+        const Rect band = ViewFit::InParentOf(*cover, ViewFit::Above(view.GetVisibleRectWorld(), end));
+        cover->SetLocalPosition(Vec2{band.x + band.w * 0.5f, band.y + band.h * 0.5f});
+        cover->SetBandSize({band.w, band.h});
+    });
     // 3. Timer and star bar on the header's centre line.
     const float s = W < 16.0f ? W / 16.0f : 1.0f;
     timeIndicator->SetLocalPosition(Vec3{-3.7f * s, header.headerCenterYPos, 3});
@@ -168,23 +183,28 @@ void GameScreenManager::InitElements() {
     progIndicator->SetLocalPosition(Vec3{0.3f * s, header.headerCenterYPos, 3});
     progIndicator->SetLocalScale(s);
     progIndicator->Init(Constants::ProgIndicatorType::GAME, art);
-    // 4. The height left below the header, and the element scale.
-    const float H = header.headerEndYPos + std::abs(header.safeAreaEndYPos);
+    // 4. The height left below the header, and the element scale. A window
+    //    taller than 9:16 moves the header up and the button bar down by the
+    //    extra height; the sizes come from the height inside the design area.
+    const float safeTop = 2.0f * header.headerCenterYPos - header.headerEndYPos;
+    const float extra = std::max(0.0f, safeTop - h) + std::max(0.0f, std::abs(header.safeAreaEndYPos) - h);
+    const float fullH = header.headerEndYPos + std::abs(header.safeAreaEndYPos);
+    const float H = fullH - extra;
     const float e = (W / 16.0f < 1.0f || H / 23.14f < 1.0f) ? std::min(W / 16.0f, H / 23.14f) : 1.0f;
-    // 5. The board.
+    // 5. The board, centred between the header and the button bar.
     board->Init(Board::BoardCollaborators{*boardData, *this, *timeIndicator, *progIndicator, *dash, *tooltips,
                                           *cheers, *deps.boardDialogs, *boardAudio, *boardVibration},
                 0.937f * W, 0.823f * H);
-    board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H, 2});
-    // 6. Cheers, dash bar, tooltips.
-    cheers->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.2f * H, 1});
+    board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H - extra * 0.5f, 2});
+    // 6. Cheers, dash bar (on the safe area's bottom), tooltips.
+    cheers->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.2f * H - extra * 0.5f, 1});
     cheers->SetLocalScale(e);
-    dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H, 3});
+    dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H - extra, 3});
     dash->SetLocalScale(e);
     tooltips->SetLocalPosition(Vec3{0, 0, -1});
     tooltips->Init(*this, e);
-    // 7. The bonus rooms.
-    InitRooms(W, H, e, s);
+    // 7. The bonus rooms, over the whole height between the header and the safe area's bottom.
+    InitRooms(W, fullH, e, s);
 
     ApplyFonts(isUseUniFont);
     root->SetActive(true);
@@ -192,7 +212,7 @@ void GameScreenManager::InitElements() {
 }
 
 void GameScreenManager::InitRooms(float W, float H, float e, float s) {
-    Engine::Engine& engine = *deps.engine;
+    Vandelorp::Engine::Engine& engine = *deps.engine;
     const HeaderLayout header = deps.nav->GetHeaderLayout();
     roomContext = RoomContext{};
     roomContext.engine = &engine;
@@ -384,7 +404,6 @@ void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
     if (levelNum > assets.GetTotalFirstLevels()) assets.RemoveBoardSize();
     assets.ClearIconSetSprites();
     assets.LoadIconSetSprites(levelNum + 1);
-    if (deps.dialogs) deps.dialogs->ShowLevelWinDialog(levelNum, fill, progIndicator->GetRawRewardsPropList());
     if (levelNum >= MAX_LEVEL_NUM) {
         data.SetLevelNum(LEVEL_NUM_AFTER_MAX);
         data.SetProgRewardShowLevel(true);
@@ -394,6 +413,10 @@ void GameScreenManager::PrepareNextLevelAndShowWinDialog() {
         data.SetProgRewardShowLevel(false);
         data.SetSpecialTilesShowLevels(false);
     }
+    // The win dialog credits and saves the level's rewards as it is set up:
+    // after the level has advanced, so the one record written holds both (a
+    // level won and not yet advanced would pay its rewards again).
+    if (deps.dialogs) deps.dialogs->ShowLevelWinDialog(levelNum, fill, progIndicator->GetRawRewardsPropList());
     data.SaveLocalData();
     data.SaveCloudDataAsync();
 
@@ -551,13 +574,18 @@ void GameScreenManager::ReturnToLevel() {
 
 void GameScreenManager::ShowChestRoom() {
     SetScreenState(ScreenState::GAME_CHEST_ROOM);
-    dash->ClearChestKeys();
+    // The keys move into the room: the slots empty now, the saved count falls
+    // chest by chest (a game closed in the room keeps the keys not yet used).
+    dash->VacateChestKeySlots();
     chestRoom->Show();
 }
 
 void GameScreenManager::HideChestRoom() {
-    if (GetScreenState() != ScreenState::GAME_CHEST_ROOM) return;
+    // Not while a watched video's key may still come: it would find the room gone.
+    if (GetScreenState() != ScreenState::GAME_CHEST_ROOM || chestRoom->IsAwaitingVideoReward()) return;
     Data::DataManager& data = *deps.dataManager;
+    // Keys left unused are given up with the room.
+    dash->ClearChestKeys();
     const int hints = chestRoom->GetHintRewardCount();
     const int shuffles = chestRoom->GetShuffleRewardCount();
     const int wallpapers = chestRoom->GetWallpaperRewardCount();
@@ -578,7 +606,9 @@ void GameScreenManager::ShowFreeGiftRoom() {
 }
 
 void GameScreenManager::HideFreeGiftRoom() {
-    if (GetScreenState() != ScreenState::GAME_FREE_GIFT_ROOM || roomContext.IsShowingRewardedAd()) return;
+    if (GetScreenState() != ScreenState::GAME_FREE_GIFT_ROOM || roomContext.IsShowingRewardedAd() ||
+        freeGiftRoom->IsAwaitingVideoReward())
+        return;
     Data::DataManager& data = *deps.dataManager;
     switch (freeGiftRoom->GetRewardType()) {
         case Constants::RewardType::HINT: dash->SetHintCountText(data.GetHintCount()); break;
@@ -605,6 +635,9 @@ void GameScreenManager::HideSurpriseRoom() {
     if (GetScreenState() != ScreenState::GAME_SURPRISE_ROOM) return;
     surpriseRoom->Hide();
     ReturnToLevel();
+    // The room's rewards were credited when its board was cleared; a flight
+    // cut short must not leave the dash behind the record.
+    ShowCountsOnDash();
 }
 
 void GameScreenManager::ShowTutorialRoom() {
@@ -628,6 +661,13 @@ void GameScreenManager::HideTutorialRoom() {
 
 bool GameScreenManager::CheckIfNeedToUseLightSelectedColorForTiles() const { return isLightSelectedColor; }
 
+void GameScreenManager::OnRoomRewardAfterLeaving(Constants::RewardType rewardType) {
+    dash->ShowSavedState();
+    if (rewardType == Constants::RewardType::WALLPAPER && deps.dialogs && GetScreenState() == ScreenState::GAME)
+        deps.dialogs->ShowOrQueueWPUnlockDialog(deps.dataManager->GetBasicWallpaperUnlockedIndex());
+    roomContext.SaveCloudDataAsync();
+}
+
 bool GameScreenManager::PerformShuffle() {
     if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformShuffle();
     return board->PerformShuffle(false);
@@ -636,6 +676,12 @@ bool GameScreenManager::PerformShuffle() {
 bool GameScreenManager::PerformHint() {
     if (GetScreenState() == ScreenState::GAME_SURPRISE_ROOM) return surpriseRoom->PerformHint();
     return board->PerformHint();
+}
+
+void GameScreenManager::ShowCountsOnDash() {
+    if (!isElementsInit) return;  // the first level start shows them
+    dash->SetHintCountText(deps.dataManager->GetHintCount());
+    dash->SetShuffleCountText(deps.dataManager->GetShuffleCount());
 }
 
 // --- Icon sets, wallpaper, language ---------------------------------------------
@@ -658,8 +704,10 @@ void GameScreenManager::Rebuild(std::function<void(bool)> onDone) {
             ClearAndStartLevel();
         } else {
             // The icons could not be reloaded: the level goes on with the
-            // tiles as they are (they keep their pictures).
+            // tiles as they are (they keep their pictures), the dash with
+            // the counts the restored data holds.
             board->ShowAllElements();
+            ShowCountsOnDash();
             isGameActive = true;
         }
         if (onDone) onDone(isOk);

@@ -171,11 +171,15 @@ public:
     void ShowTutorialRoom();
     void HideTutorialRoom() override;
     bool CheckIfNeedToUseLightSelectedColorForTiles() const override;
+    void OnRoomRewardAfterLeaving(Utils::Constants::RewardType rewardType) override;
 
     // The dash's shuffle and hint: on the surprise room's board in that room,
     // on the level's board otherwise. True when one was performed.
     bool PerformShuffle();
     bool PerformHint();
+    // The dash's hint and shuffle buttons show the player data's counts
+    // (after anything outside the level changed them, e.g. an app link).
+    void ShowCountsOnDash();
 
     // Loads a different icon set and re-skins the board; onDone(false) when it failed to load.
     void ChangeIconSetToRandom(std::function<void(bool)> onDone = {}) override;

@@ -7,6 +7,7 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 #include "game_screen/dash.h"
 #include "game_screen/game_screen_manager.h"
 
@@ -50,8 +51,10 @@ void Tooltips::Init(GameScreenManager& owner, float scale) {
     tail->SetSprite(owner.GetArt().tooltipTail);
     tip->SetLocalScale(scale);
     tail->SetLocalScale(scale);
-    const Camera& camera = owner.GetEngine().GetCamera();
-    background->SetSize({camera.GetHalfWidth() * 2.0f, camera.GetHalfHeight() * 2.0f});
+    // The backdrop darkens the whole window.
+    owner.GetEngine().GetScene().FitToView(*background, [backdrop = background](const Camera& view) {
+        ViewFit::Stretch(*backdrop, view.GetVisibleRectWorld());
+    });
     isShowing = false;
     SetActive(false);
 }

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/shape_node.h"
 #include "engine/tween.h"
+#include "engine/view_fit.h"
 #include "menus/nav_screen_manager.h"
 #include "services/web_view_manager.h"
 
@@ -29,6 +30,10 @@ using Engine::Tween;
 using Engine::Vec2;
 using Engine::Vec3;
 using Utils::Log;
+
+namespace {
+constexpr float EDGE_WIDTH = 8.0f;  // the shadow line along the panel's open edge
+}  // namespace
 
 void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     navScreenManager = &nav;
@@ -45,9 +50,8 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     root = parent.CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, -5});  // in front of the header's buttons
 
-    // The dimmer covers the whole canvas and is a button: a tap on it closes the menu.
+    // The dimmer covers the whole window and is a button: a tap on it closes the menu.
     backgroundImage = root->CreateChild<ButtonNode>(BACKGROUND_NAME);
-    backgroundImage->SetSize({Camera::CANVAS_WIDTH, Camera::CANVAS_HEIGHT});
     backgroundImage->SetColor({0, 0, 0, 0});
     backgroundImage->SetTints({Engine::Color::White(), Engine::Color::White(), Engine::Color::White()});
     backgroundImage->SetLocalPosition(Vec3{0, 0, 1});
@@ -55,21 +59,35 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
 
     // The panel hangs from the right edge; shown at (0, 0), hidden one menu width to the right.
     menuRectTransform = root->CreateChild<SceneNode>(MENU_NAME);
-    auto* panel = menuRectTransform->CreateChild<ShapeNode>("MenuPanel", Engine::ShapeKind::Rectangle,
-                                                            Vec2{MENU_WIDTH, Camera::CANVAS_HEIGHT});
+    auto* panel = menuRectTransform->CreateChild<ShapeNode>("MenuPanel", Engine::ShapeKind::Rectangle);
     panel->SetColor(Engine::Color::White());
     const float panelLeft = Camera::CANVAS_WIDTH / 2 - MENU_WIDTH;
     panel->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 1});
     // A shadow line along the panel's open edge.
-    auto* edge = menuRectTransform->CreateChild<ShapeNode>("MenuEdge", Engine::ShapeKind::Rectangle,
-                                                           Vec2{8, Camera::CANVAS_HEIGHT});
+    auto* edge = menuRectTransform->CreateChild<ShapeNode>("MenuEdge", Engine::ShapeKind::Rectangle);
     edge->SetColor({0, 0, 0, 0.12f});
-    edge->SetLocalPosition(Vec3{panelLeft - 4, 0, 1});
+    edge->SetLocalPosition(Vec3{panelLeft - EDGE_WIDTH / 2, 0, 1});
     // Touches on the panel between the entries stay in the menu (they do not reach the dimmer).
     auto* blocker = menuRectTransform->CreateChild<ButtonNode>("MenuTouchBlocker");
-    blocker->SetSize({MENU_WIDTH, Camera::CANVAS_HEIGHT});
     blocker->SetColor({0, 0, 0, 0});
     blocker->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 0.5f});
+    // The menu stands on the window's right edge (the design area's right
+    // edge lies this far inside it) and reaches from its top to its bottom.
+    mainManager->GetEngine().GetScene().FitToView(
+        *root, [menu = root, dimmer = backgroundImage, panel, edge, blocker](const Camera& view) {
+            const Engine::Rect visible = view.GetVisibleRectCanvas();
+            menu->SetLocalPosition(Vec2{visible.x + visible.w - Camera::CANVAS_WIDTH / 2, 0});
+            Engine::ViewFit::Stretch(*dimmer, visible);
+            // The panel's parts keep their x (the menu slides) and take the window's height.
+            const auto fitColumn = [&visible](auto& node, float width) {
+                const Engine::Rect column = Engine::ViewFit::InParentOf(node, visible);
+                node.SetLocalPosition(Vec2{node.GetLocalPosition().x, column.y + column.h / 2});
+                node.SetSize({width, column.h});
+            };
+            fitColumn(*panel, MENU_WIDTH);
+            fitColumn(*edge, EDGE_WIDTH);
+            fitColumn(*blocker, MENU_WIDTH);
+        });
 
     closeButton = menuRectTransform->CreateChild<ButtonNode>(CLOSE_BUTTON_NAME, GetShellArt().Get("btn-close"));
     closeButton->SetSize({NavScreenManager::BUTTON_SIZE, NavScreenManager::BUTTON_SIZE});
@@ -93,15 +111,16 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
 const ShellArt& SideMenuManager::GetShellArt() const { return mainManager->GetShellArt(); }
 
 void SideMenuManager::InitButtons() {
-    const bool isSignedIn = dataManager->CheckIfAuthPropsSet();
-    const SideMenuButtonType order[] = {SideMenuButtonType::HELP,
-                                        SideMenuButtonType::MORE_APPS,
-                                        isSignedIn ? SideMenuButtonType::SIGN_OUT : SideMenuButtonType::SIGN_IN,
-                                        SideMenuButtonType::SOUND,
-                                        SideMenuButtonType::RATE_APP,
-                                        SideMenuButtonType::SHARE,
-                                        SideMenuButtonType::LANGUAGE_SELECT,
-                                        SideMenuButtonType::CHANGE_WALLPAPER};
+    // A signed-in player can always sign out. Signing in is offered only where
+    // it can work (a cloud-save service is configured); without it the entry
+    // is left out and the entries below move up into its place.
+    std::vector<SideMenuButtonType> order{SideMenuButtonType::HELP, SideMenuButtonType::MORE_APPS};
+    if (dataManager->CheckIfAuthPropsSet())
+        order.push_back(SideMenuButtonType::SIGN_OUT);
+    else if (mainManager->GetAuthManager().IsSignInAvailable())
+        order.push_back(SideMenuButtonType::SIGN_IN);
+    order.insert(order.end(), {SideMenuButtonType::SOUND, SideMenuButtonType::RATE_APP, SideMenuButtonType::SHARE,
+                               SideMenuButtonType::LANGUAGE_SELECT, SideMenuButtonType::CHANGE_WALLPAPER});
     const Vec2 close = closeButton->GetLocalPosition().XY();
     Vec2 pos{close.x + FIRST_ENTRY_OFFSET_X, close.y + FIRST_ENTRY_OFFSET_Y};
     for (SideMenuButtonType type : order) {
@@ -207,8 +226,10 @@ void SideMenuManager::OnMoreAppsButtonClicked() {
     // Without a network there is nothing to show, and no feedback either.
     if (!mainManager->GetDeviceServices().IsNetworkReachable()) return;
     const std::string url = GetMoreAppsUrl();
-    if (url.empty()) {
-        Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE + " is not set)");
+    if (WebView::WebViewManager::CheckedAddress(url, {"http", "https"}).empty()) {
+        Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE +
+                     " is not an https address)");
+        ShowUnavailable(MORE_APPS_UNAVAILABLE_TEXT_KEY);
         return;
     }
     webViewManager->LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
@@ -233,8 +254,19 @@ void SideMenuManager::OnShareButtonClicked() {
     const Utils::Settings& settings = mainManager->GetSettings();
     std::string link = settings.GetString(SETTING_SHARE_LINK);
     if (link.empty()) link = settings.GetString("store.iosLink");
-    webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+    // The store link is what is shared; without one there is nothing to send.
+    if (WebView::WebViewManager::CheckedAddress(link, {"http", "https"}).empty()) {
+        Log::Warning(std::string("share: no store link to send (settings ") + SETTING_SHARE_LINK +
+                     ", store.iosLink)");
+        ShowUnavailable(SHARE_UNAVAILABLE_TEXT_KEY);
+    } else {
+        webViewManager->ShareText(link, SHARE_CHOOSER_TITLE);
+    }
     mainManager->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
+}
+
+void SideMenuManager::ShowUnavailable(const char* textKey) {
+    alertsManager->ShowAlert(std::nullopt, assetsManager->GetLanguageString(textKey), std::string("OK"));
 }
 
 void SideMenuManager::OnLanguageChanged(bool useUniFont) {

@@ -69,6 +69,9 @@ public:
     // Settings: the maker's web site (https) and the link the share entry sends.
     static constexpr const char* SETTING_MAKER_SITE = "web.makerSite";
     static constexpr const char* SETTING_SHARE_LINK = "store.shareLink";
+    // What the player reads when this build has no page to show or link to share.
+    static constexpr const char* MORE_APPS_UNAVAILABLE_TEXT_KEY = "kMoreAppsUnavailable";
+    static constexpr const char* SHARE_UNAVAILABLE_TEXT_KEY = "kShareUnavailable";
 
     // Builds the menu under `parent` (hidden), wires the dimmer and the close
     // button, and computes the shown and hidden positions.
@@ -114,6 +117,9 @@ public:
     const ShellArt& GetShellArt() const;
 
 private:
+    // A short alert in the player's language: the tapped entry has nowhere to go in this build.
+    void ShowUnavailable(const char* textKey);
+
     NavScreenManager* navScreenManager = nullptr;
     App::MainManager* mainManager = nullptr;
     Content::AssetsManager* assetsManager = nullptr;

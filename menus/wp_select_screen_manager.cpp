@@ -12,6 +12,7 @@
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
 #include "engine/texture.h"
+#include "engine/view_fit.h"
 #include "menus/wallpaper_button.h"
 
 #include <algorithm>
@@ -48,13 +49,14 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     SceneNode& canvas = deps.scene->GetCanvasRoot();
     root = canvas.CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
-    // The backdrop covers the whole canvas (letterbox included) and takes
-    // every touch that misses a thumbnail, so nothing behind the screen is touched.
-    auto* background = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle,
-                                                    Vec2{Camera::CANVAS_WIDTH * 2, Camera::CANVAS_HEIGHT * 2});
+    // The backdrop covers the whole window and takes every touch that misses
+    // a thumbnail, so nothing behind the screen is touched.
+    auto* background = root->CreateChild<ShapeNode>("Background", ShapeKind::Rectangle);
     background->SetColor(BACKGROUND_COLOR);
     background->SetLocalPosition(Vec3{0, 0, 10});
     background->SetHittable(true);
+    deps.scene->FitToView(
+        *background, [background](const Camera& view) { ViewFit::Stretch(*background, view.GetVisibleRectCanvas()); });
 
     const Rect safe = deps.scene->GetCamera().GetSafeRectCanvas();
     safeSize = {safe.w, safe.h};
@@ -78,16 +80,20 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     titleText->SetColor(TITLE_COLOR);
     titleText->SetLocalPosition(Vec2{0, -TITLE_HEIGHT / 2});
 
-    const float coverHeight = deps.headerHeight + Camera::CANVAS_HEIGHT;
-    auto* cover =
-        safeArea->CreateChild<ShapeNode>("TopCover", ShapeKind::Rectangle, Vec2{Camera::CANVAS_WIDTH * 2, coverHeight});
+    // The cover reaches from the grid's top edge to the window's top, across the window.
+    auto* cover = safeArea->CreateChild<ShapeNode>("TopCover", ShapeKind::Rectangle);
     cover->SetColor(BACKGROUND_COLOR);
-    cover->SetLocalPosition(Vec3{0, viewTop + coverHeight / 2, -5});
+    cover->SetLocalPosition(Vec3{0, viewTop, -5});
     cover->SetHittable(true);
-    auto* coverShadow =
-        safeArea->CreateChild<ShapeNode>("TopCoverShadow", ShapeKind::Rectangle, Vec2{Camera::CANVAS_WIDTH * 2, 12});
+    auto* coverShadow = safeArea->CreateChild<ShapeNode>("TopCoverShadow", ShapeKind::Rectangle);
     coverShadow->SetColor(Color{0.05f, 0.09f, 0.22f, 0.07f});
     coverShadow->SetLocalPosition(Vec3{0, viewTop - 6, -5});
+    const float viewTopCanvas = safe.y + safe.h / 2 + viewTop;
+    deps.scene->FitToView(*cover, [cover, coverShadow, viewTopCanvas](const Camera& view) {
+        const Rect visible = view.GetVisibleRectCanvas();
+        ViewFit::Stretch(*cover, ViewFit::Above(visible, viewTopCanvas));
+        ViewFit::Stretch(*coverShadow, Rect{visible.x, viewTopCanvas - 12, visible.w, 12});
+    });
 
     root->SetActive(false);
     isBusy = false;

@@ -30,6 +30,12 @@ constexpr float KEY_SIZE = 1.7f;
 constexpr Vec2 WATCH_VIDEO_SIZE{620, 150};
 constexpr Vec2 NO_THANKS_SIZE{440, 112};
 constexpr Vec2 CONTINUE_SIZE{560, 150};
+
+// The saved key count set to count (the player data adds or clears keys only).
+void SetSavedKeyCount(Data::DataManager& data, int count) {
+    data.ResetKeyCount();
+    for (int k = 0; k < count; ++k) data.IncrementKeyCount();
+}
 }  // namespace
 
 ChestRoom::ChestRoom(Utils::RandomSource& rng_) : SceneNode(NODE_NAME), rng(rng_) {
@@ -49,15 +55,14 @@ bool ChestRoom::Init(const RoomContext& context_, float scaleValue, float maxHei
     }
     if (isInit) return true;
     context = context_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomArt& art = *context.art;
-    const Camera& camera = engine.GetCamera();
     const float s = scaleValue;
     const float H = maxHeight / 2;
     const float Y = context.layout.headerEndYPos - H;
 
-    background = RoomStyle::AddBackground(*this, "Background", art.chestRoomBackground, camera);
+    background = RoomStyle::AddBackground(*this, "Background", art.chestRoomBackground, engine.GetScene());
     background->SetLocalPosition(Vec3{0, 0, 0.3f});
 
     titleBackground = RoomStyle::AddSprite(*this, "TitleBackground", art.titleRibbon, 10.0f);
@@ -142,6 +147,7 @@ void ChestRoom::SetShown(bool isShown) {
 
 void ChestRoom::Clear() {
     routines.StopAll();
+    rewardGrace.End();
     ++visit;
     emptyRewardsCount = 0;
     chestsOpenedCount = 0;
@@ -264,8 +270,12 @@ void ChestRoom::OnChestClicked(SceneNode* chestTransform) {
     if (chestsOpenedCount >= maxChestsOpenedCount || chest->IsOpened()) return;
 
     const RewardType reward = RollReward();
-    // Saved chest by chest, so leaving the room by any path keeps what was won.
-    if (reward != RewardType::NONE) context.dataManager->SaveLocalData();
+    // The key is spent with the chest; saved chest by chest, so leaving the
+    // room by any path, or the game being closed, keeps what was won and the
+    // keys not yet used.
+    Data::DataManager& data = *context.dataManager;
+    if (data.GetKeyCount() > 0) SetSavedKeyCount(data, data.GetKeyCount() - 1);
+    data.SaveLocalData();
     // The three keys are used up left to right.
     if (chestsOpenedCount < KEY_COUNT) keySRList[static_cast<std::size_t>(chestsOpenedCount)]->SetAlpha(USED_KEY_ALPHA);
     chest->Open(reward);
@@ -300,25 +310,44 @@ void ChestRoom::OnWatchVideoButtonClicked() {
         return;
     context.Vibrate();
     moreKeysElements->SetActive(false);
-    // The callbacks may come after the room was left or the game shut down:
-    // they then do nothing.
+    // The callbacks may come after the game shut down: they then do nothing.
     const std::weak_ptr<void> alive = GetLifetime();
     const int thisVisit = visit;
     const auto isCurrent = [this, alive, thisVisit] { return !alive.expired() && visit == thisVisit; };
     context.adsManager->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_MORE_KEY,
-        [this, isCurrent] {
-            if (isCurrent()) OnMoreKeyReceived();
+        [this, alive, isCurrent] {
+            if (alive.expired()) return;
+            if (isCurrent()) {
+                rewardGrace.End();
+                OnMoreKeyReceived();
+                return;
+            }
+            // The visit ended before the reward came: the watched video's key
+            // is kept in the chest button's slots.
+            Data::DataManager& data = *context.dataManager;
+            if (data.GetKeyCount() < Constants::KEY_COUNT_MAX) data.IncrementKeyCount();
+            data.SaveLocalData();
+            context.host->OnRoomRewardAfterLeaving(RewardType::NONE);
         },
         [this, isCurrent] {
-            if (isCurrent()) moreKeysElements->SetActive(true);
+            if (!isCurrent()) return;
+            rewardGrace.End();
+            moreKeysElements->SetActive(true);
         },
         [this, isCurrent, thisVisit] {
             if (isCurrent()) routines.Start(ShowOfferAgainIfNoKey(thisVisit));
         });
+    // Until the key has come, or could no longer come, the room is not left.
+    rewardGrace.Begin(routines, *context.adsManager);
 }
 
 void ChestRoom::OnMoreKeyReceived() {
+    // The key is the player's at once: kept with the unused keys in the
+    // player data until its chest is opened.
+    Data::DataManager& data = *context.dataManager;
+    if (data.GetKeyCount() < Constants::KEY_COUNT_MAX) data.IncrementKeyCount();
+    data.SaveLocalData();
     moreKeysElements->SetActive(false);
     SetSubText("kChoose1Chest");
     for (int k = 0; k < KEY_COUNT; ++k) {
@@ -333,6 +362,8 @@ void ChestRoom::OnMoreKeyReceived() {
 Routine ChestRoom::ShowOfferAgainIfNoKey(int thisVisit) {
     co_await WaitSeconds(REWARD_GRACE_SECONDS);
     if (visit != thisVisit) co_return;
+    // No key can come any more: the offer (and the way out) is back.
+    rewardGrace.End();
     if (!keysRemainingElements->IsActive()) moreKeysElements->SetActive(true);
 }
 

@@ -3,7 +3,9 @@
 // basic wallpaper or nothing (at most one wallpaper and two empty chests a
 // visit, empty ones only among the first three). When the keys are used up
 // a rewarded video buys one more key, twice at most; then the player leaves
-// and the level goes on. Each reward is saved as its chest opens.
+// and the level goes on. Each reward is saved as its chest opens; the keys
+// not yet used (a bought one too) stay in the saved key count until their
+// chest opens, so closing the game in the room loses none of them.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
@@ -78,6 +81,10 @@ public:
     void OnWatchVideoButtonClicked();
     void OnNoThanksButtonClicked();
     void OnContinueButtonClicked();
+    // A watched video's key may still come (from the video's start until it
+    // came, or 1.5 s after the video closed without it): the game screen does
+    // not let the player leave meanwhile.
+    bool IsAwaitingVideoReward() const { return rewardGrace.IsWaiting(); }
 
     // The percentage roll of each chest (a uniform real in [1, 100] rounded);
     // tests and tools replace it.
@@ -138,6 +145,7 @@ private:
     bool isWatchVideoButtonClickable = true;
     // Counts the visits, so an ad callback of an earlier visit does nothing.
     int visit = 0;
+    DialogsScreen::RewardGrace rewardGrace;
 
     Engine::RoutineOwner routines;
 };

@@ -49,14 +49,14 @@ bool FreeGiftRoom::Init(const RoomContext& context_, float scaleValue, float max
     }
     if (isInitialized) return true;
     context = context_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomArt& art = *context.art;
     const float s = scaleValue;
     const float H = maxHeight / 2;
     const float Y = context.layout.headerEndYPos - H;
 
-    background = RoomStyle::AddBackground(*this, "Background", art.freeGiftRoomBackground, engine.GetCamera());
+    background = RoomStyle::AddBackground(*this, "Background", art.freeGiftRoomBackground, engine.GetScene());
     background->SetLocalPosition(Vec3{0, 0, 2});
 
     sunray = CreateChild<SpriteNode>("Sunray", art.sunray);
@@ -126,6 +126,7 @@ void FreeGiftRoom::SetShown(bool isShown) {
 
 void FreeGiftRoom::Clear() {
     routines.StopAll();
+    rewardGrace.End();
     ++visit;
     rewardType = RewardType::NONE;
     if (!isInitialized) return;
@@ -211,23 +212,40 @@ void FreeGiftRoom::OnOpenChestButtonClicked() {
     }
     const std::weak_ptr<void> alive = GetLifetime();
     const int thisVisit = visit;
+    // The gift this video opens is the one of this visit, even if it is paid later.
+    const int showCount = context.dataManager->GetFreeGiftShowCount();
     const auto isCurrent = [this, alive, thisVisit] { return !alive.expired() && visit == thisVisit; };
     context.adsManager->ShowRewardedAd(
         Constants::ADS_RWD_PLACEMENT_FREE_CHEST,
-        [this, isCurrent] {
-            if (isCurrent()) EarnReward();
+        [this, alive, isCurrent, showCount] {
+            if (alive.expired()) return;
+            if (isCurrent()) {
+                rewardGrace.End();
+                EarnReward();
+                return;
+            }
+            // The visit ended before the reward came: the watched video's
+            // gift is credited all the same.
+            const RewardType gift = GrantGift(showCount);
+            context.host->OnRoomRewardAfterLeaving(gift);
         },
         [this, isCurrent] {
-            if (isCurrent()) ShowOpenAndLoseButtons(true);
+            if (!isCurrent()) return;
+            rewardGrace.End();
+            ShowOpenAndLoseButtons(true);
         },
         [this, isCurrent, thisVisit] {
             if (isCurrent()) routines.Start(ShowButtonsAgainIfClosed(thisVisit));
         });
+    // Until the reward has come, or could no longer come, the room is not left.
+    rewardGrace.Begin(routines, *context.adsManager);
 }
 
 Routine FreeGiftRoom::ShowButtonsAgainIfClosed(int thisVisit) {
     co_await WaitSeconds(REWARD_GRACE_SECONDS);
     if (visit != thisVisit) co_return;
+    // No reward can come any more: the buttons (and the way out) are back.
+    rewardGrace.End();
     if (!chest->IsOpened()) ShowOpenAndLoseButtons(true);
 }
 
@@ -253,11 +271,10 @@ FreeGiftRoom::RewardType FreeGiftRoom::ChooseReward(int c, int w, const std::fun
     return RewardType::HINT;
 }
 
-void FreeGiftRoom::EarnReward() {
-    if (!isInitialized || chest->IsOpened()) return;
+FreeGiftRoom::RewardType FreeGiftRoom::GrantGift(int showCount) {
     Data::DataManager& data = *context.dataManager;
-    rewardType = ChooseReward(data.GetFreeGiftShowCount(), data.GetBasicWallpaperUnlockedIndex(), percentRoll);
-    switch (rewardType) {
+    const RewardType gift = ChooseReward(showCount, data.GetBasicWallpaperUnlockedIndex(), percentRoll);
+    switch (gift) {
         case RewardType::WALLPAPER:
             data.AddToBasicWallpaperUnlockedIndex(1);
             break;
@@ -268,10 +285,16 @@ void FreeGiftRoom::EarnReward() {
             data.AddToHintCount(1);
             break;
     }
-    if (context.audioManager) context.audioManager->PlayEarn();
-    // Saved before the chest opens: leaving during the animation keeps the gift.
     data.SaveLocalData();
     context.SaveCloudDataAsync();
+    return gift;
+}
+
+void FreeGiftRoom::EarnReward() {
+    if (!isInitialized || chest->IsOpened()) return;
+    // Saved before the chest opens: leaving during the animation keeps the gift.
+    rewardType = GrantGift(context.dataManager->GetFreeGiftShowCount());
+    if (context.audioManager) context.audioManager->PlayEarn();
     const int thisVisit = visit;
     chest->Open(rewardType, [this, thisVisit] {
         if (visit == thisVisit) continueButton->SetActive(true);

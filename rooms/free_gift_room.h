@@ -2,13 +2,15 @@
 // watching a rewarded video when one is ready (for free otherwise) or given
 // up. It holds a hint, a shuffle or the next basic wallpaper: a fixed
 // schedule for the first six visits, a draw after that. The gift is saved
-// before the chest opens, so leaving at once keeps it.
+// before the chest opens, so leaving at once keeps it; a watched video's gift
+// is credited even when its reward comes after the visit ended.
 #pragma once
 
 #include <functional>
 
 #include "core/constants.h"
 #include "core/random_source.h"
+#include "dialogs/reward_grace.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
@@ -70,6 +72,10 @@ public:
     void OnContinueButtonClicked();
     // Grants the gift of this visit, saves it and opens the chest.
     void EarnReward();
+    // A watched video's reward may still come (from the video's start until
+    // it came, or 1.5 s after the video closed without it): the game screen
+    // does not let the player leave meanwhile.
+    bool IsAwaitingVideoReward() const { return rewardGrace.IsWaiting(); }
 
     // The draw of later visits (a uniform real in [1, 100] rounded); tests replace it.
     void SetPercentRoll(std::function<int()> roll) { percentRoll = std::move(roll); }
@@ -89,6 +95,8 @@ public:
     static RewardType ChooseReward(int c, int w, const std::function<int()>& roll);
 
 private:
+    // Chooses the gift of the visit with that show count, credits and saves it.
+    RewardType GrantGift(int showCount);
     void ShowOpenAndLoseButtons(bool isShown);
     void SetShown(bool isShown);
     Engine::Routine ShowButtonsAgainIfClosed(int visit);
@@ -111,6 +119,7 @@ private:
     RewardType rewardType = RewardType::NONE;
     bool isOpenChestButtonWatchVideoMode = true;
     int visit = 0;
+    DialogsScreen::RewardGrace rewardGrace;
 
     Engine::RoutineOwner routines;
 };

@@ -4,9 +4,11 @@
 
 #include "dialogs/dialog_button.h"
 #include "engine/camera.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 
 namespace Vandelorp::GameScreen {
 
@@ -49,18 +51,14 @@ SpriteNode* RoomStyle::AddSprite(SceneNode& parent, const std::string& name, con
     return node;
 }
 
-SpriteNode* RoomStyle::AddBackground(SceneNode& parent, const std::string& name, const Sprite& sprite,
-                                     const Camera& camera) {
+SpriteNode* RoomStyle::AddBackground(SceneNode& parent, const std::string& name, const Sprite& sprite, Scene& scene) {
     auto* node = parent.CreateChild<SpriteNode>(name, sprite);
-    const Vec2 view{camera.GetHalfWidth() * 2, camera.GetHalfHeight() * 2};
-    float w = view.x, h = view.y;
-    if (sprite.IsValid()) {
-        // Cover the view: the picture's shorter side (relative to the view) fills it.
-        const float aspect = static_cast<float>(sprite.GetHeight()) / sprite.GetWidth();
-        h = std::max(view.y, view.x * aspect);
-        w = h / aspect;
-    }
-    node->SetSize({w, h});
+    const float aspect = sprite.IsValid() ? static_cast<float>(sprite.GetHeight()) / sprite.GetWidth() : 0.0f;
+    // Cover the window: the picture's shorter side (relative to the window) fills it.
+    scene.FitToView(*node, [node, aspect](const Camera& view) {
+        ViewFit::Stretch(*node, view.GetVisibleRectWorld());
+        node->SetSize(ViewFit::CoverSize(node->GetSize(), aspect));
+    });
     // Drawn once at its screen size, then blitted unscaled every frame.
     node->SetBakeToDrawnSize(true);
     return node;

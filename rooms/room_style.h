@@ -9,6 +9,7 @@
 
 namespace Vandelorp::Engine {
 class Camera;
+class Scene;
 class SceneNode;
 class Sprite;
 class SpriteNode;
@@ -44,9 +45,10 @@ public:
     // A picture width world units wide (its height by the picture's aspect).
     static Engine::SpriteNode* AddSprite(Engine::SceneNode& parent, const std::string& name,
                                          const Engine::Sprite& sprite, float width);
-    // A picture covering the whole camera view (cropped to keep its aspect).
+    // A picture covering the whole window (cropped to keep its aspect), for
+    // as long as it lives.
     static Engine::SpriteNode* AddBackground(Engine::SceneNode& parent, const std::string& name,
-                                             const Engine::Sprite& sprite, const Engine::Camera& camera);
+                                             const Engine::Sprite& sprite, Engine::Scene& scene);
     // The game screen orders its parts by depth (z) across rooms and the
     // screen's own parts: a room's backdrop lies behind the dash and header
     // band that stand in front of the room's other parts. Scene depth orders

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "data/data_manager.h"
 #include "engine/camera.h"
+#include "engine/view_fit.h"
 #include "engine/engine.h"
 #include "engine/sprite_node.h"
 #include "rooms/room_art.h"
@@ -50,16 +51,19 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     if (isInit) return true;
     context = context_;
     parts = parts_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
-    const Camera& camera = engine.GetCamera();
 
     background = CreateChild<SpriteNode>("Background", context.art->surpriseRoomBackground);
     background->SetSize(BACKGROUND_DESIGN_SIZE);
     background->SetBakeToDrawnSize(true);
     background->SetLocalPosition(Vec3{0, 0, 2});
-    background->SetLocalScale(std::max(2 * camera.GetHalfHeight() / BACKGROUND_DESIGN_SIZE.y,
-                                       2 * camera.GetHalfWidth() / BACKGROUND_DESIGN_SIZE.x));
+    // Scaled to cover the whole window.
+    engine.GetScene().FitToView(*background, [picture = background](const Camera& view) {
+        const Rect visible = ViewFit::InParentOf(*picture, view.GetVisibleRectWorld());
+        picture->SetLocalPosition(Vec2{visible.x + visible.w / 2, visible.y + visible.h / 2});
+        picture->SetLocalScale(std::max(visible.h / BACKGROUND_DESIGN_SIZE.y, visible.w / BACKGROUND_DESIGN_SIZE.x));
+    });
 
     SceneNode& indicator = parts.roomProgIndicator->GetNode();
     indicator.SetParent(this);

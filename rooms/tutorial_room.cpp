@@ -55,7 +55,7 @@ bool TutorialRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     if (isInit) return true;
     context = context_;
     parts = parts_;
-    Engine::Engine& engine = *context.engine;
+    Vandelorp::Engine::Engine& engine = *context.engine;
     routines.SetScheduler(engine.GetRoutines());
     const RoomLayout& layout = context.layout;
 

@@ -104,6 +104,9 @@ public:
 
     // App-open ads. InitAppOpenAds(true) shows the ad as soon as it has loaded (cold start).
     void InitAppOpenAds(bool isLoadAndShowColdAd);
+    // Start-up stopped waiting for the cold-start ad: a load that ends later
+    // only marks the ad ready (it is not shown over the game).
+    void CancelColdStartAppOpenAd() { onOALoadedCallback = nullptr; }
     void LoadAppOpenAd();
     void ShowAppOpenAd();
     void ShowSoftAppOpenAd(Callback onDoneCallback);

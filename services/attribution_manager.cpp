@@ -1,13 +1,13 @@
 #include "services/attribution_manager.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "content/event_log.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "engine/file_access.h"
 
 namespace Vandelorp::Attribution {
 
@@ -21,6 +21,11 @@ std::string NewDeviceId() {
     std::string id;
     for (int i = 0; i < 32; ++i) id += DIGITS[source() % 16];
     return id;
+}
+
+bool IsDeviceId(const std::string& id) {
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 }  // namespace
 
@@ -62,18 +67,24 @@ std::string AttributionManager::GetAdId() {
     if (deps.settings) adId = deps.settings->GetString("attribution.adId");
     if (!adId.empty() || deps.dataDir.empty()) return adId;
     // The service keeps its id for the install: read it back, or make it once.
-    const std::filesystem::path file = std::filesystem::path(deps.dataDir) / DEVICE_ID_FILE;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, false);
-    if (stored.is_object() && stored.contains("adid") && stored["adid"].is_string())
-        adId = stored["adid"].get<std::string>();
+    const std::string file = (std::filesystem::path(deps.dataDir) / DEVICE_ID_FILE).string();
+    const Engine::FileReadResult stored =
+        Engine::ReadRegularFile(file, MAX_DEVICE_ID_FILE_BYTES, Engine::FileLinks::REFUSE);
+    if (stored.IsOk()) {
+        const nlohmann::json object = nlohmann::json::parse(stored.bytes, nullptr, false);
+        if (object.is_object() && object.contains("adid") && object["adid"].is_string() &&
+            IsDeviceId(object["adid"].get<std::string>()))
+            adId = object["adid"].get<std::string>();
+        else
+            Log::Warning("the attribution device id in " + file + " is not usable; a new one is made");
+    } else if (stored.status != Engine::FileReadStatus::MISSING) {
+        Log::Warning("the attribution device id cannot be read (" + stored.error + "); a new one is made");
+    }
     if (adId.empty()) {
         adId = NewDeviceId();
-        std::ofstream out(file, std::ios::trunc);
-        out << nlohmann::json{{"adid", adId}}.dump() << "\n";
-        if (!out) Log::Warning("the attribution device id could not be kept in " + file.string());
+        std::string error;
+        if (!Engine::ReplaceFileAtomically(file, nlohmann::json{{"adid", adId}}.dump() + "\n", error))
+            Log::Warning("the attribution device id could not be kept: " + error);
     }
     return adId;
 }

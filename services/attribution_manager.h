@@ -29,6 +29,8 @@ public:
     static constexpr const char* RECORD_SESSION = "SESSION";
     static constexpr const char* RECORD_SESSION_PARAMETER = "SESSION_CALLBACK_PARAMETER";
     static constexpr const char* DEVICE_ID_FILE = "attribution.json";
+    // The file holds one id of 32 hexadecimal digits; anything bigger is not it.
+    static constexpr std::size_t MAX_DEVICE_ID_FILE_BYTES = 4096;
 
     struct Dependencies {
         IAttributionEvents* events = nullptr;   // where events and revenue go (null: nowhere)

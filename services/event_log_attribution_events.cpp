@@ -15,7 +15,7 @@ void EventLogAttributionEvents::TrackEvent(Constants::AttributionEvent event, co
         for (const auto& [name, value] : params.items())
             texts[name] = value.is_string() ? value.get<std::string>() : value.dump();
     const std::string token = Utils::DeploymentConfig(settings).GetAttributionToken(event);
-    eventLog.AppendAttribution(Constants::ATTRIBUTION_EVENT_NAMES[event], token, texts);
+    eventLog.AppendAttribution(Constants::ATTRIBUTION_EVENT_NAMES[event], !token.empty(), texts);
 }
 
 void EventLogAttributionEvents::TrackAdRevenue(const Ads::AdInfo& adInfo) {
@@ -26,7 +26,7 @@ void EventLogAttributionEvents::TrackAdRevenue(const Ads::AdInfo& adInfo) {
     params["adRevenueNetwork"] = adInfo.networkName;
     params["adRevenueUnit"] = adInfo.adUnitId;
     params["adRevenuePlacement"] = adInfo.placement;
-    eventLog.AppendAttribution(AD_REVENUE_EVENT_NAME, "", params);
+    eventLog.Append(Content::EventLog::SINK_ATTRIBUTION, AD_REVENUE_EVENT_NAME, params);
 }
 
 }  // namespace Vandelorp::Attribution

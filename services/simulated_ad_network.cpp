@@ -18,16 +18,6 @@ constexpr double REWARDED_REVENUE_MAX = 0.030;
 constexpr double APP_OPEN_REVENUE_MIN = 0.001;
 constexpr double APP_OPEN_REVENUE_MAX = 0.012;
 
-double ReadSetting(const Utils::Settings& settings, const char* key, double fallback, bool isRate) {
-    if (!settings.Has(key)) return fallback;
-    const double value = settings.GetDouble(key, std::nan(""));
-    if (!std::isfinite(value) || (!isRate && value < 0)) {
-        Log::Warning(std::string("setting ") + key + " is not a usable number; the default is used");
-        return fallback;
-    }
-    return isRate ? std::clamp(value, 0.0, 1.0) : value;
-}
-
 const char* FormatName(AdFormat format) {
     return format == AdFormat::REWARDED ? "REWARDED" : "APP_OPEN";
 }
@@ -35,12 +25,12 @@ const char* FormatName(AdFormat format) {
 
 SimulatedAdNetwork::Config SimulatedAdNetwork::Config::FromSettings(const Utils::Settings& settings) {
     Config c;
-    c.fillRate = ReadSetting(settings, "ads.fillRate", c.fillRate, true);
-    c.loadSeconds = ReadSetting(settings, "ads.loadSeconds", c.loadSeconds, false);
-    c.displayFailRate = ReadSetting(settings, "ads.displayFailRate", c.displayFailRate, true);
-    c.videoSeconds = ReadSetting(settings, "ads.videoSeconds", c.videoSeconds, false);
-    c.rewardAfterHidden = ReadSetting(settings, "ads.rewardAfterHidden", c.rewardAfterHidden, true);
-    c.initSeconds = ReadSetting(settings, "ads.initSeconds", c.initSeconds, false);
+    c.fillRate = settings.GetDoubleInRange("ads.fillRate", c.fillRate, 0, 1);
+    c.loadSeconds = settings.GetDoubleInRange("ads.loadSeconds", c.loadSeconds, 0, MAX_WAIT_SECONDS);
+    c.displayFailRate = settings.GetDoubleInRange("ads.displayFailRate", c.displayFailRate, 0, 1);
+    c.videoSeconds = settings.GetDoubleInRange("ads.videoSeconds", c.videoSeconds, 0, MAX_VIDEO_SECONDS);
+    c.rewardAfterHidden = settings.GetDoubleInRange("ads.rewardAfterHidden", c.rewardAfterHidden, 0, 1);
+    c.initSeconds = settings.GetDoubleInRange("ads.initSeconds", c.initSeconds, 0, MAX_WAIT_SECONDS);
     return c;
 }
 

@@ -64,9 +64,12 @@ public:
         double videoSeconds = 5.0;
         double rewardAfterHidden = 0.5;
         double initSeconds = 0.5;
-        // Reads the ads.* settings; a value that is not a finite number, or is
-        // out of range, keeps its default (rates are clamped into 0..1).
+        // Reads the ads.* settings: rates 0 to 1, a load or the SDK's start 0 to
+        // MAX_WAIT_SECONDS, a video 0 to MAX_VIDEO_SECONDS. A value that is not
+        // a number in its range keeps its default, with a warning in the log.
         static Config FromSettings(const Utils::Settings& settings);
+        static constexpr double MAX_WAIT_SECONDS = 60;
+        static constexpr double MAX_VIDEO_SECONDS = 300;
     };
 
     SimulatedAdNetwork() = default;

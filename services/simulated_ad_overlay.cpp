@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
+#include "engine/view_fit.h"
 
 namespace Vandelorp::Ads {
 
@@ -36,9 +37,11 @@ SceneNode* SimulatedAdOverlay::BuildRoot(const char* backdropName, int r, int g,
     if (!scene) return nullptr;
     root = scene->GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, OVERLAY_Z});
-    auto* backdrop = root->CreateChild<ShapeNode>(backdropName, ShapeKind::Rectangle, Vec2{4000, 4000});
+    auto* backdrop = root->CreateChild<ShapeNode>(backdropName, ShapeKind::Rectangle);
     backdrop->SetColor(Color::FromBytes(r, g, b));
     backdrop->SetHittable(true);  // full screen: nothing under the ad is touched
+    scene->FitToView(*backdrop,
+                     [backdrop](const Camera& view) { ViewFit::Stretch(*backdrop, view.GetVisibleRectCanvas()); });
     return root;
 }
 

@@ -25,8 +25,10 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
+# Line tables only (-g1): sanitizer reports still name file and line, and the
+# two builds take a fraction of the disk full debug information needs.
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
 
 if [ -x fuzz/smoke.sh ] && command -v clang++ >/dev/null; then
   echo "== fuzz smoke"

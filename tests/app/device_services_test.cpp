@@ -6,6 +6,8 @@
 #include "app/vibration_manager.h"
 #include "core/helper.h"
 #include "core/settings.h"
+#include "game_screen/autoplay_bot.h"
+#include "harness/scenario.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,57 @@ TEST(SafeAreaFitterTest, AnchorsFollowTheSafeArea) {
         EXPECT_FLOAT_EQ(fitter.anchors.maxX, c.expected.maxX);
         EXPECT_FLOAT_EQ(fitter.anchors.maxY, c.expected.maxY) << "top " << c.top << " bottom " << c.bottom;
     }
+}
+
+// Insets that are no number of pixels a screen could have, or that would
+// leave less than half the window on an axis, are not used: the game stays
+// the size of the window instead of shrinking to nothing.
+TEST(SafeAreaTest, InsetsThatWouldHideTheGameAreNotUsed) {
+    struct Case {
+        const char* name;
+        nlohmann::json top, bottom, left, right;
+        SafeAreaRect expected;  // on a 1080 x 1920 window
+    };
+    const Case cases[] = {
+        {"a notch", 96, 48, 0, 0, {0, 48, 1080, 1776}},
+        {"beyond any float", 1e39, 0, 0, 0, {0, 0, 1080, 1920}},
+        {"negative", -5, 0, 0, 0, {0, 0, 1080, 1920}},
+        {"not a number", "96", 0, 0, 0, {0, 0, 1080, 1920}},
+        {"more than half the height", 900, 100, 30, 30, {30, 0, 1020, 1920}},
+        {"more than half the width", 96, 0, 600, 600, {0, 0, 1080, 1824}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.Set("device.safeArea.top", c.top);
+        settings.Set("device.safeArea.bottom", c.bottom);
+        settings.Set("device.safeArea.left", c.left);
+        settings.Set("device.safeArea.right", c.right);
+        DesktopDeviceServices device(settings, "");
+        const SafeAreaRect r = device.GetSafeArea(1080, 1920);
+        EXPECT_FLOAT_EQ(r.x, c.expected.x);
+        EXPECT_FLOAT_EQ(r.y, c.expected.y);
+        EXPECT_FLOAT_EQ(r.width, c.expected.width);
+        EXPECT_FLOAT_EQ(r.height, c.expected.height);
+    }
+    // From the environment, "inf" reads as a number too.
+    Settings settings;
+    std::string inf = "VANDELORP_DEVICE_SAFEAREA_TOP=inf";
+    char* env[] = {inf.data(), nullptr};
+    settings.ApplyEnvironment(env);
+    DesktopDeviceServices device(settings, "");
+    EXPECT_FLOAT_EQ(device.GetSafeArea(540, 960).height, 960);
+}
+
+// The whole game with a left inset of 1e39 (which once left the game no width
+// at all): the bot plays its level to the end.
+TEST(SafeAreaTest, AnAbsurdInsetLeavesAPlayableGame) {
+    Vandelorp::Testing::ScenarioOptions options;
+    options.settings = {{"device", {{"safeArea", {{"left", 1e39}}}}}};
+    options.autoplayAttempts = 1;
+    Vandelorp::Testing::Scenario s(options);
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, 300)) << "the bot could not play";
+    EXPECT_TRUE(s.GetGame().GetAutoplayBot()->IsSucceeded());
 }
 
 TEST(DarkModeInfoTest, ComesFromTheDeviceAndFailsToFalse) {

@@ -87,7 +87,8 @@ TEST(StartUpTest, TheSplashMinimumIsASettingThatFallsBackToTwoAndAHalfSeconds) {
         double expected;
     };
     for (const Case& c : {Case{0, 0.0}, Case{1, 1.0}, Case{-3, App::MainManager::SPLASH_MIN_SECONDS},
-                          Case{"soon", App::MainManager::SPLASH_MIN_SECONDS}}) {
+                          Case{"soon", App::MainManager::SPLASH_MIN_SECONDS},
+                          Case{1e9, App::MainManager::SPLASH_MIN_SECONDS}}) {  // a splash for 30 years
         SCOPED_TRACE(c.minSeconds.dump());
         ScenarioOptions options;
         options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}, {"splash", {{"minSeconds", c.minSeconds}}}};
@@ -256,6 +257,9 @@ TEST(WallpaperTest, AWallpaperThePlayerMayNotUseFallsBackToTheFirst) {
     const Case cases[] = {
         {30, 5, false, false, 0},  {5, 5, false, false, 5},   {66, 0, false, false, 0}, {66, 0, true, false, 66},
         {67, 0, false, false, 0},  {67, 0, false, true, 67},  {68, 0, false, false, 68}, {104, 0, false, false, 104},
+        // No picture: a damaged or hand-edited record, or the earlier edition's wallpaper.
+        {80, 65, true, true, 0},   {69, 65, true, true, 0},   {110, 65, true, true, 0}, {-1, 65, true, true, 0},
+        {99, 65, true, true, 0},
     };
     Scenario s;
     App::MainManager& main = Main(s);
@@ -283,16 +287,26 @@ TEST(WallpaperTest, AStoredWallpaperAboveTheUnlockedProgressIsReplacedAndStoredA
     EXPECT_EQ(ReadSavedState(dir.Get())["wallpaperIndex"], 0);
 }
 
-TEST(WallpaperTest, AWallpaperThatFailsToLoadLeavesTheStoredIndex) {
-    Scenario s;
+TEST(WallpaperTest, AWallpaperWithoutAPictureLoadsTheFirstAndStoresIt) {
+    TempDir dir("nopicture");
+    Data::LocalData data = ReturningPlayer();
+    data.wallpaperIndex = 5;
+    data.basicWallpaperUnlockedIndex = 5;
+    Scenario s(OptionsWithState(dir.Get(), data));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    Data::DataManager& data = s.GetGame().GetDataManager();
-    // 80 is no wallpaper of the game: it is passed on unchanged and has no picture.
+    Data::DataManager& record = s.GetGame().GetDataManager();
+    ASSERT_EQ(record.GetWallpaperIndex(), 5);
+    // 80 is no wallpaper of the game: wallpaper 0 is loaded and stored instead of an alert.
     const Content::LoadResultPtr result = Main(s).LoadAndSetWallpaper(80);
     ASSERT_TRUE(s.RunUntil([&] { return result->isDone; }));
-    EXPECT_FALSE(result->isOk);
-    EXPECT_EQ(data.GetWallpaperIndex(), 0);
-    EXPECT_EQ(s.GetShownAlerts().back().message, "Wallpaper asset failed to load.");
+    EXPECT_TRUE(result->isOk);
+    EXPECT_EQ(record.GetWallpaperIndex(), 0);
+    EXPECT_EQ(ReadSavedState(dir.Get())["wallpaperIndex"], 0);
+    EXPECT_TRUE(s.GetShownAlerts().empty());
+    // The record never stores a wallpaper without a picture.
+    record.SetWallpaperIndex(5);
+    record.SetWallpaperIndex(250);
+    EXPECT_EQ(record.GetWallpaperIndex(), 0);
 }
 
 // ---- after the consent step --------------------------------------------------------------------

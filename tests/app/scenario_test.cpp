@@ -8,10 +8,18 @@
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
 #include "harness/scenario.h"
+#include "engine/button_node.h"
+#include "menus/nav_screen_manager.h"
+#include "menus/side_menu_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -106,7 +114,11 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
 
     ScenarioOptions options;
     options.assetsDir = assets;
-    Scenario s(options);
+    // A folder of the test's own: the second launch below starts once the first has ended.
+    options.dataDir = std::filesystem::temp_directory_path() / ("vandelorp_sound_data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(options.dataDir);
+    auto first = std::make_unique<Scenario>(options);
+    Scenario& s = *first;
     App::AudioManager& audio = s.GetGame().GetAudioManager();
     ASSERT_TRUE(s.RunUntil([&] { return audio.IsClipLoaded("win") && audio.IsClipLoaded("clockCountdown"); }));
     s.Frames(1);
@@ -132,16 +144,16 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
 
     // The setting is kept across launches.
     EXPECT_FALSE(s.GetGame().GetDataManager().GetIsSFXOn());
-    ScenarioOptions again = options;
-    again.dataDir = s.GetDataDir();
+    first.reset();
     {
-        Scenario second(again);
+        Scenario second(options);
         ASSERT_TRUE(second.RunUntil([&] { return second.GetGame().GetDataManager().GetIsInitDone(); }));
         second.Frames(2);
         second.GetGame().GetAudioManager().InitProperties();
         EXPECT_FALSE(second.GetGame().GetAudioManager().isSFXOn);
     }
     std::filesystem::remove_all(assets);
+    std::filesystem::remove_all(options.dataDir);
 }
 
 TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
@@ -157,4 +169,66 @@ TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
     std::ifstream in(s.GetDataDir() / "sdata" / "state.json");
     const auto saved = nlohmann::json::parse(in);
     EXPECT_EQ(saved["shuffleCount"], 6);
+}
+
+// A button with nowhere to take the player in this build (its setting is not
+// configured) tells them so, in their language, in a short alert, instead of
+// doing nothing visible.
+TEST(ScenarioTest, AButtonWithNowhereToGoSaysSoInThePlayersLanguage) {
+    using Type = Utils::Constants::SideMenuButtonType;
+    struct Case {
+        const char* name;
+        std::optional<Type> sideMenuEntry;  // opened first from the side menu (none: the dialog is up at start)
+        const char* button;                 // then tapped in the dialog (none: the entry itself)
+        const char* textKey;
+    };
+    const Case cases[] = {
+        {"Rate Now without a store link", Type::RATE_APP, "RateUsButton", "kStoreUnavailable"},
+        {"Update without a store link", std::nullopt, "UpdateButton", "kStoreUnavailable"},
+        {"Send E-mail without a support address", Type::HELP, "SendEmailButton", "kEmailUnavailable"},
+        {"Request My Data without a page", Type::HELP, "DataRequestButton", "kDataRequestUnavailable"},
+        {"More Games without the maker's site", Type::MORE_APPS, nullptr, "kMoreAppsUnavailable"},
+        {"Share without a store link", Type::SHARE, nullptr, "kShareUnavailable"},
+    };
+    for (const char* lang : {"en", "ja"}) {
+        std::ifstream tableFile(std::filesystem::path(VANDELORP_SOURCE_DIR) / "assets" / "Languages" /
+                                (std::string(lang) + ".json"));
+        const nlohmann::json table = nlohmann::json::parse(tableFile, nullptr, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lang) + ": " + c.name);
+            ScenarioOptions options = Vandelorp::Testing::TutorialDone();
+            options.state["langCode"] = lang;
+            // The critical update asks at start-up when the remote value says so.
+            if (!c.sideMenuEntry) options.settings = {{"remoteConfig", {{"values", {{"critical_update", 1}}}}}};
+            Scenario s(options);
+            App::Game& g = s.GetGame();
+            ASSERT_TRUE(s.RunUntil([&] { return g.IsGameScreenStarted(); }));
+            s.Advance(1.0);
+            if (c.sideMenuEntry) {
+                s.TapNode(*g.GetNavScreenManager().GetMenuButton());
+                s.Advance(0.4);
+                NavScreen::SideMenuButton* entry = g.GetNavScreenManager().GetSideMenuManager().FindButton(*c.sideMenuEntry);
+                ASSERT_NE(entry, nullptr);
+                s.TapNode(*entry->GetButton()->GetParent());
+                s.Advance(0.6);
+            }
+            if (c.button) {
+                ASSERT_TRUE(s.TapNode(c.button));
+                s.Advance(1.0);  // the dialog fades out; the store's review answers on a later frame
+            }
+            const std::string expected = table.value(c.textKey, "");
+            ASSERT_FALSE(expected.empty());
+            if (s.GetShownAlerts().size() != 1u) {
+                ADD_FAILURE() << s.GetShownAlerts().size() << " alerts instead of one";
+                continue;
+            }
+            EXPECT_EQ(s.GetShownAlerts()[0].message, expected);
+            EXPECT_FALSE(s.GetShownAlerts()[0].title.has_value());
+            EXPECT_TRUE(g.GetAlertsManager().IsShowingAlert());
+            // OK closes it and the game goes on.
+            ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));
+            s.Frames(1);
+            EXPECT_FALSE(g.GetAlertsManager().IsShowingAlert());
+        }
+    }
 }

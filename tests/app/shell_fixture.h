@@ -81,10 +81,11 @@ public:
         });
     }
     ~LogCapture() { Utils::Log::SetSink(nullptr); }
-    bool Contains(const std::string& part) const {
-        for (const std::string& line : *lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
+    bool Contains(const std::string& part) const { return Count(part) > 0; }
+    int Count(const std::string& part) const {
+        int count = 0;
+        for (const std::string& line : *lines) count += line.find(part) != std::string::npos;
+        return count;
     }
 
 private:

@@ -310,6 +310,35 @@ TEST_F(LanguageTest, TheListScrollsByDragAndADragClicksNoLanguage) {
     EXPECT_FLOAT_EQ(Language().GetScrollOffset(), 240);
 }
 
+TEST_F(LanguageTest, AStoredCodeOfNoKnownLanguagePlaysInEnglishAndIsSavedAsEnglish) {
+    // A hand-edited record, or one written by a later version with more languages.
+    LogCapture log;
+    Data::LocalData data = ReturningPlayer();
+    data.langCode = "xx";
+    Start(data);
+    EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "en");
+    EXPECT_EQ(s->GetGame().GetAssetsManager().GetLanguageString("kHelp"), "Help");
+    EXPECT_EQ(SideMenuLabel(Constants::SideMenuButtonType::HELP), "Help");
+    EXPECT_EQ(Language().GetTitleText()->GetText(), "Language");
+    EXPECT_EQ(Language().GetResetText()->GetText(), "Reset to Default");
+    EXPECT_EQ(Language().GetTitleText()->GetFont(), Font(Constants::FontType::MUSEO_SANS_ROUNDED_1000));
+    for (const auto& button : Language().GetLanguageButtonList())
+        EXPECT_EQ(button->IsSelected(), button->GetCode() == "en") << button->GetCode();
+    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
+    EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "en") << "the start-up's save wrote English";
+    EXPECT_EQ(log.Count("is no language of the game"), 1);
+
+    // Picking a language works as ever; the next start has nothing to report.
+    OpenLanguageScreen();
+    TapLanguage("ko");
+    EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "ko");
+    s.reset();
+    data.langCode = "ko";
+    Start(data);
+    EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "ko");
+    EXPECT_EQ(log.Count("is no language of the game"), 1);
+}
+
 TEST_F(LanguageTest, ArabicAndThaiAreShownInTheUnicodeFace) {
     Start(ReturningPlayer());
     for (const char* code : {"ar", "th", "zh"}) {

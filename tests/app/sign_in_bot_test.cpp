@@ -11,8 +11,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "data/local_data.h"
 #include "harness/cloud_dev_process.h"
 
 namespace Vandelorp::Testing {
@@ -53,9 +56,12 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data" / "sdata");
         // A player past the tutorial: the side menu is on the game screen.
-        std::ofstream(dir / "data" / "sdata" / "state.json") << R"({"isTutorialDone": true})";
+        Data::LocalData player;
+        player.isTutorialDone = true;
+        std::ofstream(dir / "data" / "sdata" / "state.json") << player.ToJsonText();
         CloudDevProcess::Options options;
         options.dir = dir / "server";
+        options.extraArgs = ServerArgs();
         std::string error;
         ASSERT_TRUE(server.Start(options, error)) << error;
     }
@@ -63,6 +69,7 @@ protected:
         server.Stop();
         fs::remove_all(dir);
     }
+    virtual std::vector<std::string> ServerArgs() const { return {}; }
     void WriteSettings(const nlohmann::json& signIn) {
         const nlohmann::json settings = {{"cloud",
                                           {{"saveHost", server.GetBaseUrl()},
@@ -103,12 +110,42 @@ TEST_F(SignInBotRunTest, SignsInThroughTheSideMenuAndExitsAfterTheRebuild) {
     EXPECT_NE(server.ReadOutput().find("POST /saveData -> 200"), std::string::npos);
 }
 
+// A server that takes two seconds over every answer. Headless, the game's
+// clock runs far ahead of the wall clock, but not while a request is on its
+// way: the requests take their real seconds of game time, no step of the
+// bot's comes near its 120 s limit, and the run ends as on a quick server,
+// however busy the machine is.
+class SlowServerSignInBotRunTest : public SignInBotRunTest {
+protected:
+    std::vector<std::string> ServerArgs() const override { return {"--delay-seconds", "2"}; }
+};
+
+TEST_F(SlowServerSignInBotRunTest, SignsInAsOnAQuickServer) {
+    WriteSettings({{"google", {{"outcome", "success"}, {"userId", "g-8"}, {"email", "al@example.org"}}}});
+    std::string output;
+    ASSERT_EQ(Run("--autoplay 0 --autoplay-sign-in g", output), 0) << output;
+    EXPECT_NE(output.find("sign-in: signed in (g), level 1"), std::string::npos) << output;
+    EXPECT_EQ(output.find("taking unusually long"), std::string::npos) << output;
+    const nlohmann::json state = nlohmann::json::parse(std::ifstream(dir / "data" / "sdata" / "state.json"));
+    EXPECT_EQ(state.value("userID", ""), "g-8");
+    EXPECT_NE(server.ReadOutput().find("POST /saveData -> 200"), std::string::npos);
+}
+
 TEST_F(SignInBotRunTest, AFailedSignInEndsTheRunWithItsAlert) {
     WriteSettings({{"google", "cancel"}});
     std::string output;
     EXPECT_EQ(Run("--autoplay 1 --autoplay-sign-in g", output), 1) << output;
     EXPECT_NE(output.find("sign-in: failed (Google sign-in was cancelled)"), std::string::npos) << output;
     EXPECT_EQ(output.find("level 1: "), std::string::npos) << "the bot does not play without the sign-in";
+}
+
+TEST_F(SignInBotRunTest, WithoutACloudServiceTheRunEndsAtOnceWithTheReason) {
+    // A provider that would succeed, but nowhere to keep the account's progress: no sign-in is offered.
+    const nlohmann::json settings = {{"signIn", {{"google", {{"outcome", "success"}, {"userId", "7"}}}}}};
+    std::ofstream(dir / "data" / "settings.json") << settings.dump(2);
+    std::string output;
+    EXPECT_EQ(Run("--autoplay 0 --autoplay-sign-in g", output), 1) << output;
+    EXPECT_NE(output.find("sign-in: not offered (no cloud-save service"), std::string::npos) << output;
 }
 
 }  // namespace

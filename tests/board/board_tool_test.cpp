@@ -2,6 +2,7 @@
 #include "board_tool/board_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -195,6 +196,10 @@ const BadInputCase BAD_INPUT_CASES[] = {
     {"unknown subcommand", {"join", "@ok"}, "unknown subcommand 'join'"},
     {"missing file", {"pairs", "/nonexistent/board.txt"}, "no such file"},
     {"directory", {"pairs", "@."}, "directory"},
+    // Nothing that is not a regular file is read: a device would be read without end, a FIFO waited on.
+    {"device", {"pairs", "/dev/zero"}, "not a regular file"},
+    {"fifo", {"connect", "@fifo", "1", "1", "1", "3"}, "not a regular file"},
+    {"too large", {"pairs", "@big"}, "too large for a board file"},
     {"too few rows", {"pairs", "@short"}, "line 4: expected 3 rows"},
     {"not a number", {"pairs", "@letters"}, "line 3: tile code 'z'"},
     {"too many codes", {"shuffle", "@wide"}, "line 3: expected 2 tile codes"},
@@ -219,6 +224,8 @@ class BoardToolBadInput : public BoardToolTest, public ::testing::WithParamInter
 TEST_P(BoardToolBadInput, OneLineOnStderrAndStatusTwo) {
     std::vector<std::string> args = GetParam().args;
     for (const auto& [name, text] : FILES) Write(name, text);
+    Write("big", "2 2\n1 1\n1 1\n" + std::string(2 << 20, '\n'));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
     for (std::string& arg : args) {
         if (!arg.empty() && arg[0] == '@') arg = (dir / arg.substr(1)).string();
     }

@@ -122,7 +122,7 @@ TEST_F(CloudServicesManagerTest, AnalyticsEventsAreWrittenOnePerLine) {
 }
 
 TEST_F(CloudServicesManagerTest, EventLogServesAttributionAndSocialSinks) {
-    events.AppendAttribution("PUZZLE_COMPLETED", "abc123", {{"puzzle_number", 4}});
+    events.AppendAttribution("PUZZLE_COMPLETED", true, {{"puzzle_number", 4}});
     events.Append(Content::EventLog::SINK_SOCIAL, "fb_mobile_level_achieved", {{"level", "4"}});
     // A text that is not valid UTF-8 is replaced, never a failure.
     events.Append(Content::EventLog::SINK_SOCIAL, "name\xff", {});
@@ -131,7 +131,7 @@ TEST_F(CloudServicesManagerTest, EventLogServesAttributionAndSocialSinks) {
     EXPECT_EQ(lines[0], (nlohmann::json{{"time", now},
                                         {"sink", "attribution"},
                                         {"name", "PUZZLE_COMPLETED"},
-                                        {"token", "abc123"},
+                                        {"isTokenSet", true},
                                         {"params", {{"puzzle_number", 4}}}}));
     EXPECT_EQ(lines[1].at("sink"), "social");
     EXPECT_EQ(lines[2].at("name"), "name\xEF\xBF\xBD");

@@ -282,6 +282,39 @@ TEST_F(AuthManagerTest, NoCloudCopyMeansNoSignIn) {
     }
 }
 
+// A cloud copy with a value out of its range is not taken, and the player is
+// not signed in: the sign-in would push this device's progress over the
+// account's, and neither side's progress may be lost.
+TEST_F(AuthManagerTest, AHostileCloudCopyMeansNoSignInAndChangesNothing) {
+    const nlohmann::json cases[] = {
+        {{"lvl", -50}, {"hint", 2}, {"lastUpdatedtime", T0 - 99}},
+        {{"lvl", 199}, {"hint", -5}, {"lastUpdatedtime", T0 - 99}},
+        {{"lvl", 199}, {"shuffle", 2147483647}},
+        {{"lvl", 199}, {"lastUpdatedtime", 99'999'999'999}},  // the year 5138
+    };
+    for (const nlohmann::json& cloud : cases) {
+        SCOPED_TRACE(cloud.dump());
+        std::filesystem::remove_all(dir / "device");
+        std::filesystem::remove_all(dir / "server");
+        hides.clear();
+        alerts.clear();
+        StartServer({"--store-any-number"});  // the account's copy is out of range
+        Configure(settings);
+        settings.Set("signIn.google", {{"outcome", "success"}, {"userId", "123"}, {"email", "ann@example.org"}});
+        SeedCloud("123", "g", cloud);
+        Start(5);
+        const std::string before = ReadText(dir / "device" / "sdata" / "state.json");
+        auth.GoogleStartLogin();
+        RunSignIn();
+        ExpectStillSignedOut(5);
+        EXPECT_EQ(data->GetHintCount(), 5);
+        EXPECT_EQ(alerts, std::vector<std::string>{AuthManager::ALERT_CLOUD_FETCH_FAILED});
+        EXPECT_EQ(ReadText(dir / "device" / "sdata" / "state.json"), before);
+        EXPECT_EQ(web->GetSentRequestCount(WebReqManager::ENDPOINT_SAVE_DATA), 0) << "the account's copy stays";
+        server.Stop();
+    }
+}
+
 TEST_F(AuthManagerTest, AFailedRegistrationAfterTheAccountIsStoredIsSilent) {
     StartServer();
     Configure(settings);

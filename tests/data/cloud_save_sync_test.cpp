@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
 
 #include "cloud_fixture.h"
@@ -42,6 +43,25 @@ TEST(CloudCopyTest, ReadsObjectsAndRefusesEverythingElseWhole) {
         {R"({"lastUpdatedtime":"soon"})", false, {}},
         {R"({"lastUpdatedtime":1.5})", false, {}},
         {R"({"lastUpdatedtime":18446744073709551615})", false, {}},
+        // The values the game takes must be integers in their ranges.
+        {R"({"lvl":"12","hint":"3"})", true, {}},
+        {R"({"lvl":"12abc"})", false, {}},
+        {R"({"lvl":" 12"})", false, {}},
+        {R"({"lvl":12.5})", false, {}},
+        {R"({"lvl":12.0})", false, {}},
+        {R"({"hint":null})", false, {}},
+        {R"({"shuffle":true})", false, {}},
+        {R"({"shuffle":[5]})", false, {}},
+        {R"({"backgrounds":{"n":5}})", false, {}},
+        {R"({"lvl":-1})", false, {}},
+        {R"({"hint":1000000001})", false, {}},
+        {R"({"shuffle":"99999999999"})", false, {}},
+        {R"({"backgrounds":80})", true, {}},
+        {R"({"backgrounds":18446744073709551615})", false, {}},
+        {R"({"lastUpdatedtime":1300000000})", false, {}},  // before the game's first release
+        {R"({"lastUpdatedtime":99999999999})", false, {}},  // the year 5138
+        {R"({"lastUpdatedtime":"-1"})", false, {}},
+        {R"({"other":"anything","lvl":3})", true, {}},
     };
     for (const Case& c : cases) {
         const auto copy = CloudCopy::Parse(c.text);
@@ -165,7 +185,8 @@ TEST_F(CloudSaveSyncTest, TheNewerSideWinsAsAWhole) {
         {"another device saved later", newer, Outcome::CLOUD_NEWER_ADOPTED, 41, 1, 2, 9, false},
         {"this device saved later", older, Outcome::LOCAL_NEWER_SENT, 3, 5, 5, 0, true},
         {"equal stamps", equal, Outcome::EQUAL_STAMPS, 3, 5, 5, 0, false},
-        {"values without a stamp", unstamped, Outcome::NO_STAMP_ADOPTED, 41, 1, 2, 9, false},
+        // Our saves always carry the stamp: values without one cannot be told newer.
+        {"values without a stamp", unstamped, Outcome::CLOUD_COPY_REFUSED, 3, 5, 5, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +206,7 @@ TEST_F(CloudSaveSyncTest, TheNewerSideWinsAsAWhole) {
         EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), c.backgrounds);
         // Adopted values are in the file at once.
         EXPECT_EQ(StateFile().value("levelIndex", -1), c.levelNum - 1);
-        const bool isAdopted = c.outcome == Outcome::CLOUD_NEWER_ADOPTED || c.outcome == Outcome::NO_STAMP_ADOPTED;
+        const bool isAdopted = c.outcome == Outcome::CLOUD_NEWER_ADOPTED;
         EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, isAdopted ? now : T0);
         // Only the fetch, unless everything had to be sent.
         EXPECT_EQ(web->GetSentRequestCount(WebReqManager::ENDPOINT_GET_DATA), 1);
@@ -206,6 +227,63 @@ TEST_F(CloudSaveSyncTest, AWallpaperProgressAboveTheLastIsCappedHereAndInThePend
     DataManager& dm = Launch();
     EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), Utils::Constants::WALLPAPER_BASIC_MAX_INDEX);
     EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"backgrounds", 65}}));
+}
+
+// A cloud copy with a value out of its range is never adopted, whatever its
+// stamp says, and a stamp that is no time the game saved at is never compared
+// or remembered: the local progress stands and later local stamps are not
+// dragged after it.
+TEST_F(CloudSaveSyncTest, AHostileCloudCopyIsNotAdoptedAndTheLocalProgressStands) {
+    constexpr std::int64_t YEAR_5138 = 99'999'999'999;
+    const nlohmann::json good = {{"lvl", 40}, {"hint", 1}, {"shuffle", 2}, {"backgrounds", 9}};
+    auto with = [&](const nlohmann::json& changes) {
+        nlohmann::json copy = good;
+        copy["lastUpdatedtime"] = T0 + 10;  // newer than the local save
+        for (const auto& [key, value] : changes.items()) copy[key] = value;
+        return copy;
+    };
+    nlohmann::json unstamped = good;
+    const struct Case {
+        const char* name;
+        nlohmann::json cloud;
+    } cases[] = {
+        {"a negative level", with({{"lvl", -50}})},
+        {"negative hints", with({{"hint", -5}})},
+        {"shuffles at the 32-bit end", with({{"shuffle", 2147483647}})},
+        {"a level past the last", with({{"lvl", 10'000'000}})},
+        {"a level past 32 bits", with({{"lvl", 4294967336LL}})},
+        {"negative wallpaper progress", with({{"backgrounds", -3}})},
+        {"a stamp in the year 5138", with({{"lastUpdatedtime", YEAR_5138}})},
+        {"a stamp at the 64-bit end", with({{"lastUpdatedtime", std::numeric_limits<std::int64_t>::max()}})},
+        {"a stamp of 0", with({{"lastUpdatedtime", 0}})},
+        {"a negative stamp", with({{"lastUpdatedtime", -1}})},
+        {"a stamp at the 64-bit start", with({{"lastUpdatedtime", std::numeric_limits<std::int64_t>::min()}})},
+        {"values without a stamp", unstamped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "device");
+        std::filesystem::remove_all(dir / "server");
+        now = T0;
+        StartServer({"--store-any-number"});  // the copies are out of range
+        Configure(settings);
+        MakeSignedInPlayer(3);  // saved at T0
+        SeedCloud(c.cloud);
+        now = T0 + 100;
+        DataManager& dm = Launch();
+        EXPECT_EQ(sync->GetLastOutcome(), Outcome::CLOUD_COPY_REFUSED);
+        EXPECT_EQ(dm.GetLevelNum(), 3);
+        EXPECT_EQ(dm.GetHintCount(), 5);
+        EXPECT_EQ(dm.GetShuffleCount(), 5);
+        EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), 0);
+        EXPECT_EQ(StateFile().value("levelIndex", -1), 2);
+        EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, T0) << "nothing was saved";
+        EXPECT_EQ(web->GetSentRequestCount(WebReqManager::ENDPOINT_SAVE_DATA), 0) << "the cloud copy is left alone";
+        // The next local save is stamped now, not after the refused stamp.
+        ASSERT_TRUE(dm.SaveLocalData());
+        EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, now);
+        server.Stop();
+    }
 }
 
 TEST_F(CloudSaveSyncTest, NoUsableAnswerKeepsTheLocalRecordAndSendsNothing) {

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "data/cloud_sync.h"
 #include "data/fixed_offset_time_zone.h"
+#include "harness/file_writes_fail.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -188,14 +190,18 @@ TEST_F(DataManagerTest, ReturningPlayerWithADamagedFileKeepsTheirLevel) {
 
 TEST_F(DataManagerTest, RecordReadFromTheFileIsUsedAsItIs) {
     fs::create_directories(dir / "sdata");
-    std::ofstream(StatePath()) << R"({"levelIndex": 30, "levelShowKey": 2, "hintCount": "many", "extra": 1})";
+    LocalData saved;
+    saved.levelIndex = 30;
+    saved.levelShowKey = 2;
+    nlohmann::ordered_json json = saved.ToJson();
+    json["extra"] = 1;
+    std::ofstream(StatePath()) << json.dump();
     DataManager& dm = Start();
     EXPECT_EQ(dm.GetLoadSource(), LocalDataFile::LoadSource::STATE_FILE);
+    EXPECT_EQ(dm.GetRecordRecovery(), DataManager::RecordRecovery::NONE);
     EXPECT_EQ(dm.GetLevelNum(), 31);
     EXPECT_EQ(dm.GetSpecialTileShowLevel(Constants::TILE_TYPE_KEY), 2);  // not redrawn
-    EXPECT_EQ(dm.GetHintCount(), 5);
     EXPECT_EQ(dm.GetLocalData().installTime, 0);
-    EXPECT_TRUE(Logged("hintCount is a string"));
 }
 
 TEST_F(DataManagerTest, SpecialTileDrawsAtIntroLevelsAndBlockStarts) {
@@ -391,21 +397,22 @@ TEST_F(DataManagerTest, PendingCloudChangesRecordProgressOnly) {
     DataManager& dm = Start();
     dm.IncrementLevelNum();
     dm.SetLevelNum(40);  // not pending
-    EXPECT_EQ(dm.AddToHintCount(-7), -2);  // no clamp
+    EXPECT_EQ(dm.AddToHintCount(-7), 0);  // never below none
+    EXPECT_EQ(dm.AddToHintCount(2), 2);
     EXPECT_EQ(dm.AddToShuffleCount(2), 7);
     dm.SetWallpaperIndex(3);
     dm.IncrementKeyCount();
-    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"lvl", 1}, {"hint", -2}, {"shuffle", 7}}));
+    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"lvl", 1}, {"hint", 2}, {"shuffle", 7}}));
 
-    // A save sent {lvl 1, hint -2}; the hint changed while it was in flight.
-    const nlohmann::json sent = {{"lvl", 1}, {"hint", -2}};
+    // A save sent {lvl 1, hint 2}; the hint changed while it was in flight.
+    const nlohmann::json sent = {{"lvl", 1}, {"hint", 2}};
     dm.AddToHintCount(1);
     dm.RemoveSentPendingCloudChanges(sent);
-    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"hint", -1}, {"shuffle", 7}}));
+    EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"hint", 3}, {"shuffle", 7}}));
 
     dm.AddAllProgressToPendingCloudChanges();
     EXPECT_EQ(dm.GetPendingCloudChanges(),
-              (nlohmann::json{{"lvl", 39}, {"hint", -1}, {"shuffle", 7}, {"backgrounds", 0}}));
+              (nlohmann::json{{"lvl", 39}, {"hint", 3}, {"shuffle", 7}, {"backgrounds", 0}}));
 }
 
 TEST_F(DataManagerTest, CloudValuesOverwriteProgress) {
@@ -417,8 +424,11 @@ TEST_F(DataManagerTest, CloudValuesOverwriteProgress) {
     EXPECT_EQ(dm.GetShuffleCount(), 5);  // absent: the local value stays
     EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), 65);
     EXPECT_EQ(dm.GetPendingCloudChanges(), (nlohmann::json{{"backgrounds", 65}}));
-    EXPECT_TRUE(dm.OverwriteLocalGamePropsWithCloudData({{"shuffle", "x"}, {"hint", "12"}}));
+    // All or nothing: one value that is no count keeps every local value.
+    EXPECT_FALSE(dm.OverwriteLocalGamePropsWithCloudData({{"shuffle", "x"}, {"hint", "12"}}));
     EXPECT_EQ(dm.GetShuffleCount(), 5);
+    EXPECT_EQ(dm.GetHintCount(), 2);
+    EXPECT_TRUE(dm.OverwriteLocalGamePropsWithCloudData({{"hint", "12"}}));  // a text holding a number is one
     EXPECT_EQ(dm.GetHintCount(), 12);
 }
 
@@ -427,17 +437,19 @@ TEST_F(DataManagerTest, FailedSaveIsLoggedOnceAndRetried) {
     dm.SetLevelNum(8);
     ASSERT_TRUE(dm.SaveLocalData());
     const std::string before = ReadText(StatePath());
-    fs::create_directories(dir / "sdata" / "state.json.tmp" / "x");
     dm.SetLevelNum(9);
     now += 10;
-    EXPECT_FALSE(dm.SaveLocalData());
-    EXPECT_FALSE(dm.SaveLocalData());
+    {
+        Testing::FileWritesFail failing;  // as a full disk
+        ASSERT_TRUE(failing.IsActive());
+        EXPECT_FALSE(dm.SaveLocalData());
+        EXPECT_FALSE(dm.SaveLocalData());
+    }
     EXPECT_EQ(dm.GetLocalData().localDataLastSaveTime, now);  // stamped even when the write fails
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                             [](const std::string& m) { return m.rfind("SaveLocalData failed - ", 0) == 0; }),
               1);
     EXPECT_EQ(ReadText(StatePath()), before);
-    fs::remove_all(dir / "sdata" / "state.json.tmp");
     EXPECT_TRUE(dm.SaveLocalData());
     std::string error;
     EXPECT_EQ(LocalData::FromJsonText(ReadText(StatePath()), &error)->levelIndex, 8);
@@ -492,6 +504,85 @@ TEST_F(DataManagerTest, ABadLegacyValueGivesAFreshRecord) {
     EXPECT_TRUE(Logged(" - Stacktrace: "));
 }
 
+// The earlier edition's values pass the record's check: what can be put
+// right is, and a value beyond repair abandons the migration like a bad number.
+TEST_F(DataManagerTest, MigratedValuesPassTheRecordsCheck) {
+    const struct Case {
+        const char* prefs;
+        int levelNum, wallpaper, unlocked;
+        bool isAbandoned;
+    } cases[] = {
+        {R"(<int name="level_pos" value="33" /><int name="current_bg" value="84" />)", 34, 0, 0, false},
+        {R"(<int name="last_bg_unlocked_idx" value="80" /><int name="current_bg" value="70" />)", 1, 0, 65, false},
+        {R"(<int name="last_bg_unlocked_idx" value="20" /><int name="current_bg" value="104" />)", 1, 104, 20, false},
+        {R"(<int name="level_pos" value="2147483647" /><int name="user_hints_count" value="9" />)", 1, 0, 0, true},
+        {R"(<int name="user_hints_count" value="2147483647" />)", 1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefs);
+        fs::remove_all(dir / "sdata");
+        logs.clear();
+        WriteLegacyPrefs(c.prefs);
+        DataManager& dm = Start();
+        EXPECT_EQ(dm.GetLevelNum(), c.levelNum);
+        EXPECT_EQ(dm.GetWallpaperIndex(), c.wallpaper);
+        EXPECT_EQ(dm.GetBasicWallpaperUnlockedIndex(), c.unlocked);
+        EXPECT_EQ(Logged("Error retrieving legacy data - Message: "), c.isAbandoned);
+        if (c.isAbandoned) {
+            EXPECT_EQ(dm.GetHintCount(), 5);
+        }
+        // What was written reads back clean.
+        std::string error;
+        std::vector<std::string> repairs;
+        EXPECT_TRUE(LocalData::FromJsonText(ReadText(StatePath()), &error, &repairs)) << error;
+        EXPECT_TRUE(repairs.empty());
+    }
+}
+
+// The game never stores a value its own loader would refuse or repair.
+TEST_F(DataManagerTest, LevelsCountsAndShowLevelsStayInTheRangesTheLoaderAccepts) {
+    settings.Set("remoteConfig.values", {{"keys_per_stage", std::numeric_limits<std::int64_t>::max()},
+                                         {"search_per_stage", std::numeric_limits<std::int64_t>::min()}});
+    DataManager& dm = Start();
+    dm.SetLevelNum(std::numeric_limits<int>::max());
+    EXPECT_EQ(dm.GetLevelNum(), Constants::LEVEL_NUM_MAX);
+    dm.IncrementLevelNum();
+    EXPECT_EQ(dm.GetLevelNum(), Constants::LEVEL_NUM_MAX);
+    dm.SetSpecialTilesShowLevels(true);
+    dm.SetProgRewardShowLevel(true);
+    EXPECT_EQ(dm.GetSpecialTileShowLevel(Constants::TILE_TYPE_KEY), Constants::LEVEL_NUM_MAX);
+    dm.IncrementSpecialTileShowLevel(Constants::TILE_TYPE_KEY);
+    EXPECT_EQ(dm.GetSpecialTileShowLevel(Constants::TILE_TYPE_KEY), Constants::LEVEL_NUM_MAX);
+    dm.AddToHintCount(std::numeric_limits<int>::max());
+    dm.AddToHintCount(std::numeric_limits<int>::max());
+    EXPECT_EQ(dm.GetHintCount(), 1'000'000'000);
+    EXPECT_EQ(dm.AddToShuffleCount(std::numeric_limits<int>::min()), 0);
+    dm.SetLevelNum(std::numeric_limits<int>::min());
+    EXPECT_EQ(dm.GetLevelNum(), 1);
+    ASSERT_TRUE(dm.SaveLocalData());
+    std::string error;
+    std::vector<std::string> repairs;
+    EXPECT_TRUE(LocalData::FromJsonText(ReadText(StatePath()), &error, &repairs)) << error;
+    EXPECT_TRUE(repairs.empty()) << repairs.front();
+}
+
+// The session, install and daily rules with the clock at either end of time:
+// no signed overflow (the sanitizer build aborts on one).
+TEST_F(DataManagerTest, TheTimeRulesSurviveAClockAtEitherEndOfTime) {
+    DataManager& dm = Start();
+    for (int i = 0; i < 5; ++i) dm.IncrementSessionCount();
+    dm.SetFirstSessionTime();
+    dm.SetAppOpenAdShownTime();
+    now = std::numeric_limits<std::int64_t>::max();
+    EXPECT_TRUE(dm.CheckIfCanShowAppOpenAd());
+    EXPECT_FALSE(dm.CheckIfRecentInstall());
+    dm.CheckIfCanShowDailyReward();
+    now = std::numeric_limits<std::int64_t>::min();
+    EXPECT_FALSE(dm.CheckIfCanShowAppOpenAd());
+    EXPECT_TRUE(dm.CheckIfRecentInstall());
+    EXPECT_FALSE(dm.CheckIfCanShowDailyReward());
+}
+
 TEST_F(DataManagerTest, NoLegacySettingOrAnEmptyFileMeansNoMigration) {
     EXPECT_FALSE(Start().RetrieveLegacyData());
     WriteLegacyPrefs("");
@@ -544,6 +635,48 @@ TEST_F(DataManagerTest, SignInPropertiesAndPlayerSettings) {
     EXPECT_EQ(again.GetLocalData(), saved);
     EXPECT_EQ(again.GetLangCode(), "ar");
     EXPECT_TRUE(again.GetIsDataSharingAllowed());
+}
+
+TEST_F(DataManagerTest, ASaveWhenChangedWritesOnlyARecordTheFileLacks) {
+    {
+        // Before start-up has the record there is nothing of the player's to write.
+        DataManager early;
+        DataManager::Dependencies deps;
+        deps.dataDir = dir.string();
+        early.Init(deps);
+        EXPECT_FALSE(early.HasUnsavedChanges());
+        EXPECT_TRUE(early.SaveLocalDataIfChanged());
+        EXPECT_FALSE(fs::exists(StatePath()));
+    }
+    {
+        DataManager& dm = Start();  // a new player's record, written at once
+        EXPECT_FALSE(dm.HasUnsavedChanges());
+        dm.AddToHintCount(1);
+        ASSERT_TRUE(dm.SaveLocalData());
+    }
+    now += 600;
+    DataManager& dm = Start();
+    const std::int64_t stamp = dm.GetLocalData().localDataLastSaveTime;
+    EXPECT_FALSE(dm.HasUnsavedChanges()) << "read from the state file, unchanged";
+    now += 60;
+    EXPECT_TRUE(dm.SaveLocalDataIfChanged());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(StatePath()))["localDataLastSaveTime"], stamp)
+        << "nothing changed: the stamp the cloud merge compares stays";
+    dm.IncrementKeyCount();
+    EXPECT_TRUE(dm.HasUnsavedChanges());
+    EXPECT_TRUE(dm.SaveLocalDataIfChanged());
+    EXPECT_FALSE(dm.HasUnsavedChanges());
+    const nlohmann::json saved = nlohmann::json::parse(ReadText(StatePath()));
+    EXPECT_EQ(saved["keyCount"], 1);
+    EXPECT_EQ(saved["localDataLastSaveTime"], now);
+
+    // A record taken from the backup is not what the state file held: it is
+    // written back once start-up is done, and then nothing is outstanding.
+    std::ofstream(StatePath(), std::ios::trunc) << "{ damaged";
+    DataManager& fromBackup = Start();
+    ASSERT_EQ(fromBackup.GetLoadSource(), LocalDataFile::LoadSource::BACKUP_FILE);
+    EXPECT_FALSE(fromBackup.HasUnsavedChanges());
+    EXPECT_TRUE(nlohmann::json::accept(ReadText(StatePath()))) << "the damaged file is replaced";
 }
 
 }  // namespace

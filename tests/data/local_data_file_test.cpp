@@ -2,9 +2,18 @@
 
 #include "core/helper.h"
 #include "core/log.h"
+#include "harness/file_writes_fail.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +21,7 @@
 
 using Vandelorp::Data::LocalData;
 using Vandelorp::Data::LocalDataFile;
+using Vandelorp::Testing::FileWritesFail;
 using Vandelorp::Utils::Helper;
 using Vandelorp::Utils::Log;
 namespace fs = std::filesystem;
@@ -57,6 +67,13 @@ protected:
             ASSERT_TRUE(file.Save(AtLevel(level), &error)) << error;
         }
     }
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
     std::vector<std::string> CorruptFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -83,8 +100,7 @@ TEST_F(LocalDataFileTest, EachSaveKeepsThePreviousOneAsBackup) {
     std::string error;
     EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json"), &error)->levelIndex, 3);
     EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json.bak"), &error)->levelIndex, 2);
-    EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
-    EXPECT_FALSE(fs::exists(dir / "state.json.bak.tmp"));
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << "no work file is left behind";
 
     LocalDataFile again(dir.string());
     auto result = again.Load();
@@ -153,15 +169,18 @@ TEST_F(LocalDataFileTest, FailedWriteLeavesTheOldFilesAndTheNextSaveTriesAgain) 
     const std::string backupBefore = ReadText(dir / "state.json.bak");
     LocalDataFile file(dir.string());
     ASSERT_TRUE(file.Load().record);
-    // A folder where the work file should go makes the write fail, as a full disk would.
-    fs::create_directories(dir / "state.json.tmp" / "blocker");
     std::string error;
-    EXPECT_FALSE(file.Save(AtLevel(9), &error));
-    EXPECT_NE(error.find("state.json.tmp"), std::string::npos) << error;
+    {
+        // Every write fails, as on a full disk (even for root).
+        FileWritesFail failing;
+        ASSERT_TRUE(failing.IsActive());
+        EXPECT_FALSE(file.Save(AtLevel(9), &error));
+    }
+    EXPECT_NE(error.find("state.json"), std::string::npos) << error;
     EXPECT_EQ(ReadText(dir / "state.json"), before);
     EXPECT_EQ(ReadText(dir / "state.json.bak"), backupBefore);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << "the failed work file is removed";
 
-    fs::remove_all(dir / "state.json.tmp");
     ASSERT_TRUE(file.Save(AtLevel(9), &error)) << error;
     EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json"), &error)->levelIndex, 9);
     EXPECT_EQ(ReadText(dir / "state.json.bak"), before);
@@ -178,3 +197,126 @@ TEST_F(LocalDataFileTest, AStateFileThatAppearedUncheckedIsKeptAsideBeforeSaving
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `work` on a thread and waits at most `seconds` for it. A thread stuck
+// in open() or read() on a FIFO is freed by opening the FIFO for writing and
+// closing it again (the reader then sees its end), so a fault fails the test
+// instead of hanging it. True when `work` finished in time.
+bool FinishesWithin(double seconds, const std::function<void()>& work, const fs::path& fifo) {
+    std::atomic<bool> isDone{false};
+    std::thread worker([&] {
+        work();
+        isDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!isDone && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool isInTime = isDone;
+    while (!isDone) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+    return isInTime;
+}
+
+}  // namespace
+
+// Something other than a plain file where the record should be: it is never
+// waited on, it is kept aside like a damaged file, and the previous save is
+// loaded from the backup.
+TEST_F(LocalDataFileTest, AStateFileThatIsNoPlainFileIsKeptAsideAndTheBackupLoaded) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        SaveLevels({20, 21});
+        fs::remove(dir / "state.json");
+        c.make(dir / "state.json");
+        LocalDataFile file(dir.string());
+        LocalDataFile::LoadResult result;
+        const auto load = [&] { result = file.Load(); };
+        ASSERT_TRUE(FinishesWithin(5, load, dir / "state.json")) << "the load waited on it";
+        ASSERT_TRUE(result.record);
+        EXPECT_EQ(result.source, LocalDataFile::LoadSource::BACKUP_FILE);
+        EXPECT_EQ(result.record->levelIndex, 20);
+        std::string error;
+        ASSERT_TRUE(file.Save(AtLevel(22), &error)) << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "state.json")));
+        EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json"), &error)->levelIndex, 22);
+    }
+}
+
+// A link planted under a work file's old fixed name (state.json.tmp) is never
+// written through: the file it points to keeps its contents.
+TEST_F(LocalDataFileTest, ALinkWhereAWorkFileWasNamedIsNeverWrittenThrough) {
+    SaveLevels({1});
+    const fs::path victim = dir.string() + "-victim";
+    WriteText(victim, "someone else's file");
+    fs::create_symlink(victim, dir / "state.json.tmp");
+    fs::create_symlink(victim, dir / "state.json.bak.tmp");
+    LocalDataFile file(dir.string());
+    ASSERT_TRUE(file.Load().record);
+    std::string error;
+    for (int level : {2, 3}) ASSERT_TRUE(file.Save(AtLevel(level), &error)) << error;
+    EXPECT_EQ(ReadText(victim), "someone else's file");
+    EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json"), &error)->levelIndex, 3);
+    EXPECT_EQ(LocalData::FromJsonText(ReadText(dir / "state.json.bak"), &error)->levelIndex, 2);
+    fs::remove(victim);
+}
+
+// Saves that overlap (two copies of the game, or two saves at once) each use
+// a work file of their own: a reader only ever sees one whole record.
+TEST_F(LocalDataFileTest, OverlappingSavesNeverLeaveATornStateFile) {
+    SaveLevels({0});
+    std::atomic<bool> isSaving{true};
+    auto saver = [&](int first) {
+        LocalDataFile file(dir.string());
+        file.Load();
+        for (int i = 0; i < 300; ++i) {
+            std::string error;
+            EXPECT_TRUE(file.Save(AtLevel(first + i), &error)) << error;
+        }
+    };
+    int reads = 0, torn = 0;
+    std::thread reader([&] {
+        while (isSaving) {
+            const std::string text = ReadText(dir / "state.json");
+            std::string error;
+            ++reads;
+            if (!text.empty() && !LocalData::FromJsonText(text, &error)) ++torn;
+        }
+    });
+    std::thread a(saver, 1000), b(saver, 2000), c(saver, 3000);
+    a.join();
+    b.join();
+    c.join();
+    isSaving = false;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+}
+
+// Work files of saves that a crash cut short are removed at the next start;
+// one of a process that still runs is left alone.
+TEST_F(LocalDataFileTest, WorkFilesOfEndedProcessesAreRemovedAtStart) {
+    SaveLevels({5});
+    const std::string live = "state.json.tmp-" + std::to_string(::getpid()) + "-0-00000000";
+    for (const char* name : {"state.json.tmp-2147483646-3-1a2b3c4d", "state.json.bak.tmp-2147483646-4-1a2b3c4d"})
+        WriteText(dir / name, "{\"levelIndex\": 9");
+    WriteText(dir / live, "in progress");
+    LocalDataFile file(dir.string());
+    EXPECT_EQ(file.Load().record->levelIndex, 5);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{live});
+}

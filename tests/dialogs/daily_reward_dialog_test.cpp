@@ -1,6 +1,6 @@
 // The daily reward dialog: once a local calendar day (across midnight, not
 // with the clock set back), a gift of 2 or 3 shuffles, the busy pause after
-// the choice, doubling by video, granting after the fade-out.
+// the choice, doubling by video, each credited and saved as it is won.
 #include "dialogs/daily_reward_dialog.h"
 
 #include "core/helper.h"
@@ -9,6 +9,8 @@
 #include "dialogs/dialog_button.h"
 #include "dialogs_fixture.h"
 #include "engine/text_node.h"
+
+#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -100,17 +102,29 @@ TEST(DailyRewardDialogTest, ShowingStampsTheDayAndSchedulesTheReminder) {
     EXPECT_FALSE(f.dialog->GetPostRewardElements().IsActive());
 }
 
-TEST(DailyRewardDialogTest, GiftOfThreeDoubledByAVideoAddsSixShufflesAfterTheFadeOut) {
+// The shuffles saved in the player's record file.
+int SavedShuffles(const Data::DataManager& data) {
+    std::ifstream in(data.GetLocalPaths().stateFile);
+    return nlohmann::json::parse(in, nullptr, false).value("shuffleCount", -1);
+}
+
+TEST(DailyRewardDialogTest, GiftOfThreeDoubledByAVideoIsSavedAsItIsWonAndCreditedOnce) {
     DailyRewardFixture f;
     f.ShowAndSettle();
     const int shuffles = f.data.GetShuffleCount();
     f.dialog->GetGiftButton(1).Choose(3);
     EXPECT_TRUE(f.dialog->isBusy);
     EXPECT_EQ(f.dialog->rewardAmount, 3);
+    // The chosen gift is the player's at once: on the dash and in the file,
+    // so closing the game before the dialog closes keeps it.
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 3);
+    EXPECT_EQ(SavedShuffles(f.data), shuffles + 3);
+    EXPECT_EQ(f.dash.shuffleText, shuffles + 3);
     // Only one gift: the others are disabled.
     for (int i = 0; i < f.dialog->GetGiftButtonCount(); ++i) EXPECT_FALSE(f.dialog->GetGiftButton(i).IsInteractable());
     f.dialog->GetGiftButton(0).Choose(2);
     EXPECT_EQ(f.dialog->rewardAmount, 3);
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 3);
 
     f.Advance(1.6);
     EXPECT_FALSE(f.dialog->isBusy);
@@ -120,15 +134,37 @@ TEST(DailyRewardDialogTest, GiftOfThreeDoubledByAVideoAddsSixShufflesAfterTheFad
     f.Tap(f.dialog->GetWatchVideoButton());
     ASSERT_EQ(f.ads.placements, std::vector<std::string>{"DAILY_REWARD"});
     f.ads.DeliverReward();
-    f.ads.Close();
-    // Granted only once the dialog has faded out.
-    EXPECT_EQ(f.data.GetShuffleCount(), shuffles);
-    f.WaitForFadeOut();
+    // The doubling is saved when the video pays it, before the fade-out.
     EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 6);
+    EXPECT_EQ(SavedShuffles(f.data), shuffles + 6);
+    f.ads.Close();
+    f.WaitForFadeOut();
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 6) << "closing credits nothing more";
+    EXPECT_EQ(SavedShuffles(f.data), shuffles + 6);
     EXPECT_EQ(f.dash.shuffleText, shuffles + 6);
     EXPECT_EQ(f.board.dailyRewardHideCount, 1);
-    EXPECT_GE(f.cloudSave.count, 1);
+    EXPECT_GE(f.cloudSave.count, 2);
     EXPECT_EQ(f.Count(f.PlayedClips(), "earn"), 1);
+}
+
+TEST(DailyRewardDialogTest, ADoublingPaidAfterTheDialogClosedIsStillCredited) {
+    DailyRewardFixture f;
+    f.ShowAndSettle();
+    const int shuffles = f.data.GetShuffleCount();
+    f.dialog->GetGiftButton(0).Choose(2);
+    f.Advance(1.6);
+    f.Tap(f.dialog->GetWatchVideoButton());
+    f.ads.Close();
+    f.Advance(2.0);  // past the wait for a late reward
+    f.Tap(f.dialog->GetExitButton());
+    f.WaitForFadeOut();
+    ASSERT_EQ(f.data.GetShuffleCount(), shuffles + 2);
+    // The network pays the watched video later still.
+    f.ads.DeliverReward();
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 4);
+    EXPECT_EQ(SavedShuffles(f.data), shuffles + 4);
+    EXPECT_EQ(f.dash.shuffleText, shuffles + 4);
+    EXPECT_FALSE(f.host.isShowing) << "nothing opens again";
 }
 
 TEST(DailyRewardDialogTest, ExitIsRefusedDuringTheBusyPauseAndGrantsTheSingleAmountAfter) {

@@ -1,6 +1,7 @@
 // The level win dialog: the replayed star bar and its reward markers, the
 // achievement bar's milestones, the buttons locked while the next icon set
-// loads, the auto-next countdown and the one save of a showing.
+// loads, the auto-next countdown, and the rewards credited and saved as the
+// dialog opens.
 #include "dialogs_fixture.h"
 
 #include "dialogs/bar_fill_node.h"
@@ -9,7 +10,11 @@
 #include "dialogs/wp_unlock_dialog.h"
 #include "engine/sprite_node.h"
 
+#include "dialogs/lwd_prog_indicator_reward.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -48,25 +53,59 @@ TEST(LevelWinDialogTest, MarkersThatTheBarReachesFlyToTheDashAndArePaid) {
     }
 }
 
-TEST(LevelWinDialogTest, FullBarRefusesPressesUntilTheConfettiStopsAndSavesOnce) {
+// The record as saved in its file.
+nlohmann::json Saved(DialogsFixture& f) {
+    std::ifstream in(f.StateFile());
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(LevelWinDialogTest, RewardsAreSavedAsTheDialogOpensAndClosingNeitherPaysNorSavesThemAgain) {
     DialogsFixture f;
     LevelWinDialog& dialog = *f.host.levelWinDialog;
+    const int hints = f.data.GetHintCount(), shuffles = f.data.GetShuffleCount();
     f.host.ShowLevelWinDialog(120, 1.0f, HINT_AT_HALF_SHUFFLE_AT_END);
+    // Before anything flies the rewards are the player's, in the file too:
+    // closing the game now keeps them. The dash counts them as they land.
+    EXPECT_EQ(f.data.GetHintCount(), hints + 1);
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 1);
+    ASSERT_TRUE(fs::exists(f.StateFile()));
+    EXPECT_EQ(Saved(f)["hintCount"], hints + 1);
+    EXPECT_EQ(Saved(f)["shuffleCount"], shuffles + 1);
+    EXPECT_EQ(f.cloudSave.count, 1);
+    EXPECT_EQ(f.dash.hintText, -1);
+    EXPECT_EQ(f.dash.shuffleText, -1);
+
     f.Advance(0.25 + 0.5 + 0.1);
     ASSERT_TRUE(f.host.CheckIfConfettiIsEnabled());
     f.Tap(dialog.GetNextLevelButton());
     EXPECT_TRUE(dialog.isShowing);  // refused, not queued
     f.Advance(1.8);
     EXPECT_FALSE(f.host.CheckIfConfettiIsEnabled());
-    EXPECT_FALSE(fs::exists(f.StateFile()));
+    EXPECT_EQ(f.dash.hintText, hints + 1);
+    EXPECT_EQ(f.dash.shuffleText, shuffles + 1);
     f.Tap(dialog.GetNextLevelButton());
     EXPECT_FALSE(dialog.isShowing);
-    EXPECT_TRUE(fs::exists(f.StateFile()));
-    EXPECT_EQ(f.cloudSave.count, 1);
     f.Advance(0.3);
+    EXPECT_EQ(f.data.GetHintCount(), hints + 1);
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 1);
+    EXPECT_EQ(Saved(f)["hintCount"], hints + 1);
+    EXPECT_EQ(f.cloudSave.count, 1);
     EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
     EXPECT_TRUE(dialog.progRewardsList.empty());
     EXPECT_FALSE(dialog.GetGlow().IsActive());
+}
+
+TEST(LevelWinDialogTest, AReachedMarkerListedAfterAnUnreachedOneIsPaid) {
+    DialogsFixture f;
+    const int hints = f.data.GetHintCount(), shuffles = f.data.GetShuffleCount();
+    f.host.ShowLevelWinDialog(120, 0.6f, {{2, 1.0f}, {1, 0.5f}});
+    EXPECT_EQ(f.data.GetHintCount(), hints + 1);
+    f.Advance(1.5);
+    EXPECT_EQ(f.data.GetHintCount(), hints + 1);
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles);
+    EXPECT_EQ(f.dash.hintText, hints + 1);
+    ASSERT_EQ(f.host.levelWinDialog->progRewardsList.size(), 1u);
+    EXPECT_EQ(f.host.levelWinDialog->progRewardsList.front()->rewardType, 2);
 }
 
 TEST(LevelWinDialogTest, NoRewardMeansNoSaveOnClose) {

@@ -4,6 +4,9 @@
 #include "harness/scenario.h"
 
 #include "data/data_manager.h"
+#include "dialogs/dialogs_screen_manager.h"
+#include "dialogs/level_win_dialog.h"
+#include "dialogs/lwd_prog_indicator_reward.h"
 #include "game_screen/autoplay_bot.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +53,15 @@ TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesF
     }
     EXPECT_GT(freeHintVideos, 0);
     EXPECT_EQ(stats.videos, freeHintVideos);
-    EXPECT_EQ(s.GetGame().GetDataManager().GetHintCount(), 0) << "every hint it got was used";
+    // Every hint it got was used, but those the last win pays: the bot stops
+    // as that level is won, and its rewards are the player's from that moment.
+    const DialogsScreen::LevelWinDialog& win = *s.GetGame().GetDialogsScreenManager().levelWinDialog;
+    int lastWinHints =
+        win.achIndicatorRewardType == Utils::Constants::RewardType::HINT && win.achIndicatorTargetPerc >= 1;
+    for (const auto& reward : win.progRewardsList)
+        lastWinHints += reward->rewardType == Utils::Constants::PROG_REWARD_TYPE_HINT &&
+                        reward->perc <= win.progIndicatorTargetPerc;
+    EXPECT_EQ(s.GetGame().GetDataManager().GetHintCount(), lastWinHints) << "every hint it got was used";
 }
 
 }  // namespace

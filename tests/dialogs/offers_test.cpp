@@ -10,6 +10,7 @@
 #include "dialogs/hint_multi_dialog.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/pack_dialog.h"
+#include "dialogs/paused_dialog.h"
 #include "dialogs/shuffle_dialog.h"
 #include "dialogs/shuffle_multi_dialog.h"
 #include "dialogs/shuffle_toast.h"
@@ -116,7 +117,7 @@ TEST(OffersTest, AWatchedVideoGrantsExactlyOneAndOnlyTheShuffleSendsItsEvents) {
     }
 }
 
-TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
+TEST(OffersTest, AVideoClosedEarlyGrantsNothingAndALateRewardPastTheOfferStillCounts) {
     DialogsFixture f;
     const int hints = f.data.GetHintCount();
     f.host.ShowHintDialog();
@@ -141,7 +142,8 @@ TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
     EXPECT_EQ(offer.GetWatchVideoButton().GetColor(), FreeOfferDialog::INTERACTABLE_COLOR);
 
     // A reward that only arrives once the player has closed the offer (past
-    // the grace) must not close the dialog that is up by then, nor grant through it.
+    // the grace) must not close the dialog that is up by then, but the
+    // watched video's hint is the player's all the same.
     f.Tap(offer.GetWatchVideoButton());
     f.ads.isShowing = false;
     f.Advance(DialogsScreen::RewardGrace::GRACE_SECONDS + 0.1);
@@ -152,7 +154,10 @@ TEST(OffersTest, AVideoClosedEarlyOrGoneGrantsNothingAndTheOfferWaits) {
     f.ads.DeliverReward();
     f.Advance(0.4);
     EXPECT_TRUE(f.host.isShowing);
-    EXPECT_EQ(f.data.GetHintCount(), hints);
+    EXPECT_TRUE(f.host.pausedDialog->isShowing);
+    EXPECT_EQ(f.data.GetHintCount(), hints + 1);
+    EXPECT_EQ(SavedState(f).value("hintCount", -1), hints + 1);
+    EXPECT_EQ(f.dash.hintText, hints + 1);
 }
 
 TEST(OffersTest, ARewardThatComesAfterTheVideoClosedStillGrantsWhileTheOfferWaitsForIt) {
@@ -284,13 +289,15 @@ TEST(OffersTest, ShuffleToastSlidesUpAndItsVideoGivesTheRemoteReward) {
     f.Tap(toast.GetWatchVideoButton());
     ASSERT_EQ(f.ads.placements, (std::vector<std::string>{"CUSTOM_MESSAGE"}));
     f.ads.DeliverReward();
+    // Credited and saved as the video pays, before the toast has gone.
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 3);
+    EXPECT_EQ(SavedState(f).value("shuffleCount", -1), shuffles + 3);
     f.ads.Close();
     const double hiddenAt = f.clock.GetRealTime();
     EXPECT_NEAR(f.host.shuffleToastShownTimestamp, hiddenAt, 0.02);
-    EXPECT_EQ(f.data.GetShuffleCount(), shuffles);  // granted once the fade ends
     f.Advance(0.3);
     EXPECT_FALSE(toast.IsActive());
-    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 3);
+    EXPECT_EQ(f.data.GetShuffleCount(), shuffles + 3) << "once";
     EXPECT_EQ(f.dash.shuffleText, shuffles + 3);
     EXPECT_EQ(SavedState(f).value("shuffleCount", -1), shuffles + 3);
     EXPECT_EQ(f.cloudSave.count, 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -17,7 +18,10 @@
 #include "data/cloud_save_sync.h"
 #include "data/web_req_manager.h"
 #include "dialogs/dialog_button.h"
+#include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/sign_in_dialog.h"
+#include "dialogs/wp_unlock_dialog.h"
+#include "menus/side_menu_manager.h"
 #include "harness/cloud_dev_process.h"
 #include "harness/scenario.h"
 
@@ -258,6 +262,89 @@ TEST_F(SignInScenarioTest, ACertificateThatDoesNotVerifyIsRefused) {
     ASSERT_EQ(game.GetShownAlerts().size(), 1u);
     EXPECT_EQ(game.GetShownAlerts()[0].message, Data::AuthManager::ALERT_CLOUD_FETCH_FAILED);
     EXPECT_EQ(server.ReadOutput().find("POST"), std::string::npos) << "nothing reached the server";
+}
+
+// Every way out of a sign-in that the provider and the cloud accepted leaves
+// the player signed in and able to go on: the dialog closed and no longer
+// busy, the host's input-blocking overlay gone, Sign Out in the menu, and the
+// sign-in wallpaper's new mark already in the saved file. When the rebuild or
+// the first wallpaper fails to load, the loader's alert says so.
+TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpaperMark) {
+    struct Case {
+        const char* name;
+        const char* missingAsset;  // removed from a copy of the assets (none: the game's own)
+        bool isAccountMadeFirst;   // the account exists, made on a clean device at level 1, wallpaper 0
+        nlohmann::json state;      // the device's saved record before it starts
+        int levelAtSignIn;         // the device's level when it signs in (0: as saved)
+        const char* alert;         // the one alert expected (none: no alert)
+    };
+    const Case cases[] = {
+        {"the rebuild and wallpaper load work", nullptr, false, nlohmann::json::object(), 0, nullptr},
+        {"the adopted level's icon set is missing", "IconSetAtlases/iconset-7.png", false,
+         nlohmann::json::object(), 7, "Assets (icon set) failed to load."},
+        // The account's smaller wallpaper progress takes the device back to the first wallpaper.
+        {"the first wallpaper is missing", "Wallpapers/0.bytes", true,
+         {{"basicWallpaperUnlockedIndex", 5}, {"wallpaperIndex", 5}}, 0, "Wallpaper asset failed to load."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "server");  // a new account in each case
+        StartServer();
+        if (c.isAccountMadeFirst) {
+            Scenario& clean = Launch(std::string("clean-") + c.name, Settings("123"));
+            SignInWithGoogle(clean);
+            ASSERT_TRUE(clean.GetGame().GetDataManager().CheckIfAuthPropsSet());
+        }
+        nlohmann::json settings = Settings("123");
+        if (c.missingAsset) {
+            const fs::path assets = dir / (std::string("assets-") + c.name);
+            fs::copy(fs::path(VANDELORP_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+            ASSERT_TRUE(fs::remove(assets / c.missingAsset));
+            settings["assetsDir"] = assets.string();
+        }
+        const std::string device = std::string("device-") + c.name;
+        if (!c.state.empty()) {
+            fs::create_directories(dir / device / "sdata");
+            // A whole record, as the game writes one: the case's fields over a new player's.
+            nlohmann::json record = nlohmann::json(Data::LocalData().ToJson());
+            for (const auto& [key, value] : c.state.items()) record[key] = value;
+            record["isTutorialDone"] = true;
+            std::ofstream(dir / device / "sdata" / "state.json") << record.dump();
+        }
+        Scenario& game = Launch(device, settings);
+        App::Game& g = game.GetGame();
+        if (c.levelAtSignIn > 0) g.GetDataManager().SetLevelNum(c.levelAtSignIn);
+        SignInWithGoogle(game);
+
+        DialogsScreen::SignInDialog& dialog = *g.GetUtilityDialogs().GetSignInDialog();
+        EXPECT_FALSE(dialog.isShowing);
+        EXPECT_FALSE(dialog.isBusy);
+        EXPECT_FALSE(g.GetDialogsScreenManager().IsOverlayVisible()) << "nothing blocks the screen any more";
+        EXPECT_TRUE(g.GetDataManager().CheckIfAuthPropsSet()) << "the account was stored before the rebuild";
+        EXPECT_NE(g.GetNavScreenManager().GetSideMenuManager().FindButton(Utils::Constants::SideMenuButtonType::SIGN_OUT),
+                  nullptr);
+        std::vector<std::string> alerts;
+        for (const App::Alert& alert : game.GetShownAlerts()) alerts.push_back(alert.message);
+        EXPECT_EQ(alerts, c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{});
+
+        // The new mark is in the file at once, not only after some later save.
+        std::ifstream in(dir / device / "sdata" / "state.json");
+        const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(saved.is_object());
+        const nlohmann::json newList = saved.value("newWallpaperIndexList", nlohmann::json::array());
+        EXPECT_NE(std::find(newList.begin(), newList.end(), Utils::Constants::WALLPAPER_SIGN_IN_INDEX),
+                  newList.end())
+            << saved.dump();
+
+        // The player goes on: the alert closes, and the sign-in wallpaper's
+        // unlock dialog comes up over a game that plays.
+        while (g.GetAlertsManager().CloseTopAlert()) {
+        }
+        EXPECT_TRUE(game.RunUntil([&] { return g.GetDialogsScreenManager().wpUnlockDialog->isShowing; }, 3));
+        EXPECT_TRUE(g.GetGameScreenManager().IsGameActive());
+        games.clear();
+        server.Stop();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Letterboxing and the screen <-> world / canvas conversions for several window shapes.
+// The 9:16 design area, the whole visible window and the safe area for
+// several window shapes, and the screen <-> world / canvas conversions.
 #include "engine/camera.h"
 
 #include <gtest/gtest.h>
@@ -6,54 +7,72 @@
 namespace Vandelorp::Engine {
 namespace {
 
-struct WindowCase {
-    const char* label;
-    int width, height;
-    Rect viewport;  // expected 9:16 area in window pixels
-};
-
-class CameraWindowTest : public ::testing::TestWithParam<WindowCase> {};
-
 void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-TEST_P(CameraWindowTest, ViewportAndConversions) {
+void ExpectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-2f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.w, expected.w, tolerance);
+    EXPECT_NEAR(actual.h, expected.h, tolerance);
+}
+
+struct WindowCase {
+    const char* label;
+    int width, height;
+    Rect design;        // the 9:16 area in window pixels
+    Vec2 visibleWorld;  // the whole window in world units
+};
+
+class CameraWindowTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(CameraWindowTest, DesignAreaVisibleRectAndConversions) {
     const WindowCase& c = GetParam();
     Camera camera(c.width, c.height);
-    const Rect v = camera.GetViewport();
-    EXPECT_NEAR(v.x, c.viewport.x, 1e-3f);
-    EXPECT_NEAR(v.y, c.viewport.y, 1e-3f);
-    EXPECT_NEAR(v.w, c.viewport.w, 1e-3f);
-    EXPECT_NEAR(v.h, c.viewport.h, 1e-3f);
-    EXPECT_NEAR(camera.GetWorldPixelsPerUnit(), v.h / 24.0f, 1e-4f);
-    EXPECT_NEAR(camera.GetCanvasPixelsPerUnit(), v.w / 1080.0f, 1e-4f);
+    const Rect d = camera.GetDesignRectScreen();
+    ExpectRect(d, c.design);
+    EXPECT_NEAR(camera.GetWorldPixelsPerUnit(), d.h / 24.0f, 1e-4f);
+    EXPECT_NEAR(camera.GetCanvasPixelsPerUnit(), d.w / 1080.0f, 1e-4f);
 
-    // Corners and centre of the viewport: world is 13.5 x 24 with y up, the
-    // canvas 1080 x 1920 with y up, both centred.
-    const Vec2 topLeft{v.x, v.y}, bottomRight{v.x + v.w, v.y + v.h}, centre{v.x + v.w / 2, v.y + v.h / 2};
+    // The design area is 13.5 x 24 world units and 1080 x 1920 canvas units, y up, centred.
+    const Vec2 topLeft{d.x, d.y}, bottomRight{d.x + d.w, d.y + d.h};
     ExpectNear(camera.ScreenToWorld(topLeft), {-6.75f, 12.0f});
     ExpectNear(camera.ScreenToWorld(bottomRight), {6.75f, -12.0f});
-    ExpectNear(camera.ScreenToWorld(centre), {0, 0});
+    ExpectNear(camera.ScreenToWorld({c.width / 2.0f, c.height / 2.0f}), {0, 0});
     ExpectNear(camera.ScreenToCanvas(topLeft), {-540.0f, 960.0f}, 1e-2f);
     ExpectNear(camera.ScreenToCanvas(bottomRight), {540.0f, -960.0f}, 1e-2f);
 
-    // Round trips, and the two layers agree on where a point is.
-    const Vec2 world{2.5f, -7.25f};
-    ExpectNear(camera.ScreenToWorld(camera.WorldToScreen(world)), world);
-    const Vec2 canvas{-300, 812};
-    ExpectNear(camera.ScreenToCanvas(camera.CanvasToScreen(canvas)), canvas, 1e-2f);
+    // The whole window is seen: the visible rect reaches its corners in both layers.
+    const Rect world = camera.GetVisibleRectWorld();
+    ExpectRect(world, {-c.visibleWorld.x / 2, -c.visibleWorld.y / 2, c.visibleWorld.x, c.visibleWorld.y}, 1e-3f);
+    ExpectNear(camera.WorldToScreen({world.x, world.y + world.h}), {0, 0}, 1e-2f);
+    ExpectNear(camera.WorldToScreen({world.x + world.w, world.y}),
+               {static_cast<float>(c.width), static_cast<float>(c.height)}, 1e-2f);
+    const Rect canvas = camera.GetVisibleRectCanvas();
+    ExpectRect(canvas, {world.x * 80, world.y * 80, world.w * 80, world.h * 80}, 0.1f);
+    ExpectNear(camera.CanvasToScreen({canvas.x, canvas.y}), {0, static_cast<float>(c.height)}, 1e-2f);
+
+    // Round trips, and the two layers agree on where a point is (off the design area too).
+    const Vec2 worldPoint{world.x + 0.25f, -7.25f};
+    ExpectNear(camera.ScreenToWorld(camera.WorldToScreen(worldPoint)), worldPoint);
+    const Vec2 canvasPoint{-300, canvas.y + canvas.h - 10};
+    ExpectNear(camera.ScreenToCanvas(camera.CanvasToScreen(canvasPoint)), canvasPoint, 1e-2f);
     ExpectNear(camera.WorldToCanvas({6.75f, 12.0f}), {540.0f, 960.0f}, 1e-2f);
+    ExpectNear(camera.CanvasToWorld({canvas.x, canvas.y}), {world.x, world.y}, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, CameraWindowTest,
-    ::testing::Values(WindowCase{"exact_540x960", 540, 960, {0, 0, 540, 960}},
-                      WindowCase{"exact_1080x1920", 1080, 1920, {0, 0, 1080, 1920}},
-                      WindowCase{"landscape_bars_at_sides", 1920, 1080, {(1920 - 607.5f) / 2, 0, 607.5f, 1080}},
-                      WindowCase{"square_bars_at_sides", 1000, 1000, {(1000 - 562.5f) / 2, 0, 562.5f, 1000}},
-                      WindowCase{"tall_phone_bars_top_bottom", 1080, 2400, {0, (2400 - 1920) / 2.0f, 1080, 1920}}),
+    ::testing::Values(WindowCase{"exact_540x960", 540, 960, {0, 0, 540, 960}, {13.5f, 24}},
+                      WindowCase{"exact_1080x1920", 1080, 1920, {0, 0, 1080, 1920}, {13.5f, 24}},
+                      WindowCase{"phone_20_9", 1080, 2400, {0, 240, 1080, 1920}, {13.5f, 30}},
+                      WindowCase{"phone_21_9", 1080, 2520, {0, 300, 1080, 1920}, {13.5f, 31.5f}},
+                      WindowCase{"tablet_4_3", 1200, 1600, {150, 0, 900, 1600}, {18, 24}},
+                      WindowCase{"tablet_1536x2048", 1536, 2048, {192, 0, 1152, 2048}, {18, 24}},
+                      WindowCase{"square", 1000, 1000, {(1000 - 562.5f) / 2, 0, 562.5f, 1000}, {24, 24}},
+                      WindowCase{"landscape", 1920, 1080, {(1920 - 607.5f) / 2, 0, 607.5f, 1080}, {1920 / 45.0f, 24}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CameraTest, FortyPixelsPerWorldUnitOnTheDefaultWindow) {
@@ -63,22 +82,110 @@ TEST(CameraTest, FortyPixelsPerWorldUnitOnTheDefaultWindow) {
     ExpectNear(camera.WorldToScreen({1, 1}), {310, 440});
 }
 
-TEST(CameraTest, SafeAreaIsTheViewportInsideTheInsetsInEverySpace) {
-    Camera camera(1080, 2400);  // viewport y 240..2160
-    camera.SetSafeAreaInsets({0, 300, 0, 100});  // a notch reaching into the viewport; the bottom inset lies in the bar
-    const Rect screen = camera.GetSafeRectScreen();
-    EXPECT_FLOAT_EQ(screen.x, 0);
-    EXPECT_FLOAT_EQ(screen.y, 300);
-    EXPECT_FLOAT_EQ(screen.w, 1080);
-    EXPECT_FLOAT_EQ(screen.h, 2160 - 300);
+// The safe area: the window less the insets, as wide as the design area; on a
+// tall window it reaches above and below the design area.
+struct SafeCase {
+    const char* label;
+    int width, height;
+    SafeAreaInsets insets;
+    Rect screen;  // expected safe rect in window pixels
+};
 
-    const Rect canvas = camera.GetSafeRectCanvas();  // 1 canvas unit = 1 pixel here
-    EXPECT_NEAR(canvas.x, -540, 1e-2f);
-    EXPECT_NEAR(canvas.y, -960, 1e-2f);  // lower edge: the viewport's
-    EXPECT_NEAR(canvas.y + canvas.h, 960 - 60, 1e-2f);
+class CameraSafeAreaTest : public ::testing::TestWithParam<SafeCase> {};
+
+TEST_P(CameraSafeAreaTest, SafeRectInEverySpace) {
+    const SafeCase& c = GetParam();
+    Camera camera(c.width, c.height);
+    camera.SetSafeAreaInsets(c.insets);
+    const Rect screen = camera.GetSafeRectScreen();
+    ExpectRect(screen, c.screen);
+    // The same rect in world and canvas units.
     const Rect world = camera.GetSafeRectWorld();
-    EXPECT_NEAR(world.y + world.h, 12.0f - 60 / 80.0f, 1e-4f);
-    EXPECT_NEAR(world.w, 13.5f, 1e-4f);
+    ExpectNear(camera.WorldToScreen({world.x, world.y + world.h}), {screen.x, screen.y}, 1e-2f);
+    ExpectNear(camera.WorldToScreen({world.x + world.w, world.y}), {screen.x + screen.w, screen.y + screen.h}, 1e-2f);
+    const Rect canvas = camera.GetSafeRectCanvas();
+    ExpectRect(canvas, {world.x * 80, world.y * 80, world.w * 80, world.h * 80}, 0.1f);
+    // Never wider than the design area.
+    EXPECT_LE(world.w, 13.5f + 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Insets, CameraSafeAreaTest,
+    ::testing::Values(SafeCase{"none_9_16", 1080, 1920, {}, {0, 0, 1080, 1920}},
+                      SafeCase{"notch_9_16", 1080, 1920, {0, 100, 0, 60}, {0, 100, 1080, 1920 - 160}},
+                      // The whole height of a tall phone, its notch and home bar left out.
+                      SafeCase{"none_20_9", 1080, 2400, {}, {0, 0, 1080, 2400}},
+                      SafeCase{"notch_20_9", 1080, 2400, {0, 130, 0, 50}, {0, 130, 1080, 2400 - 180}},
+                      SafeCase{"side_cutout_20_9", 1080, 2400, {40, 0, 0, 0}, {40, 0, 1040, 2400}},
+                      // A wide window keeps the design area's columns; insets inside the margins change nothing.
+                      SafeCase{"none_4_3", 1200, 1600, {}, {150, 0, 900, 1600}},
+                      SafeCase{"margins_4_3", 1200, 1600, {100, 40, 120, 0}, {150, 40, 900, 1560}},
+                      SafeCase{"deep_left_4_3", 1200, 1600, {200, 0, 0, 0}, {200, 0, 850, 1600}},
+                      SafeCase{"landscape", 1920, 1080, {0, 0, 0, 30}, {656.25f, 0, 607.5f, 1050}},
+                      SafeCase{"insets_past_the_window", 540, 960, {0, 600, 0, 600}, {0, 600, 540, 0}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CameraTest, AFixedLayoutAreaFitsInsideAResizedWindow) {
+    Camera camera(1080, 2400);
+    EXPECT_FLOAT_EQ(camera.GetLayoutHalfHeight(), 15.0f);  // a tall window: 13.5 x 30
+    camera.FixLayoutArea();
+
+    // Shorter: the 13.5 x 30 area fits by height, the backgrounds get the sides.
+    camera.SetWindowSize(540, 960);
+    EXPECT_FLOAT_EQ(camera.GetWorldPixelsPerUnit(), 32.0f);
+    ExpectRect(camera.GetSafeRectScreen(), {54, 0, 432, 960});
+    ExpectRect(camera.GetVisibleRectWorld(), {-8.4375f, -15, 16.875f, 30}, 1e-3f);
+    ExpectRect(camera.GetDesignRectScreen(), {54, 96, 432, 768});
+    ExpectNear(camera.ScreenToWorld({54, 0}), {-6.75f, 15});
+
+    // Landscape: the same area, as large as fits.
+    camera.SetWindowSize(1920, 1080);
+    EXPECT_FLOAT_EQ(camera.GetWorldPixelsPerUnit(), 36.0f);
+    ExpectRect(camera.GetSafeRectScreen(), {960 - 243, 0, 486, 1080});
+    ExpectNear(camera.ScreenToWorld({0, 0}), {-960 / 36.0f, 15});
+
+    // Taller still: the area keeps its height and the window's top and bottom are left over.
+    camera.SetWindowSize(1080, 3000);
+    ExpectRect(camera.GetSafeRectScreen(), {0, 300, 1080, 2400});
+    ExpectRect(camera.GetVisibleRectWorld(), {-6.75f, -18.75f, 13.5f, 37.5f}, 1e-3f);
+
+    // A screenshot's view takes the live camera's area; it never shrinks below the design area.
+    Camera view(540, 1200);
+    view.SetLayoutHalfHeight(camera.GetLayoutHalfHeight());
+    EXPECT_FLOAT_EQ(view.GetLayoutHalfHeight(), 15.0f);
+    view.SetLayoutHalfHeight(3.0f);
+    EXPECT_FLOAT_EQ(view.GetLayoutHalfHeight(), 12.0f);
+}
+
+TEST(CameraTest, AnUnfixedLayoutAreaFollowsTheWindow) {
+    Camera camera(540, 960);
+    EXPECT_FLOAT_EQ(camera.GetLayoutHalfHeight(), 12.0f);
+    camera.SetWindowSize(540, 1200);
+    EXPECT_FLOAT_EQ(camera.GetLayoutHalfHeight(), 15.0f);
+    camera.SetWindowSize(1200, 1600);
+    EXPECT_FLOAT_EQ(camera.GetLayoutHalfHeight(), 12.0f);
+}
+
+TEST(CameraTest, TheViewRevisionMarksEveryChangeOfShape) {
+    Camera camera(540, 960);
+    std::uint32_t revision = camera.GetViewRevision();
+    const auto changed = [&] {
+        const bool isChanged = camera.GetViewRevision() != revision;
+        revision = camera.GetViewRevision();
+        return isChanged;
+    };
+    camera.SetWindowSize(540, 960);
+    EXPECT_FALSE(changed());
+    camera.SetWindowSize(1080, 2400);
+    EXPECT_TRUE(changed());
+    camera.SetSafeAreaInsets({0, 100, 0, 0});
+    EXPECT_TRUE(changed());
+    camera.SetSafeAreaInsets({0, 100, 0, 0});
+    EXPECT_FALSE(changed());
+    camera.FixLayoutArea();
+    EXPECT_TRUE(changed());
+    camera.FixLayoutArea();
+    EXPECT_FALSE(changed());
 }
 
 }  // namespace

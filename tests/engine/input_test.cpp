@@ -283,6 +283,29 @@ TEST(InputTest, BackgroundAndForegroundAreReportedOncePerChange) {
     EXPECT_TRUE(input.GetAppEvents().empty());
 }
 
+TEST(InputTest, AWindowThatLosesTheFocusIsInTheBackgroundUntilItHasItAgain) {
+    Input input;
+    // Minimising also takes the focus: one change. So does the way back.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST)(input);
+    Window(SDL_WINDOWEVENT_MINIMIZED)(input);
+    input.BeginFrame();
+    EXPECT_EQ(input.GetAppEvents(), std::vector<AppEvent>{AppEvent::EnteredBackground});
+    Window(SDL_WINDOWEVENT_RESTORED)(input);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED)(input);
+    input.BeginFrame();
+    EXPECT_EQ(input.GetAppEvents(), std::vector<AppEvent>{AppEvent::EnteredForeground});
+    // Another window in front (the game's still visible): away all the same.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST)(input);
+    input.BeginFrame();
+    EXPECT_TRUE(input.IsEnteredBackground());
+    input.BeginFrame();
+    EXPECT_TRUE(input.IsInBackground());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED)(input);
+    input.BeginFrame();
+    EXPECT_TRUE(input.IsEnteredForeground());
+    EXPECT_FALSE(input.IsInBackground());
+}
+
 TEST(InputTest, QuitAndResizeAreFlagsOfTheirFrame) {
     Input input;
     input.SetWindowSize(100, 200);

@@ -3,6 +3,7 @@
 #include "engine/null_renderer.h"
 #include "engine/scene.h"
 #include "engine/shape_node.h"
+#include "engine/view_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,43 @@ TEST(ButtonNodeTest, ClicksOnlyWhileInteractableAndActive) {
     panel->SetActive(false);
     EXPECT_FALSE(button->Click());
     EXPECT_EQ(clicks, 1);
+}
+
+// A backdrop kept over the whole window: fitted at once, refitted on the first
+// update after the window changes shape, forgotten once it is gone; what it
+// covers is hit, also beyond the 9:16 design area.
+TEST(SceneViewFitTest, BackdropFollowsTheWindowUntilItIsDestroyed) {
+    Scene scene;  // 540 x 960
+    auto* screen = scene.GetCanvasRoot().CreateChild<SceneNode>("Screen");
+    screen->SetLocalPosition(Vec2{100, -50});  // the fit works in the parent's units
+    auto* backdrop = screen->CreateChild<ShapeNode>("Backdrop");
+    backdrop->SetHittable(true);
+    int fits = 0;
+    scene.FitToView(*backdrop, [&](const Camera& view) {
+        ++fits;
+        ViewFit::Stretch(*backdrop, view.GetVisibleRectCanvas());
+    });
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(backdrop->GetSize(), (Vec2{1080, 1920}));
+    EXPECT_EQ(backdrop->GetWorldPosition(), (Vec2{0, 0}));
+
+    scene.Update(0);
+    EXPECT_EQ(fits, 1);  // nothing changed
+    scene.GetCamera().SetWindowSize(1200, 1600);
+    EXPECT_EQ(scene.HitTest({20, 800}), nullptr);  // not fitted before the update
+    scene.Update(0);
+    EXPECT_EQ(fits, 2);
+    EXPECT_NEAR(backdrop->GetSize().x, 1440, 0.1f);
+    EXPECT_NEAR(backdrop->GetSize().y, 1920, 0.1f);
+    // The margin left of the design area (x < 150) is covered and hit.
+    EXPECT_EQ(scene.HitTest({2, 2}), backdrop);
+    EXPECT_EQ(scene.HitTest({1198, 1598}), backdrop);
+
+    backdrop->Destroy();
+    scene.EndFrame();
+    scene.GetCamera().SetWindowSize(1080, 2400);
+    scene.Update(0);
+    EXPECT_EQ(fits, 2);
 }
 
 TEST(SceneUpdateTest, ActiveSubtreesAreUpdatedParentsFirst) {

@@ -8,7 +8,7 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-#include "noto_fonts.h"
+#include "game_fonts.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -195,8 +195,9 @@ TEST_F(SoftwareRenderTest, ShapesLinesAndAlpha) {
 }
 
 TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
-    auto face = TestFonts::Load(TestFonts::LATIN);
-    if (!face) GTEST_SKIP() << "fonts-noto-core is not installed (" << TestFonts::LATIN << ")";
+    std::string error;
+    auto face = GameFonts::Load(GameFonts::LATIN, &error);
+    ASSERT_NE(face, nullptr) << error;
     auto* text = scene.GetCanvasRoot().CreateChild<TextNode>("Label", "Hello");
     text->SetFont(face);
     text->SetFontSize(120);  // 30 px at 0.25 px per canvas unit
@@ -516,20 +517,20 @@ TEST(WindowRendererTest, DrawsAndPresentsOnAWindow) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST(ScreenshotTest, LetterboxedPictureWrittenAsPng) {
+TEST(ScreenshotTest, WholeWindowDrawnAndWrittenAsPng) {
     Scene scene;
-    scene.SetBarColor(Color::FromBytes(10, 20, 30));
     scene.SetBackgroundColor(Color::FromBytes(200, 100, 0));
-    auto* tile = scene.GetWorldRoot().CreateChild<ShapeNode>("Tile", ShapeKind::Rectangle, Vec2{13.5f, 1});
+    auto* tile = scene.GetWorldRoot().CreateChild<ShapeNode>("Tile", ShapeKind::Rectangle, Vec2{20, 1});
     tile->SetColor({0, 0, 1, 1});
-    // A wide picture: a 270 px viewport between bars at x < 65 and x >= 335.
+    // A wide picture: the 270 px design area in the middle, and the scene
+    // drawn beyond it to the window's edges (no bars).
     SDL_Surface* s = Screenshot::Render(scene, 400, 480);
     ASSERT_NE(s, nullptr);
-    EXPECT_PIXEL(s, 20, 100, (Rgb{10, 20, 30}));
-    EXPECT_PIXEL(s, 390, 240, (Rgb{10, 20, 30}));
-    EXPECT_PIXEL(s, 70, 100, (Rgb{200, 100, 0}));
+    EXPECT_PIXEL(s, 20, 100, (Rgb{200, 100, 0}));
+    EXPECT_PIXEL(s, 390, 100, (Rgb{200, 100, 0}));
     EXPECT_PIXEL(s, 70, 240, BLUE);
-    EXPECT_PIXEL(s, 60, 240, (Rgb{10, 20, 30}));  // the full-width tile stops at the viewport
+    EXPECT_PIXEL(s, 2, 240, BLUE);  // the wide tile reaches past the design area
+    EXPECT_PIXEL(s, 397, 240, BLUE);
     SDL_FreeSurface(s);
 
     const std::string path = ::testing::TempDir() + "/screenshot_test.png";

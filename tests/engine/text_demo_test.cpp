@@ -1,4 +1,4 @@
-// One line per game language drawn with the Noto faces into a PNG for a
+// One line per script of the game's languages drawn with the game's faces into a PNG for a
 // person to look at (set VANDELORP_TEXT_DEMO_PNG to choose the file; by
 // default it goes to the test's temporary folder).
 #include "engine/font_library.h"
@@ -6,7 +6,8 @@
 #include "engine/screenshot.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
-#include "noto_fonts.h"
+#include "engine/utf8.h"
+#include "game_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,16 @@ namespace {
 
 TEST(TextDemoTest, EveryLanguageRenders) {
     FontLibrary fonts;
-    for (const auto& [id, path] : {std::pair{"Latin", TestFonts::LATIN}, std::pair{"Arabic", TestFonts::ARABIC},
-                                   std::pair{"Thai", TestFonts::THAI}, std::pair{"Cjk", TestFonts::CJK}})
-        if (!std::filesystem::exists(path) || !fonts.LoadFile(id, path))
-            GTEST_SKIP() << "font " << path << " is not installed (Debian fonts-noto-core, fonts-noto-cjk)";
-    // A Unicode chain: Latin first, then the faces of the other scripts.
-    ASSERT_TRUE(fonts.SetFallbacks("Latin", {"Arabic", "Thai", "Cjk"}));
+    std::string error;
+    ASSERT_TRUE(fonts.LoadFile("Rounded", GameFonts::ROUNDED, 0, &error)) << error;
+    ASSERT_TRUE(fonts.LoadFile("Unicode", GameFonts::UNICODE_FACE, 0, &error)) << error;
+    // The rounded face first, the Unicode face for every other script.
+    ASSERT_TRUE(fonts.SetFallbacks("Rounded", {"Unicode"}));
 
     Scene scene;
     scene.SetBackgroundColor(Color::FromBytes(40, 44, 70));
-    const char* lines[] = {"المستوى 12 Level",       "ระดับ 12 ยินดีต้อนรับสู่ด่านที่นี่", "レベル12 クリア！今日もがんばろう",
-                           "레벨 12 클리어! 좋은 하루", "第12关 恭喜过关！",                 "Cấp độ 12 — Chúc mừng bạn!",
+    const char* lines[] = {"المستوى 12 Level",       "ระดับ 12 ยินดีต้อนรับสู่ด่านที่นี่", "レベル12 よくできました！",
+                           "12 질문이나 아이디어가 있나요?", "宝箱を3つ選んでね！",             "Cấp độ 12 — Chúc mừng bạn!",
                            "Poziom 12 — Zażółć gęślą jaźń", "Seviye 12 — Işık ğüşiöç İ", "Уровень 12 — Поздравляем!"};
     std::vector<TextNode*> labels;
     float y = 840;
@@ -37,7 +37,7 @@ TEST(TextDemoTest, EveryLanguageRenders) {
         band->SetCornerRadius(30);
         band->SetColor(Color::FromBytes(70, 76, 120));
         auto* label = band->CreateChild<TextNode>("Line", line);
-        label->SetFont(fonts.Get("Latin"));
+        label->SetFont(fonts.Get("Rounded"));
         label->SetFontSize(72);
         label->SetBoxSize({960, 130});
         label->SetBestFit(true, 30);
@@ -48,7 +48,7 @@ TEST(TextDemoTest, EveryLanguageRenders) {
     // A wrapped right-to-left paragraph: the first line on top, each line read from the right.
     auto* paragraph = scene.GetCanvasRoot().CreateChild<TextNode>("Paragraph",
                                                                  "شاهد فيديو للحصول على تلميح مجاني في المستوى 12");
-    paragraph->SetFont(fonts.Get("Latin"));
+    paragraph->SetFont(fonts.Get("Rounded"));
     paragraph->SetFontSize(56);
     paragraph->SetBoxSize({700, 200});
     paragraph->SetWrapping(true);
@@ -56,13 +56,15 @@ TEST(TextDemoTest, EveryLanguageRenders) {
     paragraph->SetLocalPosition(Vec2{0, y - 40});
     const char* chosen = std::getenv("VANDELORP_TEXT_DEMO_PNG");
     const std::string path = chosen && *chosen ? chosen : ::testing::TempDir() + "/text_demo.png";
-    std::string error;
     ASSERT_TRUE(Screenshot::Save(scene, 540, 960, path, &error)) << error;
     std::cout << "text demo written to " << path << "\n";
     EXPECT_GT(paragraph->GetRenderedSize().y, 100);  // two lines at least
     for (const TextNode* label : labels) {
+        for (char32_t c : Utf8::Decode(label->GetText()))
+            EXPECT_TRUE(c == U' ' || fonts.Get("Rounded")->HasGlyph(c) || fonts.Get("Unicode")->HasGlyph(c))
+                << "no face has U+" << std::hex << static_cast<unsigned>(c);
         EXPECT_GT(label->GetRenderedSize().x, 100) << label->GetText();
-        EXPECT_LE(label->GetRenderedSize().x, 960) << label->GetText();
+        EXPECT_TRUE(label->FitsBox(label->GetRenderedPixelsPerUnit())) << label->GetText();
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene.h"
 #include "engine/screenshot.h"
 #include "engine/text_node.h"
-#include "noto_fonts.h"
+#include "game_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@ namespace {
 class TextNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        face = TestFonts::Load(TestFonts::LATIN);
-        if (!face) GTEST_SKIP() << "font " << TestFonts::LATIN << " is not installed (Debian fonts-noto-core)";
+        std::string error;
+        face = GameFonts::Load(GameFonts::LATIN, &error);
+        ASSERT_NE(face, nullptr) << error;
     }
     TextNode* AddLabel(const std::string& text, float size) {
         auto* node = scene.GetCanvasRoot().CreateChild<TextNode>("Label", text);
@@ -28,33 +29,66 @@ protected:
     Scene scene;  // 540 x 960: half a pixel per canvas unit
 };
 
-TEST_F(TextNodeTest, BestFitShrinksUntilTheTextFitsTheBox) {
-    auto* label = AddLabel("Watch a video to get a free hint", 100);
-    label->SetBoxSize({600, 150});
-    label->SetWrapping(true);
-    const Vec2 unfitted = label->Measure(0.5f);
-    EXPECT_GT(unfitted.y, 150);  // three or more lines of 50 px
-
-    label->SetBestFit(true, 20);
-    const Vec2 fitted = label->Measure(0.5f);
-    EXPECT_LE(fitted.x, 600);
-    EXPECT_LE(fitted.y, 150);
+TEST_F(TextNodeTest, BestFitShrinksOnlyATextThatDoesNotFitAndNeverBelowFourFifths) {
     NullRenderer renderer;
+    // A text that fits its box keeps its size (100 canvas units: 50 px).
+    auto* label = AddLabel("Watch a video", 100);
+    label->SetBoxSize({800, 150});
+    label->SetWrapping(true);
+    label->SetBestFit(true, 20);
     scene.Draw(renderer);
-    EXPECT_LT(label->GetRenderedPixelSize(), 50);
-    EXPECT_GE(label->GetRenderedPixelSize(), 10);
-    // One step larger would not fit.
-    label->SetBestFit(false);
-    label->SetFontSize((label->GetRenderedPixelSize() + 1) / 0.5f);
-    const Vec2 larger = label->Measure(0.5f);
-    EXPECT_TRUE(larger.x > 600 || larger.y > 150);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 50);
+    EXPECT_TRUE(label->FitsBox(0.5f));
 
-    // The minimum wins when nothing fits.
+    // One that fits at a size between 80 % and its own takes the largest such size.
+    label->SetText("Watch a video to get a free hint");
+    label->SetBoxSize({780, 260});
+    label->SetBestFit(false);
+    EXPECT_GT(label->Measure(0.5f).y, 260) << "three lines of 50 px";
+    label->SetBestFit(true, 20);
+    scene.Draw(renderer);
+    const int fitted = label->GetRenderedPixelSize();
+    EXPECT_LT(fitted, 50);
+    EXPECT_GE(fitted, 40);
+    EXPECT_TRUE(label->FitsBox(0.5f));
+    const Vec2 size = label->Measure(0.5f);
+    EXPECT_LE(size.x, 780);
+    EXPECT_LE(size.y, 260);
+    label->SetBestFit(false);
+    label->SetFontSize((fitted + 1) / 0.5f);
+    const Vec2 larger = label->Measure(0.5f);
+    EXPECT_TRUE(larger.x > 780 || larger.y > 260) << "one pixel larger would not fit";
+
+    // One that does not fit even at 80 % is drawn at 80 %, whatever smaller
+    // minimum its caller allows: such a text needs shortening, not tiny letters.
     label->SetText(std::string(200, 'W'));
     label->SetFontSize(100);
-    label->SetBestFit(true, 30);
+    label->SetBestFit(true, 20);
     scene.Draw(renderer);
-    EXPECT_EQ(label->GetRenderedPixelSize(), 15);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 40);
+    EXPECT_FALSE(label->FitsBox(0.5f));
+    // A larger minimum still holds.
+    label->SetBestFit(true, 90);
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 45);
+}
+
+TEST_F(TextNodeTest, ALineWhoseGlyphsFitItsBoxIsNotShrunkForItsLineBox) {
+    // A level number in a box as tall as its font size: the digits fit, the
+    // line box (1.36 em, room for accents and descenders) does not.
+    NullRenderer renderer;
+    auto* label = AddLabel("12", 100);  // 50 px
+    label->SetBoxSize({300, 100});
+    label->SetBestFit(true, 20);
+    scene.Draw(renderer);
+    EXPECT_EQ(label->GetRenderedPixelSize(), 50);
+    EXPECT_GT(label->GetRenderedSize().y, 100) << "the line box is taller than the box";
+    EXPECT_TRUE(label->FitsBox(0.5f));
+    // With a descender the glyphs no longer fit where the line is centred.
+    label->SetText("Hg");
+    scene.Draw(renderer);
+    EXPECT_LT(label->GetRenderedPixelSize(), 50);
+    EXPECT_GE(label->GetRenderedPixelSize(), 40);
 }
 
 TEST_F(TextNodeTest, RendersAtTheDrawnPixelSizeOnceTheScaleHolds) {
@@ -122,10 +156,8 @@ TEST(FontLibraryTest, FacesByIdAndSafeFallbackChains) {
     EXPECT_FALSE(fonts.LoadFile("Missing", "/nonexistent/font.ttf", 0, &error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_EQ(fonts.Get("Missing"), nullptr);
-    if (!std::filesystem::exists(TestFonts::LATIN) || !std::filesystem::exists(TestFonts::ARABIC))
-        GTEST_SKIP() << "fonts-noto-core is not installed";
-    ASSERT_TRUE(fonts.LoadFile("Latin", TestFonts::LATIN, 0, &error)) << error;
-    ASSERT_TRUE(fonts.LoadFile("Arabic", TestFonts::ARABIC, 0, &error)) << error;
+    ASSERT_TRUE(fonts.LoadFile("Latin", GameFonts::LATIN, 0, &error)) << error;
+    ASSERT_TRUE(fonts.LoadFile("Arabic", GameFonts::UNICODE_FACE, 0, &error)) << error;
     EXPECT_TRUE(fonts.SetFallbacks("Latin", {"Arabic"}));
     EXPECT_EQ(fonts.Get("Latin")->GetFallbacks().front(), fonts.Get("Arabic"));
     EXPECT_FALSE(fonts.SetFallbacks("Arabic", {"Latin"}));  // would be a cycle

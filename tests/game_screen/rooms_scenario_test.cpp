@@ -82,18 +82,7 @@ struct Game {
     }
     // Waits for a video, watches it to its reward and closes it.
     bool WatchVideoToTheEnd() {
-        Engine::SceneNode* overlay = nullptr;
-        if (!s.RunUntil(
-                [&] {
-                    overlay = s.GetEngine().GetScene().GetCanvasRoot().FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
-                    return overlay && overlay->IsActiveInHierarchy();
-                },
-                5))
-            return false;
-        auto* status = dynamic_cast<Engine::TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
-        if (!s.RunUntil([&] { return status && status->GetText().find("earned") != std::string::npos; }, 60))
-            return false;
-        s.TapNode(*overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
+        if (!s.WatchVideoAndTapClose()) return false;
         s.Advance(2.0);
         return true;
     }
@@ -158,7 +147,9 @@ TEST(RoomsScenarioTest, ThreeKeysOpenTheChestRoomAndLeavingItGoesOnWithTheLevel)
     g.Tap(g.Screen().GetDash().GetButton(Constants::DashButtonType::CHEST), 1.0);
     ASSERT_EQ(g.State(), ScreenState::GAME_CHEST_ROOM);
     const float timeInRoom = g.Screen().GetTimeIndicator().GetCurrentSeconds();
-    EXPECT_EQ(g.Data().GetKeyCount(), 0);
+    // The slots empty as the keys move into the room; the saved count keeps
+    // the keys not yet used until their chests open.
+    EXPECT_EQ(g.Data().GetKeyCount(), 3);
     EXPECT_EQ(g.Screen().GetDash().GetOccupiedChestKeyCount(), 0);
     EXPECT_FALSE(g.Screen().GetWallpaper().IsActiveInHierarchy());
 
@@ -172,6 +163,7 @@ TEST(RoomsScenarioTest, ThreeKeysOpenTheChestRoomAndLeavingItGoesOnWithTheLevel)
     });
     for (int i : {0, 4, 8}) g.Tap(room.GetChest(i), 1.5);
     ASSERT_EQ(room.GetChestsOpenedCount(), 3);
+    EXPECT_EQ(g.Data().GetKeyCount(), 0);
     EXPECT_EQ(g.Screen().GetTimeIndicator().GetCurrentSeconds(), timeInRoom);  // the countdown waits in the room
     Utils::RandomSource rng(3);
     for (int n = 0; n < 6 && g.State() == ScreenState::GAME_CHEST_ROOM; ++n) {

@@ -1,8 +1,11 @@
 #include "harness/scenario.h"
 
+#include "data/local_data.h"
 #include "engine/scene.h"
 #include "engine/scene_node.h"
 #include "engine/silent_audio_recorder.h"
+#include "engine/text_node.h"
+#include "services/simulated_ad_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +41,11 @@ Scenario::Scenario(ScenarioOptions options) {
     if (!options.assetsDir.empty()) settings["assetsDir"] = options.assetsDir.string();
     if (!settings.empty()) std::ofstream(dataDir / "settings.json") << settings.dump(2);
     if (!options.state.empty()) {
+        // A whole record, as the game writes one: the given fields over a new player's.
+        nlohmann::json record = nlohmann::json(Data::LocalData().ToJson());
+        for (const auto& [key, value] : options.state.items()) record[key] = value;
         std::filesystem::create_directories(dataDir / "sdata");
-        std::ofstream(dataDir / "sdata" / "state.json") << options.state.dump();
+        std::ofstream(dataDir / "sdata" / "state.json") << record.dump();
     }
 
     App::CommandLine cl;
@@ -72,15 +78,17 @@ void Scenario::Frames(int count) {
     for (int i = 0; i < count; ++i) game->GetEngine().RunFrame(*game);
 }
 
+// Both count the virtual clock's real time: it is the game time too, except
+// while the game is in the background, where game time stands still.
 void Scenario::Advance(double seconds) {
-    const double end = GetEngine().GetClock().GetGameTime() + seconds - 1e-9;
-    while (GetEngine().GetClock().GetGameTime() < end) Frames(1);
+    const double end = GetEngine().GetClock().GetRealTime() + seconds - 1e-9;
+    while (GetEngine().GetClock().GetRealTime() < end) Frames(1);
 }
 
 bool Scenario::RunUntil(const std::function<bool()>& predicate, double maxSeconds) {
-    const double end = GetEngine().GetClock().GetGameTime() + maxSeconds;
+    const double end = GetEngine().GetClock().GetRealTime() + maxSeconds;
     while (!predicate()) {
-        if (GetEngine().GetClock().GetGameTime() >= end) return false;
+        if (GetEngine().GetClock().GetRealTime() >= end) return false;
         Frames(1);
     }
     return true;
@@ -108,6 +116,21 @@ bool Scenario::TapNode(const std::string& name, int fingerId) {
 }
 
 void Scenario::TapNode(const Engine::SceneNode& node, int fingerId) { TapScreen(ScreenPositionOf(node), fingerId); }
+
+bool Scenario::WatchVideoAndTapClose() {
+    Engine::SceneNode* overlay = nullptr;
+    if (!RunUntil(
+            [&] {
+                overlay = GetEngine().GetScene().GetCanvasRoot().FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
+                return overlay && overlay->IsActiveInHierarchy();
+            },
+            5))
+        return false;
+    auto* status = dynamic_cast<Engine::TextNode*>(overlay->FindByName(Ads::SimulatedAdOverlay::STATUS_NAME));
+    if (!RunUntil([&] { return status && status->GetText().find("earned") != std::string::npos; }, 60)) return false;
+    TapNode(*overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
+    return true;
+}
 
 void Scenario::TapScreen(Engine::Vec2 screenPoint, int fingerId) {
     GetEngine().GetInput().InjectTap(screenPoint, fingerId);

@@ -40,8 +40,8 @@ struct ScenarioOptions {
     bool isAutoplayHints = false;  // `--autoplay-hints`
     std::string showName;
     // Written to DATA_DIR/sdata/state.json before the game starts (fields of
-    // the saved player record; empty: whatever the folder holds, a new player
-    // in a fresh one).
+    // the saved player record over a new player's record; empty: whatever the
+    // folder holds, a new player in a fresh one).
     nlohmann::json state = nlohmann::json::object();
 };
 
@@ -62,10 +62,12 @@ public:
     Engine::Engine& GetEngine() { return game->GetEngine(); }
     const std::filesystem::path& GetDataDir() const { return dataDir; }
 
-    // Runs frames of 1/60 s of game and real time.
+    // Runs frames of 1/60 s of game and real time (of real time only while
+    // the game is in the background).
     void Frames(int count = 1);
+    // Runs frames for `seconds` of the virtual clock's real time.
     void Advance(double seconds);
-    // Runs frames until the predicate holds; false if it did not within maxSeconds.
+    // Runs frames until the predicate holds; false if it did not within maxSeconds (real time, as Advance).
     bool RunUntil(const std::function<bool()>& predicate, double maxSeconds = 10);
 
     // The first node with that name (canvas tree first, then world), or null.
@@ -78,6 +80,10 @@ public:
     void TapNode(const Engine::SceneNode& node, int fingerId = 0);
     void TapScreen(Engine::Vec2 screenPoint, int fingerId = 0);
     void TapWorld(Engine::Vec2 worldPoint, int fingerId = 0);
+    // Waits up to 5 s for the simulated video to show, watches it until its
+    // reward is earned and taps its close button (the frames that deliver
+    // the tap run, nothing more). False when no video shows or none pays.
+    bool WatchVideoAndTapClose();
 
     // What the device services recorded.
     Engine::SilentAudioRecorder& GetSounds();

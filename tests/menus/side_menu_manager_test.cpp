@@ -53,22 +53,65 @@ protected:
     std::unique_ptr<Scenario> s;
 };
 
-TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButton) {
-    Start();
-    EXPECT_EQ(Types(), (std::vector<Type>{Type::HELP, Type::MORE_APPS, Type::SIGN_IN, Type::SOUND, Type::RATE_APP,
-                                          Type::SHARE, Type::LANGUAGE_SELECT, Type::CHANGE_WALLPAPER}));
-    const Engine::Vec2 close = Menu().GetCloseButton()->GetLocalPosition().XY();
-    NavScreen::NavScreenManager& nav = s->GetGame().GetNavScreenManager();
-    EXPECT_FLOAT_EQ(close.y, nav.headerCenterCanvasY) << "the close button sits on the header's line";
-    const auto& entries = Menu().GetSideMenuButtonList();
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const Engine::Vec3 pos = entries[k]->GetButton()->GetParent()->GetLocalPosition();
-        EXPECT_FLOAT_EQ(pos.x, close.x + 30);
-        EXPECT_FLOAT_EQ(pos.y, close.y - 190 - 170.0f * k);
+// A cloud-save service the game could reach (nothing is asked of it here).
+nlohmann::json CloudService() {
+    return {{"cloud", {{"saveHost", "https://127.0.0.1:9"}, {"user", "dev-user"}, {"password", "dev-password"}}}};
+}
+
+TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButtonWithSignInOnlyWhereItCanWork) {
+    Data::LocalData signedIn = ReturningPlayer();
+    signedIn.userID = "user-42";
+    signedIn.authP = "g";
+    const struct Case {
+        const char* name;
+        Data::LocalData data;
+        nlohmann::json settings;
+        std::vector<Type> types;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"no cloud service: no sign-in, the entries below move up",
+         ReturningPlayer(),
+         nlohmann::json::object(),
+         {Type::HELP, Type::MORE_APPS, Type::SOUND, Type::RATE_APP, Type::SHARE, Type::LANGUAGE_SELECT,
+          Type::CHANGE_WALLPAPER},
+         {"Help", "More Games", "Disable Sound", "Rate Us", "Share", "Language", "Change Background"}},
+        {"a cloud service: sign-in in third place",
+         ReturningPlayer(),
+         CloudService(),
+         {Type::HELP, Type::MORE_APPS, Type::SIGN_IN, Type::SOUND, Type::RATE_APP, Type::SHARE,
+          Type::LANGUAGE_SELECT, Type::CHANGE_WALLPAPER},
+         {"Help", "More Games", "Sign In", "Disable Sound", "Rate Us", "Share", "Language", "Change Background"}},
+        {"signed in without a cloud service: sign-out stays",
+         signedIn,
+         nlohmann::json::object(),
+         {Type::HELP, Type::MORE_APPS, Type::SIGN_OUT, Type::SOUND, Type::RATE_APP, Type::SHARE,
+          Type::LANGUAGE_SELECT, Type::CHANGE_WALLPAPER},
+         {"Help", "More Games", "Sign Out", "Disable Sound", "Rate Us", "Share", "Language", "Change Background"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        std::filesystem::remove_all(dir.Get());  // no settings file left from the case before
+        Start(c.data, c.settings);
+        EXPECT_EQ(Types(), c.types);
+        const Engine::Vec2 close = Menu().GetCloseButton()->GetLocalPosition().XY();
+        NavScreen::NavScreenManager& nav = s->GetGame().GetNavScreenManager();
+        EXPECT_FLOAT_EQ(close.y, nav.headerCenterCanvasY) << "the close button sits on the header's line";
+        const auto& entries = Menu().GetSideMenuButtonList();
+        ASSERT_EQ(entries.size(), c.labels.size());
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const Engine::Vec3 pos = entries[k]->GetButton()->GetParent()->GetLocalPosition();
+            EXPECT_FLOAT_EQ(pos.x, close.x + 30);
+            EXPECT_FLOAT_EQ(pos.y, close.y - 190 - 170.0f * k) << "no gap in the list";
+            EXPECT_EQ(entries[k]->GetLabelText()->GetText(), c.labels[k]);
+        }
+        // Nothing else opens the sign-in dialog where sign-in cannot work.
+        DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
+        host.ShowSignInDialog();
+        s->Advance(0.5);
+        EXPECT_EQ(host.signInDialog->isShowing, !c.settings.empty());
+        EXPECT_EQ(host.isShowing, !c.settings.empty());
     }
-    const std::vector<std::string> labels{"Help", "More Games", "Sign In", "Disable Sound", "Rate Us", "Share",
-                                          "Language", "Change Background"};
-    for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(entries[k]->GetLabelText()->GetText(), labels[k]);
 }
 
 TEST_F(SideMenuTest, TheMenuSlidesInOverADimmerAndATapOnTheDimmerClosesIt) {
@@ -118,7 +161,7 @@ TEST_F(SideMenuTest, SigningOutTurnsTheEntryBackIntoSignInAtTheSamePlace) {
     Data::LocalData data = ReturningPlayer();
     data.userID = "user-42";
     data.authP = "g";
-    Start(data);
+    Start(data, CloudService());
     ASSERT_EQ(Types()[2], Type::SIGN_OUT);
     EXPECT_EQ(Menu().FindButton(Type::SIGN_OUT)->GetLabelText()->GetText(), "Sign Out");
     const Engine::Vec3 place = Menu().FindButton(Type::SIGN_OUT)->GetButton()->GetParent()->GetLocalPosition();
@@ -199,7 +242,7 @@ TEST_F(SideMenuTest, TheLanguageEntryOpensTheLanguageScreen) {
 }
 
 TEST_F(SideMenuTest, TheDialogEntriesOpenTheirDialogs) {
-    Start();
+    Start(ReturningPlayer(), CloudService());
     DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
     const std::pair<Type, DialogsScreen::Dialog* DialogsScreen::DialogsScreenManager::*> cases[] = {
         {Type::HELP, &DialogsScreen::DialogsScreenManager::helpDialog},

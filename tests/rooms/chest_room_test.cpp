@@ -239,16 +239,41 @@ TEST_F(ChestRoomTest, NoThanksLeavesAndLeavingStartsTheNextVisitFresh) {
     EXPECT_EQ(room->GetSubText().GetText(), GetGame().GetAssetsManager().GetLanguageString("kChoose3Chest"));
 }
 
-TEST_F(ChestRoomTest, AVideoOfAnEarlierVisitGivesNothingToTheNextOne) {
+TEST_F(ChestRoomTest, AKeyPaidAfterItsVisitEndedIsKeptInTheSlotsNotGivenToTheNextVisit) {
     for (int i = 0; i < 3; ++i) OpenChest(i);
     Tap(*room, room->GetWatchVideoButton());
     room->Hide();
+    GetData().ResetKeyCount();  // the game screen gives up the unused keys with the room
     room->Show();
     ads.Finish();
     scenario->Advance(2);
     EXPECT_EQ(room->GetMaxChestsOpenedCount(), 3);
     EXPECT_FALSE(room->GetMoreKeysElements().IsActive());
     EXPECT_EQ(room->GetKey(1).IsActive(), true);
+    // The watched video's key is the player's: saved, for the chest button's slots.
+    EXPECT_EQ(GetData().GetKeyCount(), 1);
+    EXPECT_EQ(host.lateRewards, std::vector<Utils::Constants::RewardType>{Utils::Constants::RewardType::NONE});
+}
+
+TEST_F(ChestRoomTest, TheSavedKeyCountFollowsTheKeysLeftInTheRoom) {
+    for (int k = 0; k < 3; ++k) GetData().IncrementKeyCount();
+    for (int i = 0; i < 3; ++i) {
+        OpenChest(i);
+        EXPECT_EQ(GetData().GetKeyCount(), 2 - i);
+    }
+    Tap(*room, room->GetWatchVideoButton());
+    EXPECT_TRUE(room->IsAwaitingVideoReward());
+    ads.Finish();
+    EXPECT_FALSE(room->IsAwaitingVideoReward());
+    EXPECT_EQ(GetData().GetKeyCount(), 1) << "the bought key";
+    OpenChest(3);
+    EXPECT_EQ(GetData().GetKeyCount(), 0);
+    Data::DataManager reread;
+    Data::DataManager::Dependencies deps;
+    deps.dataDir = GetGame().GetDataDir();
+    reread.Init(deps);
+    reread.InitLocalAndCloudDataAsync();
+    EXPECT_EQ(reread.GetKeyCount(), 0);
 }
 
 TEST_F(ChestRoomTest, OpeningPlaysTheChestRewardAndTheItemGrowsIn) {

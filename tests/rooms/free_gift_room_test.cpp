@@ -1,6 +1,7 @@
 // The free gift room: the gift schedule of the first visits and the draw
 // after, opening with or without a video, saving before the chest opens,
-// giving up, the turning sunburst.
+// waiting for a late reward and crediting one paid after the visit, giving
+// up, the turning sunburst.
 #include "rooms/free_gift_room.h"
 
 #include "dialogs/dialog_button.h"
@@ -166,6 +167,49 @@ TEST_F(FreeGiftRoomTest, AVideoClosedEarlyBringsTheButtonsBackWithTheChestClosed
     Tap(*room, room->GetOpenChestButton());
     ads.Fail();
     EXPECT_TRUE(room->GetOpenChestButton().IsActive());
+}
+
+TEST_F(FreeGiftRoomTest, TheRoomWaitsWhileAWatchedVideosRewardMayStillCome) {
+    Enter();
+    EXPECT_FALSE(room->IsAwaitingVideoReward());
+    Tap(*room, room->GetOpenChestButton());
+    EXPECT_TRUE(room->IsAwaitingVideoReward()) << "the video plays";
+    ads.CloseEarly();
+    scenario->Advance(1.4);
+    EXPECT_TRUE(room->IsAwaitingVideoReward()) << "a late reward may still come";
+    scenario->Advance(0.2);
+    EXPECT_FALSE(room->IsAwaitingVideoReward());
+    // A reward ends the wait at once.
+    Tap(*room, room->GetOpenChestButton());
+    ads.Finish();
+    EXPECT_FALSE(room->IsAwaitingVideoReward());
+    EXPECT_TRUE(room->GetChest().IsOpened());
+}
+
+TEST_F(FreeGiftRoomTest, AGiftPaidAfterItsVisitEndedIsStillCreditedAndSaved) {
+    // The third visit's gift is a shuffle, the fourth's a wallpaper.
+    GetData().IncrementFreeGiftShowCount();
+    GetData().IncrementFreeGiftShowCount();
+    Enter();
+    const int shuffles = GetData().GetShuffleCount();
+    const int wallpaper = GetData().GetBasicWallpaperUnlockedIndex();
+    Tap(*room, room->GetOpenChestButton());
+    auto onReceived = std::exchange(ads.received, {});
+    ads.CloseEarly();
+    Leave();
+    Enter();  // the next visit has begun when the network pays
+    onReceived();
+    EXPECT_EQ(GetData().GetShuffleCount(), shuffles + 1);
+    EXPECT_EQ(GetData().GetBasicWallpaperUnlockedIndex(), wallpaper);
+    EXPECT_EQ(host.lateRewards, std::vector<RewardType>{RewardType::SHUFFLE});
+    EXPECT_FALSE(room->GetChest().IsOpened()) << "this visit's gift is still to open";
+    EXPECT_EQ(room->GetRewardType(), RewardType::NONE);
+    Data::DataManager reread;
+    Data::DataManager::Dependencies deps;
+    deps.dataDir = GetGame().GetDataDir();
+    reread.Init(deps);
+    reread.InitLocalAndCloudDataAsync();
+    EXPECT_EQ(reread.GetShuffleCount(), shuffles + 1);
 }
 
 TEST_F(FreeGiftRoomTest, GivingUpLeavesWithNothing) {

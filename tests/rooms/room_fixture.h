@@ -46,6 +46,9 @@ public:
     void IncrementOutOfMovesCount() override { ++outOfMovesCount; }
     bool CheckIfFreeShuffleAllowed() const override { return isFreeShuffleAllowed; }
     bool CheckIfNeedToUseLightSelectedColorForTiles() const override { return isLightSelectedColor; }
+    void OnRoomRewardAfterLeaving(Utils::Constants::RewardType rewardType) override {
+        lateRewards.push_back(rewardType);
+    }
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -54,6 +57,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<Utils::Constants::RewardType> lateRewards;
     std::function<void()> onHideTutorialRoom;
     int outOfMovesCount = 0;
     bool isFreeShuffleAllowed = false;

@@ -230,7 +230,8 @@ TEST_P(AdsManagerShowTest, EachCallbackRunsAtMostOnceAndOnlyARewardIsAView) {
             {"puzzle_number", 1}, {"placement", "TIMES_UP"}, {"icon_set", 7}, {"grid_size", "8x6"}};
         EXPECT_EQ(views[0]["params"], expected);
         const auto attributed = Events("attribution", "VIDEO_AD_VIEW");
-        EXPECT_EQ(attributed[0]["token"], "vid123");
+        EXPECT_EQ(attributed[0]["isTokenSet"], true);
+        EXPECT_EQ(attributed[0].dump().find("vid123"), std::string::npos) << "a token never goes into the events file";
         EXPECT_EQ(attributed[0]["params"], nlohmann::json({{"Placement", "TIMES_UP"}}));
         EXPECT_EQ(Events("social", "Video Ad View")[0]["params"], nlohmann::json::object());
         // Analytics, then attribution, then the social network.

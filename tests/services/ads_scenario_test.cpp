@@ -13,6 +13,7 @@
 
 #include "core/constants.h"
 #include "core/helper.h"
+#include "data/local_data.h"
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/screenshot.h"
@@ -244,12 +245,13 @@ TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
                                                   std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "sdata");
-    nlohmann::json state = {{"levelIndex", 2},
-                            {"isTutorialDone", true},
-                            {"sessionCount", c.sessionCount},
-                            {"firstSessionTime", time.now - c.hoursSinceFirstSession * 3600LL},
-                            {"appOpenAdShownTime", c.hoursSinceLastAd ? time.now - c.hoursSinceLastAd * 3600LL : 0}};
-    std::ofstream(dir / "sdata" / "state.json") << state.dump();
+    Data::LocalData state;
+    state.levelIndex = 2;
+    state.isTutorialDone = true;
+    state.sessionCount = c.sessionCount;
+    state.firstSessionTime = time.now - c.hoursSinceFirstSession * 3600LL;
+    state.appOpenAdShownTime = c.hoursSinceLastAd ? time.now - c.hoursSinceLastAd * 3600LL : 0;
+    std::ofstream(dir / "sdata" / "state.json") << state.ToJsonText();
     ScenarioOptions options = WithAds({{"fillRate", c.fillRate}});
     options.dataDir = dir;
     {
@@ -291,6 +293,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ColdAdCase{"LastAdOverADayAgo", 5, 100, 25, 1.0, true},
                       ColdAdCase{"LoadFails", 3, 25, 0, 0.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An ad network that takes longer than the cold-start wait (here 50 s a load)
+// does not hold the splash: after COLD_AD_LOAD_TIMEOUT_SECONDS start-up goes
+// on without the ad, and the ad that loads later is only kept ready, never
+// shown over the game. The preload (when no ad may be shown) is not waited
+// for past the time-out either.
+TEST_F(AdsScenarioTest, AnAppOpenAdThatLoadsTooSlowlyIsGivenUpAndNeverShownOverTheGame) {
+    for (const int sessionCount : {3, 2}) {  // an ad to show; only a preload
+        SCOPED_TRACE(sessionCount);
+        FakeUnixTime time;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("vandelorp_slow_cold_ad_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "sdata");
+        std::ofstream(dir / "sdata" / "state.json") << nlohmann::json{
+            {"isTutorialDone", true},
+            {"sessionCount", sessionCount},
+            {"firstSessionTime", time.now - 100 * 3600LL}}.dump();
+        ScenarioOptions options = WithAds({{"loadSeconds", 50}});
+        options.dataDir = dir;
+        {
+            Scenario s(options);
+            App::MainManager& main = s.GetGame().GetMainManager();
+            bool isEverShown = false;
+            ASSERT_TRUE(s.RunUntil(
+                [&] {
+                    isEverShown = isEverShown || Ads(s).GetIsShowingAppOpenAd();
+                    return s.GetGame().IsGameScreenStarted();
+                },
+                20))
+                << "start-up stopped at " << main.GetLastStartUpPhase();
+            EXPECT_FALSE(isEverShown);
+            EXPECT_TRUE(Ads(s).GetIsLoadingAppOpenAd()) << "the load goes on in the background";
+            ASSERT_TRUE(s.RunUntil([&] { return !Ads(s).GetIsLoadingAppOpenAd(); }, 60));
+            s.Advance(2);
+            EXPECT_FALSE(Ads(s).GetIsShowingAppOpenAd()) << "a late ad never covers the game";
+            EXPECT_EQ(s.Find(Overlay::ROOT_NAME), nullptr);
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
 
 TEST_F(AdsScenarioTest, WithoutFillTheAppOpenAdNeverShowsAndNothingWaitsForIt) {
     Scenario s(WithAds({{"fillRate", 0.0}}));

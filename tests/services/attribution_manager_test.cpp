@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "content/event_log.h"
 #include "core/log.h"
@@ -65,7 +67,9 @@ TEST_F(AttributionManagerTest, StartsOnceInProductionWithPartnerSharing) {
     EXPECT_EQ(records[2]["name"], "SESSION");
 }
 
-TEST_F(AttributionManagerTest, EventsGoOutWithTheirTokenAndTextParameters) {
+// The event tokens are credentials of the attribution account: the events
+// file says whether an event has one, never what it is.
+TEST_F(AttributionManagerTest, EventsGoOutWithTextParametersAndNeverTheirToken) {
     settings.Set("attribution.tokens.PUZZLE_COMPLETED", "abc123");
     AttributionManager manager;
     Init(manager);
@@ -75,11 +79,16 @@ TEST_F(AttributionManagerTest, EventsGoOutWithTheirTokenAndTextParameters) {
     manager.AddSessionCallbackParameter("hashed_email", "f00d");
     const auto puzzle = ReadEvents(dir / "events.jsonl", "attribution", "PUZZLE_COMPLETED");
     ASSERT_EQ(puzzle.size(), 1u);
-    EXPECT_EQ(puzzle[0]["token"], "abc123");
+    EXPECT_EQ(puzzle[0]["isTokenSet"], true);
+    EXPECT_FALSE(puzzle[0].contains("token"));
     EXPECT_EQ(puzzle[0]["params"], (nlohmann::json{{"Puzzle-Number", "10"}}));
     const auto signIn = ReadEvents(dir / "events.jsonl", "attribution", "SIGN_IN");
     ASSERT_EQ(signIn.size(), 1u);
     EXPECT_EQ(signIn[0]["params"]["Platform"], "Google");
+    EXPECT_EQ(signIn[0]["isTokenSet"], false);
+    std::ifstream file(dir / "events.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("abc123"), std::string::npos) << text;
     EXPECT_EQ(manager.GetSessionCallbackParameters().at("hashed_email"), "f00d");
     EXPECT_EQ(ReadEvents(dir / "events.jsonl", "attribution", "SESSION_CALLBACK_PARAMETER").size(), 1u);
 }

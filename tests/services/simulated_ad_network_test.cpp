@@ -123,7 +123,7 @@ protected:
     double shownAt = 0;
 };
 
-TEST(SimulatedAdNetworkConfigTest, SettingsAreReadClampedOrIgnored) {
+TEST(SimulatedAdNetworkConfigTest, SettingsAreReadOrKeepTheirDefaultsOutOfRange) {
     struct Case {
         const char* json;
         double fillRate, loadSeconds, displayFailRate, videoSeconds, rewardAfterHidden;
@@ -133,8 +133,9 @@ TEST(SimulatedAdNetworkConfigTest, SettingsAreReadClampedOrIgnored) {
         {R"({"ads": {"fillRate": 0.25, "loadSeconds": 3, "displayFailRate": 0.5, "videoSeconds": 2,
              "rewardAfterHidden": 1}})",
          0.25, 3.0, 0.5, 2.0, 1.0},
-        {R"({"ads": {"fillRate": 2, "displayFailRate": -1, "rewardAfterHidden": 7}})", 1.0, 1.0, 0.0, 5.0, 1.0},
+        {R"({"ads": {"fillRate": 2, "displayFailRate": -1, "rewardAfterHidden": 7}})", 1.0, 1.0, 0.0, 5.0, 0.5},
         {R"({"ads": {"loadSeconds": -3, "videoSeconds": "long"}})", 1.0, 1.0, 0.0, 5.0, 0.5},
+        {R"({"ads": {"loadSeconds": 100000, "videoSeconds": 1e39}})", 1.0, 1.0, 0.0, 5.0, 0.5},
     };
     Utils::Log::SetQuiet(true);
     for (const Case& c : cases) {

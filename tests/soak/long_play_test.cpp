@@ -7,6 +7,7 @@
 // grow from the early attempts to the last ones.
 #include "harness/scenario.h"
 
+#include "data/local_data.h"
 #include "engine/engine.h"
 #include "engine/scene_node.h"
 #include "game_screen/autoplay_bot.h"
@@ -93,7 +94,9 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
     nlohmann::json sizes = nlohmann::json::array();
     for (int i = 0; i < 2 * ATTEMPTS; ++i) sizes.push_back({4, 3});
     std::ofstream(dir / "sdata" / "boardsizes.json") << sizes.dump();
-    std::ofstream(dir / "sdata" / "state.json") << nlohmann::json{{"levelIndex", 62}}.dump();
+    Data::LocalData player;
+    player.levelIndex = 62;
+    std::ofstream(dir / "sdata" / "state.json") << player.ToJsonText();
 
     std::vector<Live> samples;
     {

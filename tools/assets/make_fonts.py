@@ -18,6 +18,16 @@
 
 All hinting is removed before merging (the faces come from different sources and
 their hinting programs cannot be combined); FreeType's own hinting is used.
+
+Vertical metrics of the Unicode faces: merging takes the tallest ascent and the
+deepest descent of the parts (Noto Sans Arabic's 1374 / -738 units), a line of
+2.1 em against the rounded Latin face's 1.36 em, so every text drawn in them
+came out with double line spacing and was shrunk to fit its box. The merged
+faces take the line metrics of their Latin part (Noto Sans Bold, 1069 / -293,
+a line of 1.36 em) as their typographic metrics, with USE_TYPO_METRICS set so
+that text layout spaces lines by them; hhea and usWin keep a box round every
+glyph's outline (Thai marks below, Arabic marks above and below reach outside
+the line), which the renderer uses as its clipping box, so no glyph is cut.
 """
 
 import io
@@ -163,6 +173,31 @@ def set_names(font, family, style, full):
         name.setName(text, nid, 1, 0, 0)
 
 
+USE_TYPO_METRICS = 1 << 7  # OS/2 fsSelection bit 7
+
+
+def fit_vertical_metrics(font, latin):
+    """Line metrics of the Latin face as the typographic metrics (USE_TYPO_METRICS),
+    and an hhea/usWin box that holds every glyph of the merged face."""
+    os2, hhea, head = font["OS/2"], font["hhea"], font["head"]
+    source = latin["OS/2"]
+    scale = head.unitsPerEm / latin["head"].unitsPerEm
+    ascent = round(max(source.sTypoAscender, latin["hhea"].ascent) * scale)
+    descent = round(min(source.sTypoDescender, latin["hhea"].descent) * scale)
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, descent, 0
+    os2.fsSelection |= USE_TYPO_METRICS
+    if os2.version < 4:
+        os2.version = 4  # the version that defines the bit
+    head.recalcBBoxes = True
+    font = reload(font)
+    os2, hhea, head = font["OS/2"], font["hhea"], font["head"]
+    top = max(hhea.ascent, os2.usWinAscent, head.yMax, ascent)
+    bottom = min(hhea.descent, -os2.usWinDescent, head.yMin, descent)
+    hhea.ascent, hhea.descent, hhea.lineGap = top, bottom, 0
+    os2.usWinAscent, os2.usWinDescent = top, -bottom
+    return font
+
+
 def build_nunito(weight, file_name, style, tmp):
     parts = []
     for part in NUNITO_PARTS:
@@ -187,7 +222,7 @@ def build_unicode(tmp):
     arabic_cps = {c for c in arabic.getBestCmap() if 0x0600 <= c <= 0x06FF or 0xFB50 <= c <= 0xFEFF}
     arabic = subset_font(arabic, arabic_cps)
     cjk = cjk_subset("JP", cjk_chars)
-    merged = merge([base, thai, arabic, cjk], tmp)
+    merged = fit_vertical_metrics(merge([base, thai, arabic, cjk], tmp), base)
     set_names(merged, "Vandelorp Unicode", "Bold", "Vandelorp Unicode Bold")
     merged.save(os.path.join(OUT_DIR, "VandelorpUnicode-Bold.ttf"))
 
@@ -196,7 +231,7 @@ def build_unicode(tmp):
     latin_cps = {ord(c) for c in EXTRA_TEXT + texts_of(["zh"]) if not is_cjk(c)}
     latin = subset_font(latin, latin_cps)
     cjk_sc = cjk_subset("SC", zh_chars)
-    merged = merge([latin, cjk_sc], tmp)
+    merged = fit_vertical_metrics(merge([latin, cjk_sc], tmp), latin)
     set_names(merged, "Vandelorp Unicode SC", "Bold", "Vandelorp Unicode SC Bold")
     merged.save(os.path.join(OUT_DIR, "VandelorpUnicodeSC-Bold.ttf"))
 

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "board/board_helper.h"
 #include "board/board_tile.h"
 #include "core/random_source.h"
+#include "engine/file_access.h"
 
 namespace Vandelorp::Tools {
 
@@ -26,7 +25,7 @@ using Board::TileMap;
 
 constexpr const char* TOOL_NAME = "vandelorp-board";
 // A board file of the largest size is well under this.
-constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 
 constexpr const char* USAGE =
     "usage: vandelorp-board connect FILE R1 C1 R2 C2\n"
@@ -78,30 +77,27 @@ private:
 
     // Reads and parses a board file; on failure `failure` says why.
     std::optional<BoardFile> Load(const std::string& path, std::optional<Failure>& failure) {
-        std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::status(path, ec);
-        if (ec || !std::filesystem::exists(status)) {
-            failure = Failure{"cannot read " + path + ": no such file"};
-            return std::nullopt;
+        // Only a regular file, sized before it is read: a device (/dev/zero)
+        // or a FIFO is refused, never read without end or waited on.
+        Engine::FileReadResult file = Engine::ReadRegularFile(path, MAX_FILE_BYTES);
+        switch (file.status) {
+            case Engine::FileReadStatus::OK:
+                break;
+            case Engine::FileReadStatus::MISSING:
+                failure = Failure{"cannot read " + path + ": no such file"};
+                return std::nullopt;
+            case Engine::FileReadStatus::NOT_A_FILE:
+                failure = Failure{"cannot read " + file.error};
+                return std::nullopt;
+            case Engine::FileReadStatus::TOO_LARGE:
+                failure = Failure{"cannot read " + path + ": too large for a board file (more than " +
+                                  std::to_string(MAX_FILE_BYTES) + " bytes)"};
+                return std::nullopt;
+            case Engine::FileReadStatus::FAILED:
+                failure = Failure{"cannot read " + file.error};
+                return std::nullopt;
         }
-        if (std::filesystem::is_directory(status)) {
-            failure = Failure{"cannot read " + path + ": it is a directory"};
-            return std::nullopt;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > MAX_FILE_BYTES) {
-            failure =
-                Failure{"cannot read " + path + ": too large for a board file (" + std::to_string(size) + " bytes)"};
-            return std::nullopt;
-        }
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        if (file) text << file.rdbuf();
-        if (!file || file.bad()) {
-            failure = Failure{"cannot read " + path};
-            return std::nullopt;
-        }
-        Board::BoardFileParseResult parsed = BoardFile::Parse(text.str());
+        Board::BoardFileParseResult parsed = BoardFile::Parse(file.bytes);
         if (!parsed.board) {
             failure = Failure{path + " line " + std::to_string(parsed.error.line) + ": " + parsed.error.message};
             return std::nullopt;

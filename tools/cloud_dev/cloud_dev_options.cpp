@@ -10,6 +10,7 @@ std::string CloudDevOptions::Usage() {
            "  [--host ADDR]          address to listen on (default 127.0.0.1)\n"
            "  [--fail-status CODE]   answer every request with this status (fault test)\n"
            "  [--reply-not-json]     answer 200 with a body that is not JSON (fault test)\n"
+           "  [--store-any-number]   store any 64-bit integer, negative ones too (a hostile service)\n"
            "  [--delay-seconds S]    wait S seconds before each answer (fault test)\n"
            "  [--quiet]              no line per request\n"
            "--port 0 takes any free port. The password, salt and user may instead come from\n"
@@ -74,6 +75,8 @@ std::optional<CloudDevOptions> CloudDevOptions::Parse(const std::vector<std::str
             }
         } else if (arg == "--reply-not-json") {
             options.isReplyNotJson = true;
+        } else if (arg == "--store-any-number") {
+            options.isAnyNumberStored = true;
         } else if (arg == "--delay-seconds") {
             if (!value(text)) return std::nullopt;
             char* end = nullptr;

@@ -24,6 +24,9 @@ struct CloudDevOptions {
     // waiting this many seconds.
     int failStatus = 0;
     bool isReplyNotJson = false;
+    // A damaged or hostile service: any 64-bit integer is stored as it comes
+    // (negative levels and counts among them), for trying the game's checks.
+    bool isAnyNumberStored = false;
     double delaySeconds = 0;
     bool isQuiet = false;  // no line per request
 

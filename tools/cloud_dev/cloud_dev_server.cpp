@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 #include <iostream>
 
 #include "cloud_dev/cloud_dev_store.h"
+#include "cloud_dev/connection_deadlines.h"
 #include "core/helper.h"
 
 namespace Vandelorp::CloudDev {
@@ -26,6 +30,15 @@ bool EqualInConstantTime(const std::string& a, const std::string& b) {
         difference |= static_cast<unsigned char>(x ^ y);
     }
     return difference == 0;
+}
+
+// The values a record may hold: the player record's level index, counts and
+// wallpaper progress (32-bit, never negative; a wallpaper progress above the
+// last wallpaper is kept, as the game caps what it reads) and the save time
+// (Unix seconds).
+std::pair<std::int64_t, std::int64_t> ValueRange(std::string_view key) {
+    if (key == "lastUpdatedtime") return {0, INT64_MAX};
+    return {0, INT32_MAX};
 }
 
 void Answer(httplib::Response& response, int status, const nlohmann::ordered_json& body) {
@@ -86,6 +99,18 @@ bool CloudDevServer::Bind(std::string& error) {
     server->Post("/emailAPI/addEmail",
                  [this](const httplib::Request& q, httplib::Response& r) { HandleAddEmail(q, r); });
     server->set_payload_max_length(64 * 1024);
+    server->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+    server->set_read_timeout(READ_TIMEOUT_SECONDS, 0);
+    server->set_write_timeout(READ_TIMEOUT_SECONDS, 0);
+    server->set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
+    deadlines = std::make_unique<ConnectionDeadlines>(
+        std::chrono::seconds(HANDSHAKE_SECONDS),
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(CONNECTION_LIFETIME_SECONDS + options.delaySeconds)));
+    if (!deadlines->Attach(server->ssl_context())) {
+        error = "the TLS handshake time limit cannot be set";
+        return false;
+    }
     if (!options.isQuiet)
         server->set_logger([](const httplib::Request& q, const httplib::Response& r) {
             // Method, path and status only: bodies and headers hold secrets and player data.
@@ -169,8 +194,17 @@ void CloudDevServer::HandleSaveData(const httplib::Request& request, httplib::Re
     for (const char* key : CloudDevStore::RECORD_KEYS) {
         auto it = body->find(key);
         if (it == body->end()) continue;
-        if (!it->is_number_integer()) return Refuse(response, 400, std::string(key) + " must be an integer");
-        values[key] = *it;
+        const auto [min, max] = options.isAnyNumberStored ? std::pair<std::int64_t, std::int64_t>{INT64_MIN, INT64_MAX}
+                                                          : ValueRange(key);
+        // 18446744073709551615 would wrap to -1 as a 64-bit signed number: out of range too.
+        const bool isInRange = it->is_number_integer() &&
+                               !(it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) &&
+                               it->get<std::int64_t>() >= min && it->get<std::int64_t>() <= max;
+        if (!isInRange)
+            return Refuse(
+                response, 400,
+                std::string(key) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
+        values[key] = it->get<std::int64_t>();
     }
     if (!store.SaveRecord(userID, authP, appID, values, error)) return Refuse(response, 500, "storage: " + error);
     Answer(response, 200, nlohmann::ordered_json{{"status", "saved"}});

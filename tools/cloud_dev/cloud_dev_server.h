@@ -3,7 +3,14 @@
 // "/emailAPI/addEmail" checked by its "Authentication" header (SHA-256 of the
 // salt followed by the exact body). Answers as the game expects: the stored
 // copy ({} for an unknown account), 200 for a save, {"hashedEmail": ...} for
-// a registration; 401 for wrong credentials, 400 for a body it cannot use.
+// a registration; 401 for wrong credentials, 400 for a body it cannot use
+// (a value of the wrong kind or out of its range among them).
+//
+// Idle or slow clients cannot starve real ones: every connection's handshake
+// must end within HANDSHAKE_SECONDS and each read waits at most
+// READ_TIMEOUT_SECONDS (ConnectionDeadlines), an idle kept-alive connection
+// is closed after KEEP_ALIVE_SECONDS, and WORKER_THREADS connections are
+// served at once.
 #pragma once
 
 #include <condition_variable>
@@ -22,9 +29,17 @@ struct Response;
 namespace Vandelorp::CloudDev {
 
 class CloudDevStore;
+class ConnectionDeadlines;
 
 class CloudDevServer {
 public:
+    static constexpr int WORKER_THREADS = 128;
+    static constexpr int HANDSHAKE_SECONDS = 5;
+    static constexpr int READ_TIMEOUT_SECONDS = 2;
+    static constexpr int KEEP_ALIVE_SECONDS = 2;
+    // A connection lasts at most this long (plus any --delay-seconds).
+    static constexpr int CONNECTION_LIFETIME_SECONDS = 30;
+
     CloudDevServer(CloudDevOptions options, CloudDevStore& store);
     ~CloudDevServer();
     CloudDevServer(const CloudDevServer&) = delete;
@@ -52,6 +67,8 @@ private:
 
     CloudDevOptions options;
     CloudDevStore& store;
+    // Declared before the server, so the server has stopped when it goes.
+    std::unique_ptr<ConnectionDeadlines> deadlines;
     std::unique_ptr<httplib::SSLServer> server;
     int port = 0;
     std::mutex stopMutex;
