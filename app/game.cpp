@@ -116,7 +116,10 @@ bool Game::Init(std::string& error) {
     deps.dataDir = dataDir;
     deps.settings = &settings;
     deps.cloudServicesManager = &cloudServicesManager;
+    // The state file's write, flush and rename never hold up a frame.
+    deps.isSavingInBackground = true;
     dataManager->Init(deps);
+    engine.SetHeadlessFrameWait([this] { dataManager->FlushSaves(); });
 
     // Cloud save, sign-in and the outside services.
     Data::WebReqManager::Dependencies webDeps;
@@ -248,6 +251,7 @@ void Game::Update(Engine::Engine& e) {
         alertOverlay.HandleTouches(e.GetInput());
         return;
     }
+    dataManager->PollSaves();
     cloudServicesManager.Update();
     webReqManager.Update();
     googleSignIn.Update(e.GetClock().GetRealFrameTime());
@@ -292,6 +296,8 @@ void Game::Quit(Engine::Engine&) {
     // A copy that found its data folder in use never started: it has no record to keep.
     if (isDataFolderInUse) return;
     mainManager.OnApplicationQuit();
+    // Every save asked for is on disk before the process ends.
+    dataManager->FlushSaves();
 }
 
 int Game::GetExitCode() const {

@@ -584,6 +584,9 @@ void MainManager::KeepPlayerData(bool isSendingToCloud) {
     // holds the player's progress and memory does not.
     if (!dataManager || !dataManager->GetIsInitDone()) return;
     dataManager->SaveLocalDataIfChanged();
+    // In the background the app may be ended without notice: what was queued
+    // is written now, not when the writer gets to it.
+    dataManager->FlushSaves();
     if (isSendingToCloud && dataManager->CheckIfAuthPropsSet() && !dataManager->GetPendingCloudChanges().empty())
         dataManager->SaveCloudDataAsync();
 }

@@ -151,6 +151,7 @@ void Engine::RunFrame(IGame& game) {
         scene->Draw(*renderer);
         renderer->Present();
     }
+    if (config.isHeadless && headlessFrameWait) headlessFrameWait();
 }
 
 void Engine::Run(IGame& game, std::int64_t maxFrames) {
