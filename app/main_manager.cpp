@@ -161,7 +161,8 @@ Routine MainManager::PollWithSlowAlert(std::function<bool()> isReady, double tim
             co_await WaitUntil(isReady);
             co_return;
         }
-        co_await WaitSeconds(POLL_SECONDS);
+        // Checked every frame: a step that is ready goes on at once.
+        co_await Engine::NextFrame();
     }
 }
 
@@ -170,6 +171,10 @@ Routine MainManager::StartUp() {
     splashScreenManager->Show();
     splashShowStartTime = lastTaskCompletedTime = Now();
     cloudServicesManager->InitCloudServices();
+    // The level configuration, languages and board sizes need neither the
+    // cloud services nor the player's record: their files load on the
+    // workers while those start (step 5 waits for them).
+    initialAssetsLoad = assetsManager->LoadInitialAssets();
 
     // 2. Cloud services.
     co_await PollWithSlowAlert([this] { return cloudServicesManager->GetIsCloudServicesReady(); },
@@ -190,19 +195,21 @@ Routine MainManager::StartUp() {
     // 5. Level configuration, surprise icons, languages, board sizes. A failed
     //    load has shown the loader's alert; the game then stays on the splash.
     OnPhase("datamanager");
-    pendingLoad = assetsManager->LoadInitialAssets();
+    pendingLoad = std::move(initialAssetsLoad);
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
-    // 6. The icon set of the saved level.
+    // 6. - 7. The icon set of the saved level and the stored wallpaper, both
+    //    of them from the record: they load side by side, and are waited for
+    //    (and their phases logged) in this order.
     OnPhase("loadinitialassets");
     pendingLoad = assetsManager->LoadIconSetSprites(dataManager->GetLevelNum());
+    wallpaperLoad = LoadAndSetWallpaper(dataManager->GetWallpaperIndex());
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
-    // 7. The stored wallpaper.
     OnPhase("loadiconsetsprites");
-    pendingLoad = LoadAndSetWallpaper(dataManager->GetWallpaperIndex());
+    pendingLoad = std::move(wallpaperLoad);
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -26,13 +27,30 @@ public:
     // A picture file bigger than this is refused unread.
     static constexpr size_t MAX_PICTURE_FILE_BYTES = 64u << 20;
 
+    // A picture of a size known beforehand whose pixels are made by `decode`
+    // only when first needed (drawn, or asked for), so a screen that is not
+    // shown costs no decoding and no memory. A picture that has not been
+    // drawn for a while gives its pixels back (ReleaseIdlePictures) and
+    // decodes again when next drawn. `decode` may run on any thread that
+    // uses the picture; a null or wrongly sized result is logged and drawn
+    // as transparent pixels. Null when the size is not positive.
+    using Decode = std::function<SDL_Surface*()>;
+    static std::shared_ptr<Texture> OnDemand(int width, int height, Decode decode, std::string name);
+    // The frame clock of the pictures made OnDemand: every frame the engine
+    // moves it on, and releases the pixels of those not used for
+    // `idleFrames` frames and three seconds. Frame thread only.
+    static void ReleaseIdlePictures(unsigned long idleFrames);
+    static constexpr unsigned long IDLE_FRAMES_BEFORE_RELEASE = 180;
+    // Whether the pixels are in memory now (tests).
+    bool HasPixels() const;
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int GetWidth() const { return surface->w; }
-    int GetHeight() const { return surface->h; }
-    SDL_Surface* GetSurface() const { return surface; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    SDL_Surface* GetSurface() const { return Pixels(); }
     // Whether every pixel is fully opaque (found once): such pictures are
     // copied without blending when drawn untinted.
     bool IsOpaque() const;
@@ -85,7 +103,12 @@ public:
     std::shared_ptr<Texture> GetTintedCopy(Uint8 r, Uint8 g, Uint8 b) const;
 
 private:
-    explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface) {}
+    explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface), width(argbSurface->w), height(argbSurface->h) {}
+    Texture(SDL_Surface* argbSurface, int w, int h) : surface(argbSurface), width(w), height(h) {}
+    struct OnDemandSource;
+    // The pixels, decoded first for a picture made OnDemand whose pixels are not in memory.
+    SDL_Surface* Pixels() const;
+    void ReleasePixels() const;
 
     struct Upload {
         std::weak_ptr<void> lifetime;
@@ -100,7 +123,10 @@ private:
         size_t bytes = 0;
     };
 
-    SDL_Surface* surface;
+    mutable SDL_Surface* surface;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<OnDemandSource> onDemand;  // null for a picture given its pixels
     mutable std::vector<Upload> uploads;
     mutable std::vector<ScaledCopy> scaledCopies;
     mutable size_t scaledCopyBytes = 0;

@@ -137,8 +137,6 @@ public:
 private:
     void LoadThumbnails();
     Engine::Sprite LoadThumbnail(const std::string& name) const;
-    Engine::Sprite AdoptThumbnail(const std::string& path, Engine::ImageAsset image) const;
-    static constexpr unsigned THUMBNAIL_DECODE_THREADS = 6;
     void LayOutButtons();
     void ApplyScroll();
     Engine::Routine ApplySelection(int index);
