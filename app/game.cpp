@@ -119,7 +119,14 @@ bool Game::Init(std::string& error) {
     // The state file's write, flush and rename never hold up a frame.
     deps.isSavingInBackground = true;
     dataManager->Init(deps);
-    engine.SetHeadlessFrameWait([this] { dataManager->FlushSaves(); });
+    // Headless, every load asked for in a frame is delivered at the next one
+    // and every save is on disk when the frame ends, however fast the frames
+    // run: the virtual clock, not the disk, sets the pace, so a seeded run
+    // always plays the same. The waits are not part of the frame's update.
+    engine.SetHeadlessFrameWait([this] {
+        engine.GetAssets().WaitForLoads();
+        dataManager->FlushSaves();
+    });
 
     // Cloud save, sign-in and the outside services.
     Data::WebReqManager::Dependencies webDeps;
@@ -278,10 +285,6 @@ void Game::Update(Engine::Engine& e) {
             if (!showcase.Open(commandLine.showName)) Log::Error("--show " + commandLine.showName + " has no opener");
         }
     }
-    // Headless, every load asked for in a frame is delivered at the next one,
-    // however fast the frames run: the virtual clock, not the disk, sets the
-    // pace, so a seeded run always plays the same.
-    if (e.IsHeadless()) e.GetAssets().WaitForLoads();
 }
 
 bool Game::IsFinished() const {

@@ -73,17 +73,13 @@ struct Texture::OnDemandSource {
     std::string name;
     std::mutex mutex;                   // one decode at a time
     std::atomic<unsigned long> lastUse{0};
-    // Steady-clock time of the last use: a worker painting from the pixels
-    // while headless frames race by keeps them as long as a frame count would.
+    // Steady-clock time of the last use (see ReleaseIdlePictures).
     std::atomic<std::int64_t> lastUseNanos{0};
 };
 
 namespace {
 
 std::atomic<unsigned long> onDemandFrame{1};  // moved on by the frame thread
-// A picture must also be unused for this long before its pixels go.
-constexpr std::int64_t IDLE_NANOS_BEFORE_RELEASE = 3'000'000'000;
-
 std::int64_t NowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -151,7 +147,7 @@ void Texture::ReleasePixels() const {
     // Opacity and region shapes stay: the same pixels come back.
 }
 
-void Texture::ReleaseIdlePictures(unsigned long idleFrames) {
+void Texture::ReleaseIdlePictures(unsigned long idleFrames, double idleSeconds) {
     ++onDemandFrame;
     // The registry is looked through once a second, not every frame.
     if (onDemandFrame % 60 != 0) return;
@@ -165,7 +161,7 @@ void Texture::ReleaseIdlePictures(unsigned long idleFrames) {
             if (!texture) continue;
             const unsigned long lastUse = texture->onDemand->lastUse.load(std::memory_order_relaxed);
             const std::int64_t lastUseNanos = texture->onDemand->lastUseNanos.load(std::memory_order_relaxed);
-            if (onDemandFrame - lastUse > idleFrames && now - lastUseNanos > IDLE_NANOS_BEFORE_RELEASE &&
+            if (onDemandFrame - lastUse > idleFrames && static_cast<double>(now - lastUseNanos) >= idleSeconds * 1e9 &&
                 texture->HasPixels())
                 idle.push_back(std::move(texture));
         }

@@ -38,8 +38,10 @@ public:
     static std::shared_ptr<Texture> OnDemand(int width, int height, Decode decode, std::string name);
     // The frame clock of the pictures made OnDemand: every frame the engine
     // moves it on, and releases the pixels of those not used for
-    // `idleFrames` frames and three seconds. Frame thread only.
-    static void ReleaseIdlePictures(unsigned long idleFrames);
+    // `idleFrames` frames and `idleSeconds` (a worker painting from the
+    // pixels while headless frames race by keeps them). Looks through the
+    // pictures once every 60 calls. Frame thread only.
+    static void ReleaseIdlePictures(unsigned long idleFrames, double idleSeconds = 3.0);
     static constexpr unsigned long IDLE_FRAMES_BEFORE_RELEASE = 180;
     // Whether the pixels are in memory now (tests).
     bool HasPixels() const;
