@@ -116,7 +116,17 @@ bool Game::Init(std::string& error) {
     deps.dataDir = dataDir;
     deps.settings = &settings;
     deps.cloudServicesManager = &cloudServicesManager;
+    // The state file's write, flush and rename never hold up a frame.
+    deps.isSavingInBackground = true;
     dataManager->Init(deps);
+    // Headless, every load asked for in a frame is delivered at the next one
+    // and every save is on disk when the frame ends, however fast the frames
+    // run: the virtual clock, not the disk, sets the pace, so a seeded run
+    // always plays the same. The waits are not part of the frame's update.
+    engine.SetHeadlessFrameWait([this] {
+        engine.GetAssets().WaitForLoads();
+        dataManager->FlushSaves();
+    });
 
     // Cloud save, sign-in and the outside services.
     Data::WebReqManager::Dependencies webDeps;
@@ -214,6 +224,7 @@ void Game::Update(Engine::Engine& e) {
         alertOverlay.HandleTouches(e.GetInput());
         return;
     }
+    dataManager->PollSaves();
     cloudServicesManager.Update();
     webReqManager.Update();
     googleSignIn.Update(e.GetClock().GetRealFrameTime());
@@ -228,10 +239,6 @@ void Game::Update(Engine::Engine& e) {
     // The shell, the dialogs and the game screen.
     mainManager.Update(isTouchInputTaken);
     if (tools) tools->Update(*this);
-    // Headless, every load asked for in a frame is delivered at the next one,
-    // however fast the frames run: the virtual clock, not the disk, sets the
-    // pace, so a seeded run always plays the same.
-    if (e.IsHeadless()) e.GetAssets().WaitForLoads();
 }
 
 bool Game::IsFinished() const {
@@ -244,6 +251,8 @@ void Game::Quit(Engine::Engine&) {
     // A copy that found its data folder in use never started: it has no record to keep.
     if (isDataFolderInUse) return;
     mainManager.OnApplicationQuit();
+    // Every save asked for is on disk before the process ends.
+    dataManager->FlushSaves();
 }
 
 int Game::GetExitCode() const {

@@ -156,7 +156,8 @@ Routine MainManager::PollWithSlowAlert(std::function<bool()> isReady, double tim
             co_await WaitUntil(isReady);
             co_return;
         }
-        co_await WaitSeconds(POLL_SECONDS);
+        // Checked every frame: a step that is ready goes on at once.
+        co_await Engine::NextFrame();
     }
 }
 
@@ -165,6 +166,10 @@ Routine MainManager::StartUp() {
     splashScreenManager->Show();
     splashShowStartTime = lastTaskCompletedTime = Now();
     cloudServicesManager->InitCloudServices();
+    // The level configuration, languages and board sizes need neither the
+    // cloud services nor the player's record: their files load on the
+    // workers while those start (step 5 waits for them).
+    initialAssetsLoad = assetsManager->LoadInitialAssets();
 
     // 2. Cloud services.
     co_await PollWithSlowAlert([this] { return cloudServicesManager->GetIsCloudServicesReady(); },
@@ -185,19 +190,21 @@ Routine MainManager::StartUp() {
     // 5. Level configuration, surprise icons, languages, board sizes. A failed
     //    load has shown the loader's alert; the game then stays on the splash.
     OnPhase("datamanager");
-    pendingLoad = assetsManager->LoadInitialAssets();
+    pendingLoad = std::move(initialAssetsLoad);
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
-    // 6. The icon set of the saved level.
+    // 6. - 7. The icon set of the saved level and the stored wallpaper, both
+    //    of them from the record: they load side by side, and are waited for
+    //    (and their phases logged) in this order.
     OnPhase("loadinitialassets");
     pendingLoad = assetsManager->LoadIconSetSprites(dataManager->GetLevelNum());
+    wallpaperLoad = LoadAndSetWallpaper(dataManager->GetWallpaperIndex());
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
-    // 7. The stored wallpaper.
     OnPhase("loadiconsetsprites");
-    pendingLoad = LoadAndSetWallpaper(dataManager->GetWallpaperIndex());
+    pendingLoad = std::move(wallpaperLoad);
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
@@ -575,6 +582,9 @@ void MainManager::KeepPlayerData(bool isSendingToCloud) {
     // holds the player's progress and memory does not.
     if (!dataManager || !dataManager->GetIsInitDone()) return;
     dataManager->SaveLocalDataIfChanged();
+    // In the background the app may be ended without notice: what was queued
+    // is written now, not when the writer gets to it.
+    dataManager->FlushSaves();
     if (isSendingToCloud && dataManager->CheckIfAuthPropsSet() && !dataManager->GetPendingCloudChanges().empty())
         dataManager->SaveCloudDataAsync();
 }

@@ -85,10 +85,9 @@ class MainManager : public DialogsScreen::IMainManager, public NavScreen::IMenus
 public:
     using ScreenState = Utils::Constants::ScreenState;
 
-    // Start-up: the poll interval (game seconds), the time-outs after which a
-    // slow step shows its one alert (real seconds since the previous step
+    // Start-up (its steps are checked every frame): the time-outs after which
+    // a slow step shows its one alert (real seconds since the previous step
     // ended), and the shortest time the splash is shown.
-    static constexpr float POLL_SECONDS = 0.066f;
     static constexpr double CLOUD_SERVICES_TIMEOUT_SECONDS = 60.0;
     static constexpr double STEP_TIMEOUT_SECONDS = 25.0;
     static constexpr double SPLASH_MIN_SECONDS = 2.5;
@@ -229,7 +228,7 @@ public:
 
 private:
     Engine::Routine StartUp();
-    // Polls `isReady` every POLL_SECONDS; past `timeoutSeconds` since the
+    // Polls `isReady` every frame; past `timeoutSeconds` since the
     // previous step shows the alert `message()` once and waits every frame.
     Engine::Routine PollWithSlowAlert(std::function<bool()> isReady, double timeoutSeconds,
                                       std::function<std::string()> message);
@@ -288,6 +287,8 @@ private:
 
     bool isDataInitDone = false;
     Content::LoadResultPtr pendingLoad;  // the start-up's current asset load
+    Content::LoadResultPtr initialAssetsLoad;  // started with the splash, waited for at step 5
+    Content::LoadResultPtr wallpaperLoad;      // started beside the icon set, waited for after it
     Content::LoadResultPtr rebuildLoad;  // the rebuild's current step
     double splashShowStartTime = 0;
     double splashMinSeconds = SPLASH_MIN_SECONDS;

@@ -1,16 +1,19 @@
 // game_figures: figures of the whole headless game, printed as
 // "NAME VALUE UNIT" lines for bench/report.
-//   game_figures play LEVEL SECONDS DELAY LABEL
-//       frame update p50/p99/max while the bot plays from LEVEL for SECONDS of game time
+//   game_figures play LEVEL SECONDS DELAY LABEL [ATTEMPTS]
+//       frame update p50/p99/p999/max while the bot plays from LEVEL for SECONDS
+//       of game time (or for ATTEMPTS level attempts, when given)
 //   game_figures startup RUNS
 //       start-up to the first playable frame, splash minimum off (median of RUNS)
 //   game_figures render LEVEL FRAMES [soft]
-//       a frame of LEVEL in play drawn at 1080 x 1920 (soft: the software renderer only)
+//       a frame of LEVEL in play drawn at 1080 x 1920 (soft: the software renderer only);
+//       VANDELORP_FIGURES_FRAME_PNG=FILE also saves the software frame there
 //   game_figures rss ATTEMPTS DELAY
-//       resident memory after 10 and after ATTEMPTS bot-played level attempts
+//       resident memory after 10 and after ATTEMPTS bot-played level attempts, and its peak
 // Each run plays on a fresh temporary data folder holding settings.json and
 // a state.json that puts the player on LEVEL with the tutorial done.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -63,12 +66,13 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index == 0 ? 0 : index - 1, values.size() - 1)];
 }
 
-// VmRSS of this process, in MB (0 when /proc is not there).
-double ResidentMegabytes() {
+// A field of /proc/self/status in MB: VmRSS (resident now) or VmHWM (the
+// most ever resident); 0 when /proc is not there.
+double StatusMegabytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             double kilobytes = 0;
             status >> kilobytes;
             return kilobytes / 1024.0;
@@ -77,6 +81,8 @@ double ResidentMegabytes() {
     }
     return 0;
 }
+
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
 
 // A temporary data folder with the player on `levelNum`, removed at the end.
 class DataDir {
@@ -162,11 +168,14 @@ private:
 };
 
 // The frame update (input, game, routines, tweens; drawing excluded) of every
-// frame in which a level is in play, over `seconds` of game time.
-int Play(int levelNum, double seconds, double tapDelay, const std::string& label) {
+// frame in which a level is in play, over `seconds` of game time, or, with
+// `attempts` above 0, over that many level attempts of the bot.
+int Play(int levelNum, double seconds, double tapDelay, const std::string& label, int attempts) {
     RunOptions options;
     options.levelNum = levelNum;
-    options.attempts = 1000000;  // the bot keeps playing; the time limit ends the run
+    // Without attempts the bot keeps playing and the time limit ends the run.
+    options.attempts = attempts > 0 ? attempts : 1000000;
+    if (attempts > 0) seconds = 1e12;
     options.tapDelay = tapDelay;
     HeadlessGame game(options);
     if (!game.RunUntilPlayable(30)) throw std::runtime_error("level " + std::to_string(levelNum) + " never started");
@@ -183,8 +192,14 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     }
     Figure("frame_update_p50_" + label, Percentile(micros, 0.50), "us");
     Figure("frame_update_p99_" + label, Percentile(micros, 0.99), "us");
+    Figure("frame_update_p999_" + label, Percentile(micros, 0.999), "us");
     Figure("frame_update_max_" + label, micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()), "us");
-    Note(std::string(board) + "; " + std::to_string(micros.size()) + " frames in play");
+    std::string note = std::string(board) + "; " + std::to_string(micros.size()) + " frames in play";
+    if (DevTools::GameDevTools* tools = DevTools::GameDevTools::Of(game.Get()); tools && attempts > 0)
+        if (const DevTools::AutoplayBot* bot = tools->GetAutoplayBot())
+            note += ", " + std::to_string(bot->GetStats().levels) + " attempts (" +
+                    std::to_string(bot->GetStats().won) + " won)";
+    Note(note);
     return 0;
 }
 
@@ -264,6 +279,10 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
     auto software = Engine::SdlRenderer::CreateForSurface(target, &error);
     if (!software) throw std::runtime_error("no software renderer: " + error);
     Figure("soft_frame_1080x1920", TimeDraws(scene, *software, frames), "ms");
+    // The frame itself, for a look or a comparison with another build.
+    if (const char* png = std::getenv("VANDELORP_FIGURES_FRAME_PNG"); png && *png) {
+        if (IMG_SavePNG(target, png) != 0) Note(std::string("cannot save the frame: ") + IMG_GetError());
+    }
     const Engine::RenderStats& stats = software->GetStats();
     Note("a frame: " + std::to_string(stats.textureDraws / frames) + " pictures (" +
          std::to_string(stats.unscaledTextureDraws / frames) + " plain blits), " + std::to_string(stats.fills / frames) +
@@ -381,6 +400,7 @@ int Rss(int attempts, double tapDelay) {
     Figure("rss_level10", rssAtTen, "MB");
     Figure("rss_level" + std::to_string(attempts), rssAtEnd, "MB");
     Figure("rss_growth_" + span, rssAtEnd - rssAtTen, "MB");
+    Figure("rss_peak", StatusMegabytes("VmHWM:"), "MB");
     Figure("heap_growth_" + span, heapAtEnd - heapAtTen, "MB");
     const double botRecord = BotFrameRecordMegabytes(stats.frames) - BotFrameRecordMegabytes(framesAtTen);
     Figure("heap_growth_" + span + "_without_bot_record", heapAtEnd - heapAtTen - botRecord, "MB");
@@ -399,7 +419,7 @@ int Rss(int attempts, double tapDelay) {
 
 int Usage() {
     std::fputs(
-        "usage: game_figures play LEVEL SECONDS DELAY LABEL | startup RUNS | render LEVEL FRAMES [soft] | rss ATTEMPTS DELAY\n",
+        "usage: game_figures play LEVEL SECONDS DELAY LABEL [ATTEMPTS] | startup RUNS | render LEVEL FRAMES [soft] | rss ATTEMPTS DELAY\n",
         stderr);
     return 2;
 }
@@ -409,8 +429,9 @@ int Usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 5 && args[0] == "play")
-            return Play(std::stoi(args[1]), std::stod(args[2]), std::stod(args[3]), args[4]);
+        if ((args.size() == 5 || args.size() == 6) && args[0] == "play")
+            return Play(std::stoi(args[1]), std::stod(args[2]), std::stod(args[3]), args[4],
+                        args.size() == 6 ? std::stoi(args[5]) : 0);
         if (args.size() == 2 && args[0] == "startup") return Startup(std::max(1, std::stoi(args[1])));
         if ((args.size() == 3 || (args.size() == 4 && args[3] == "soft")) && args[0] == "render")
             return Render(std::stoi(args[1]), std::max(1, std::stoi(args[2])), args.size() == 4);

@@ -57,6 +57,9 @@ struct OpenTile {
     int lastCol = 0;
     int firstRow = 0;
     int lastRow = 0;
+    // The pair search: the tile right of it, the tile below it, is of its type.
+    bool isRightSame = false;
+    bool isBelowSame = false;
 };
 
 // The emptiness questions of the pair search, answered by walking the cell
@@ -106,7 +109,8 @@ private:
 // each way, so every shift stays inside the word.
 class BitLines {
 public:
-    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_) : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
+    BitLines(const std::uint64_t* rowEmpty_, const std::uint64_t* colEmpty_)
+        : rowEmpty(rowEmpty_), colEmpty(colEmpty_) {}
 
     bool IsOpen(int, int row, int col) const {
         // Bits col - 1 and col + 1 of the row, row - 1 and row + 1 of the
@@ -398,7 +402,8 @@ bool IsSurelyApart(const CellTypes& cells, CellPos a, CellPos b) {
         const std::uint64_t* rowEmpty = cells.GetEmptyInRows();
         const std::uint64_t* colEmpty = cells.GetEmptyInCols();
         const auto isBoxedIn = [&](CellPos cell) {
-            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 && (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
+            return (((rowEmpty[cell.row] << 1) >> cell.col) & 5) == 0 &&
+                   (((colEmpty[cell.col] << 1) >> cell.row) & 5) == 0;
         };
         return isBoxedIn(a) || isBoxedIn(b);
     }
@@ -480,10 +485,10 @@ public:
                 if (i == group.last) break;
             }
         }
-        if (cells->HasLineMasks()) return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
+        if (cells->HasLineMasks())
+            return Search(group.type, BitLines(cells->GetEmptyInRows(), cells->GetEmptyInCols()));
         return Search(group.type, CellWalks(types, rows, cols));
     }
-
 
 private:
     struct Group {
@@ -536,11 +541,11 @@ private:
     void FindOpenCells() {
         const std::uint64_t* empty = cells->GetEmptyCells();
         const std::size_t words = openCells.size();
-        FromLaterCells(empty, 1, rightOfSame.data());   // right neighbour empty
+        FromLaterCells(empty, 1, rightOfSame.data());    // right neighbour empty
         FromEarlierCells(empty, 1, belowOfSame.data());  // left neighbour empty
         for (std::size_t w = 0; w < words; ++w)
             openCells[w] = (rightOfSame[w] & notLastCol[w]) | (belowOfSame[w] & notFirstCol[w]);
-        FromLaterCells(empty, cols, rightOfSame.data());   // neighbour below empty
+        FromLaterCells(empty, cols, rightOfSame.data());    // neighbour below empty
         FromEarlierCells(empty, cols, belowOfSame.data());  // neighbour above empty
         for (std::size_t w = 0; w < words; ++w) openCells[w] |= rightOfSame[w] | belowOfSame[w];
     }
@@ -551,15 +556,18 @@ private:
     std::optional<std::pair<CellPos, CellPos>> SearchOnSets(int type) {
         const std::uint64_t* same = cells->GetCellsOf(type);
         const std::size_t words = openCells.size();
-        FromLaterCells(same, 1, rightOfSame.data());
-        FromLaterCells(same, cols, belowOfSame.data());
+        const int shift = cols;  // below 64: the map has masks
         const BitLines lines(cells->GetEmptyInRows(), cells->GetEmptyInCols());
         openCount = 0;
         int boxedFirst = -1;
         int boxedPartner = -1;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t right = same[w] & rightOfSame[w] & notLastCol[w];
-            const std::uint64_t below = same[w] & belowOfSame[w];
+            // The cells whose right neighbour, and whose neighbour below, is of the type.
+            const std::uint64_t later = w + 1 < words ? same[w + 1] : 0;
+            const std::uint64_t rightSame = (same[w] >> 1) | (later << 63);
+            const std::uint64_t belowSame = (same[w] >> shift) | (later << (64 - shift));
+            const std::uint64_t right = same[w] & rightSame & notLastCol[w];
+            const std::uint64_t below = same[w] & belowSame;
             const std::uint64_t boxedPaired = (right | below) & ~openCells[w];
             if (boxedFirst < 0 && boxedPaired != 0) {
                 const int bit = std::countr_zero(boxedPaired);
@@ -572,10 +580,13 @@ private:
                 tile.index = i;
                 tile.row = rowOfCell[static_cast<std::size_t>(i)];
                 tile.col = i - tile.row * cols;
+                const std::uint64_t bit = bits & (0 - bits);
+                tile.isRightSame = (right & bit) != 0;
+                tile.isBelowSame = (below & bit) != 0;
                 lines.FillReach(tile);
             }
         }
-        return Resolve(type, boxedFirst, boxedPartner, lines);
+        return Resolve(boxedFirst, boxedPartner, lines);
     }
 
     // The map's types in order of their first cell.
@@ -639,31 +650,32 @@ private:
                 tile.index = i;
                 tile.row = row;
                 tile.col = col;
+                tile.isRightSame = col < colCount - 1 && cellTypes[i + 1] == type;
+                tile.isBelowSame = row < rowCount - 1 && cellTypes[i + colCount] == type;
                 lines.FillReach(tile);
             } else if (boxedFirst < 0) {
                 // It joins only the tile right of it or the one below it.
-                const int partner = col < colCount - 1 && cellTypes[i + 1] == type        ? i + 1
+                const int partner = col < colCount - 1 && cellTypes[i + 1] == type          ? i + 1
                                     : row < rowCount - 1 && cellTypes[i + colCount] == type ? i + colCount
-                                                                                          : -1;
+                                                                                            : -1;
                 if (partner >= 0) {
                     boxedFirst = i;
                     boxedPartner = partner;
                 }
             }
         }
-        return Resolve(type, boxedFirst, boxedPartner, lines);
+        return Resolve(boxedFirst, boxedPartner, lines);
     }
 
     // The first pair from the group's open tiles and the first tile without
     // an empty neighbour that has a partner (boxedFirst, or -1): an open tile
     // before that one may pair first.
     template <class Lines>
-    std::optional<std::pair<CellPos, CellPos>> Resolve(int type, int boxedFirst, int boxedPartner,
-                                                       const Lines& lines) const {
+    std::optional<std::pair<CellPos, CellPos>> Resolve(int boxedFirst, int boxedPartner, const Lines& lines) const {
         for (int m = 0; m < openCount; ++m) {
             const OpenTile& a = open[static_cast<std::size_t>(m)];
             if (boxedFirst >= 0 && a.index > boxedFirst) break;
-            if (const int partner = FirstPartner(m, type, lines); partner >= 0) return CellsOf(a.index, partner);
+            if (const int partner = FirstPartner(m, lines); partner >= 0) return CellsOf(a.index, partner);
         }
         if (boxedFirst >= 0) return CellsOf(boxedFirst, boxedPartner);
         return std::nullopt;
@@ -674,12 +686,12 @@ private:
     // (every tile without an empty neighbour that it can join is one of those
     // two neighbours).
     template <class Lines>
-    int FirstPartner(int m, int type, const Lines& lines) const {
+    int FirstPartner(int m, const Lines& lines) const {
         const OpenTile* const tiles = open.data();
         const int count = openCount;
         const OpenTile a = tiles[m];
-        if (a.col < cols - 1 && types[a.index + 1] == type) return a.index + 1;
-        const int below = a.row < rows - 1 && types[a.index + cols] == type ? a.index + cols : -1;
+        if (a.isRightSame) return a.index + 1;
+        const int below = a.isBelowSame ? a.index + cols : -1;
         for (int n = m + 1; n < count; ++n) {
             const OpenTile& b = tiles[n];
             if (below >= 0 && b.index >= below) return below;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace Vandelorp::Board {
 
 void ConnectionGrid::Reset(const TileMap& map) {

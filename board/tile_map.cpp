@@ -38,8 +38,8 @@ void CellTypes::Add(int type, int index) {
         return;
     }
     const std::size_t slot = static_cast<std::size_t>(type - MIN_INDEXED_TYPE);
-    cellsOfType[slot * static_cast<std::size_t>(setWords) + static_cast<std::size_t>(index / 64)] |=
-        std::uint64_t{1} << (index % 64);
+    cellsOfType[slot * static_cast<std::size_t>(setWords) + static_cast<std::size_t>(index / 64)] |= std::uint64_t{1}
+                                                                                                     << (index % 64);
     if (countOfType[slot]++ == 0) presentTypes.push_back(type);
 }
 

@@ -75,7 +75,8 @@ public:
     // The cells of an indexed type: bit i % 64 of word i / 64 for cell index
     // i, GetSetWords() words.
     const std::uint64_t* GetCellsOf(int type) const {
-        return cellsOfType.data() + static_cast<std::size_t>(type - MIN_INDEXED_TYPE) * static_cast<std::size_t>(setWords);
+        return cellsOfType.data() +
+               static_cast<std::size_t>(type - MIN_INDEXED_TYPE) * static_cast<std::size_t>(setWords);
     }
     // The empty cells, as a set of the same form.
     const std::uint64_t* GetEmptyCells() const { return GetCellsOf(0); }

@@ -9,9 +9,14 @@
 #include <optional>
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "content/asset_parsers.h"
 #include "core/log.h"
 #include "engine/file_access.h"
+#include "engine/freed_memory.h"
 #include "engine/texture.h"
 
 namespace Vandelorp::Content {
@@ -87,7 +92,9 @@ void AssetsManager::Init(Dependencies dependencies) {
     boardSizesArray = nlohmann::json::array();
     languageCollectionObj = nlohmann::json::object();
     languageObj = nullptr;
-    bytePool.assign(BYTE_POOL_SIZE, 0);
+    // Page-aligned and never written here: the system gives the pages only
+    // when a wallpaper is decoded into them, and takes them back after.
+    if (!bytePool) bytePool.reset(static_cast<std::uint8_t*>(std::aligned_alloc(POOL_PAGE_BYTES, BYTE_POOL_SIZE)));
     iconSetNum = 0;
     prevIconSetNum = 0;
     isLoadingIconSetSprites = false;
@@ -326,6 +333,9 @@ LoadResultPtr AssetsManager::LoadIconSetSprites(int levelNum, DoneFunction onDon
             iconSetSpriteList = std::move(sprites);
             isLoadingIconSetSprites = false;
             Finish(state, true);
+            // A level boundary: the previous set's atlas (and what the last
+            // level freed) goes back to the system.
+            Engine::ReturnFreedMemoryToSystem();
         }));
     return result;
 }
@@ -383,7 +393,22 @@ bool AssetsManager::MakeWallpaper(const std::vector<std::uint8_t>& bytes, std::s
     int width = 0, height = 0;
     // The picture is decoded in the scratch buffer first, so a picture that
     // turns out damaged leaves the current wallpaper in place.
-    if (!AssetParsers::DecodeWallpaperInto(bytes, bytePool, width, height, error)) return false;
+    if (!bytePool) {
+        error = "no memory for the decode buffer";
+        return false;
+    }
+    const std::span<std::uint8_t> pool(bytePool.get(), BYTE_POOL_SIZE);
+    const bool isDecoded = AssetParsers::DecodeWallpaperInto(bytes, pool, width, height, error);
+    // What is in the buffer is needed only until it is copied below.
+    struct ReleasePages {
+        std::span<std::uint8_t> pool;
+        ~ReleasePages() {
+#ifdef __linux__
+            ::madvise(pool.data(), pool.size(), MADV_DONTNEED);
+#endif
+        }
+    } releasePages{pool};
+    if (!isDecoded) return false;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     // Only one wallpaper picture is held: the old one goes before the new one is made.
     wallpaperSprite = Engine::Sprite();
@@ -394,7 +419,7 @@ bool AssetsManager::MakeWallpaper(const std::vector<std::uint8_t>& bytes, std::s
     }
     for (int y = 0; y < height; ++y)
         std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
-                    bytePool.data() + static_cast<std::size_t>(y) * stride, stride);
+                    pool.data() + static_cast<std::size_t>(y) * stride, stride);
     std::shared_ptr<Engine::Texture> texture = Engine::Texture::Adopt(surface, &error);
     if (!texture) return false;
     wallpaperSprite = Engine::Sprite(texture, "Wallpaper");

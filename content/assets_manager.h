@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ public:
     };
 
     static constexpr std::size_t BYTE_POOL_SIZE = AssetParsers::WALLPAPER_POOL_SIZE;
+    // The decode buffer is a whole number of pages (4000), so it can be handed back to the system.
+    static constexpr std::size_t POOL_PAGE_BYTES = 4096;
+    static_assert(BYTE_POOL_SIZE % POOL_PAGE_BYTES == 0);
     static constexpr int SURPRISE_ICON_COUNT = 13;
     static constexpr int BOARD_SIZE_LIST_LENGTH = 100;
     // A list of 100 sizes takes under 1 KB; a bigger file than this is not one.
@@ -124,8 +129,9 @@ public:
     std::string GetCurrentScript() const;
     bool GetIsCurrentLanguageRightToLeft() const;
 
-    // The scratch buffer pictures are decoded in (allocated once by Init).
-    const std::vector<std::uint8_t>& GetBytePool() const { return bytePool; }
+    // The scratch buffer pictures are decoded in (allocated once by Init, its
+    // pages untouched until a picture is decoded in it).
+    std::span<const std::uint8_t> GetBytePool() const { return {bytePool.get(), bytePool ? BYTE_POOL_SIZE : 0}; }
 
 private:
     struct LoadState;
@@ -170,7 +176,10 @@ private:
     int totalFirstLevels = 0;
     nlohmann::json boardSizesArray = nlohmann::json::array();
     std::vector<Engine::Sprite> surpriseIconSetSpriteList;
-    std::vector<std::uint8_t> bytePool;
+    struct PoolFree {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, PoolFree> bytePool;
     Engine::Sprite wallpaperSprite;
     std::uint64_t wallpaperLoadGeneration = 0;
     nlohmann::json languageCollectionObj = nlohmann::json::object();

@@ -54,12 +54,19 @@ const std::string KEY_BACKGROUNDS(Constants::DB_KEY_BASIC_WP_UNLOCKED_INDEX);
 }  // namespace
 
 DataManager::DataManager() = default;
-DataManager::~DataManager() = default;
+DataManager::~DataManager() {
+    // What is queued goes to disk before the file it writes through is gone.
+    saver.reset();
+}
 
 void DataManager::Init(Dependencies dependencies) {
     deps = std::move(dependencies);
     paths = LocalPaths::FromDataDir(deps.dataDir);
+    saver.reset();
     file = std::make_unique<LocalDataFile>(paths.saveDir);
+    saver = std::make_unique<LocalDataSaver>(*file, deps.isSavingInBackground);
+    lastDoneSave.reset();
+    lastDoneSequence = 0;
     localData = LocalData();
     cloudData = nlohmann::json::object();
     loadSource = LocalDataFile::LoadSource::NONE;
@@ -83,6 +90,9 @@ std::int64_t DataManager::RemoteLong(std::string_view key) const {
 void DataManager::InitLocalAndCloudDataAsync(std::function<void()> onDone) {
     if (!file) Init(deps);
     isInitDone = false;
+    // The file is the writer's while a save is under way.
+    saver->Flush();
+    PollSaves();
     LocalDataFile::LoadResult loaded = file->Load();
     loadSource = loaded.source;
     recordRecovery = loaded.source == LocalDataFile::LoadSource::BACKUP_FILE ? RecordRecovery::FROM_BACKUP
@@ -153,17 +163,35 @@ bool DataManager::SaveLocalData() {
         knownCloudStamp > 0 && now <= knownCloudStamp && knownCloudStamp < std::numeric_limits<std::int64_t>::max()
             ? knownCloudStamp + 1
             : now;
-    std::string error;
-    if (file->Save(localData, &error)) {
-        if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
-        lastSaveError.clear();
-        savedRecord = localData;
-        return true;
+    // What the state file holds once the writer is done; a failure shows in
+    // lastSaveError (IsSaveOutstanding), which HasUnsavedChanges reads too.
+    savedRecord = localData;
+    saver->Queue(localData);
+    // Inline, the save has finished by now.
+    PollSaves();
+    return lastSaveError.empty();
+}
+
+void DataManager::PollSaves() {
+    if (!saver) return;
+    for (LocalDataSaver::Outcome& outcome : saver->TakeOutcomes()) {
+        if (outcome.isOk) {
+            if (!lastSaveError.empty()) Log::Info("SaveLocalData succeeded again");
+            lastSaveError.clear();
+            lastDoneSequence = outcome.sequence;
+            lastDoneSave = std::move(outcome.record);
+            continue;
+        }
+        // A full disk fails every save the same way: say so once, not every time.
+        if (outcome.error != lastSaveError) Log::Error("SaveLocalData failed - " + outcome.error);
+        lastSaveError = outcome.error;
     }
-    // A full disk fails every save the same way: say so once, not every time.
-    if (error != lastSaveError) Log::Error("SaveLocalData failed - " + error);
-    lastSaveError = error;
-    return false;
+}
+
+void DataManager::FlushSaves() {
+    if (!saver) return;
+    saver->Flush();
+    PollSaves();
 }
 
 bool DataManager::HasUnsavedChanges() const {

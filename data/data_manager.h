@@ -8,6 +8,7 @@
 #include "data/legacy_data.h"
 #include "data/local_data.h"
 #include "data/local_data_file.h"
+#include "data/local_data_saver.h"
 #include "data/local_paths.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,9 @@ public:
         const ILocalTimeZone* localTimeZone = nullptr;    // null: the machine's zone
         Utils::RandomSource* randomSource = nullptr;      // null: the shared source
         ICloudSync* cloudSync = nullptr;                  // null: no cloud copy to merge
+        // Saves are written by a background writer (LocalDataSaver) and
+        // reported done by PollSaves; false: each save is written inside SaveLocalData.
+        bool isSavingInBackground = false;
     };
 
     DataManager();
@@ -69,8 +73,22 @@ public:
 
     // Stamps localDataLastSaveTime and writes the record. False (logged once
     // per run of identical failures) when it could not be written; the file on
-    // disk then is as it was and the next save tries again.
+    // disk then is as it was and the next save tries again. Saving in the
+    // background, the record is queued for the writer and the result is that
+    // of the last save the writer finished (a failure shows at PollSaves).
     bool SaveLocalData();
+    // Takes in the writer's finished saves (every frame): failures are logged
+    // and make IsSaveOutstanding true until a save works again.
+    void PollSaves();
+    // Blocks until every queued save is on disk, then polls (before quitting
+    // and when the app goes to the background).
+    void FlushSaves();
+    // The newest record a finished save put on disk (or found there), with
+    // its save number; empty before the first.
+    const std::optional<LocalData>& GetLastDoneSave() const { return lastDoneSave; }
+    std::uint64_t GetLastDoneSaveSequence() const { return lastDoneSequence; }
+    // How many times the state file was written in this run (tests).
+    std::uint64_t GetStateFileWriteCount() const { return saver ? saver->GetWriteCount() : 0; }
     // True after a save that failed, until one works: the record in memory holds
     // changes the file on disk lacks.
     bool IsSaveOutstanding() const { return !lastSaveError.empty(); }
@@ -216,6 +234,9 @@ private:
     Dependencies deps;
     LocalPaths paths;
     std::unique_ptr<LocalDataFile> file;
+    std::unique_ptr<LocalDataSaver> saver;  // after file: it writes through it
+    std::optional<LocalData> lastDoneSave;
+    std::uint64_t lastDoneSequence = 0;
     LocalData localData;
     nlohmann::json cloudData = nlohmann::json::object();
     LocalDataFile::LoadSource loadSource = LocalDataFile::LoadSource::NONE;

@@ -198,22 +198,26 @@ LocalDataFile::LoadResult LocalDataFile::Load() {
 }
 
 bool LocalDataFile::Save(const LocalData& record, std::string* error) {
+    std::string text;
+    try {
+        text = record.ToJsonText();
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("cannot write the record as JSON: ") + e.what();
+        return false;
+    }
+    return SaveText(text, error);
+}
+
+bool LocalDataFile::SaveText(const std::string& text, std::string* error) {
     std::string why;
-    auto fail = [&](std::string text) {
-        if (error) *error = std::move(text);
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
         return false;
     };
 
     std::error_code ec;
     std::filesystem::create_directories(saveDirPath, ec);
     if (ec) return fail("cannot create the save folder " + saveDirPath + ": " + ec.message());
-
-    std::string text;
-    try {
-        text = record.ToJsonText();
-    } catch (const std::exception& e) {
-        return fail(std::string("cannot write the record as JSON: ") + e.what());
-    }
 
     const std::string tempPath = WriteTempDurably(statePath, text, why);
     if (tempPath.empty()) return fail(why);

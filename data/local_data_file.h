@@ -54,6 +54,8 @@ public:
     // Writes `record` as described above. On failure the files on disk are as
     // they were, `error` says why, and false is returned.
     bool Save(const LocalData& record, std::string* error);
+    // The same with the record already written as JSON (LocalData::ToJsonText).
+    bool SaveText(const std::string& text, std::string* error);
 
     const std::string& GetSaveDirPath() const { return saveDirPath; }
     const std::string& GetStateFilePath() const { return statePath; }

@@ -60,7 +60,9 @@ bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::strin
         error = json.error;
         return false;
     }
-    Engine::ImageAsset png = catalogue.LoadImage(path + ".png");
+    // Decoded when first drawn: most atlases belong to screens and dialogs
+    // that are not up yet (the rooms' large picture among them).
+    Engine::AssetResult<std::shared_ptr<Engine::Texture>> png = catalogue.LoadPictureOnDemand(path + ".png");
     if (!png.isOk) {
         error = png.error;
         return false;
@@ -71,12 +73,7 @@ bool AtlasReader::Read(const Engine::AssetCatalogue& catalogue, const std::strin
         error = path + ".json is not a JSON object";
         return false;
     }
-    std::string textureError;
-    const std::shared_ptr<Engine::Texture> texture = Engine::Texture::Adopt(png.value.release(), &textureError);
-    if (!texture) {
-        error = path + ".png: " + textureError;
-        return false;
-    }
+    const std::shared_ptr<Engine::Texture> texture = std::move(png.value);
     std::map<std::string, Sprite> read;
     for (const auto& [name, r] : *regions) {
         if (!r.FitsIn(texture->GetWidth(), texture->GetHeight())) {

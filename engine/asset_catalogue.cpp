@@ -3,6 +3,7 @@
 #include "engine/asset_catalogue.h"
 
 #include "engine/file_access.h"
+#include "engine/texture.h"
 
 #include <SDL_image.h>
 
@@ -142,7 +143,71 @@ ImageAsset DecodeImage(BytesAsset bytes) {
     return result;
 }
 
+// The size a PNG or WebP file gives in its header, without decoding it;
+// false for anything else.
+bool ReadPictureSize(const std::vector<std::uint8_t>& b, int& width, int& height) {
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+               std::uint32_t{b[at + 3]};
+    };
+    const auto le16 = [&](std::size_t at) { return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8); };
+    const auto le24 = [&](std::size_t at) { return le16(at) | (std::uint32_t{b[at + 2]} << 16); };
+    std::uint32_t w = 0, h = 0;
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+        w = be32(16);
+        h = be32(20);
+    } else if (b.size() >= 30 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0) {
+        if (std::memcmp(b.data() + 12, "VP8X", 4) == 0) {
+            w = le24(24) + 1;
+            h = le24(27) + 1;
+        } else if (std::memcmp(b.data() + 12, "VP8L", 4) == 0 && b[20] == 0x2F) {
+            const std::uint32_t bits = le16(21) | (le16(23) << 16);
+            w = (bits & 0x3FFF) + 1;
+            h = ((bits >> 14) & 0x3FFF) + 1;
+        } else if (std::memcmp(b.data() + 12, "VP8 ", 4) == 0 && b[23] == 0x9D && b[24] == 0x01 && b[25] == 0x2A) {
+            w = le16(26) & 0x3FFF;
+            h = le16(28) & 0x3FFF;
+        }
+    }
+    if (w == 0 || h == 0 || std::uint64_t{w} * h > AssetCatalogue::MAX_IMAGE_PIXELS || w > INT32_MAX || h > INT32_MAX)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
+
+AssetResult<std::shared_ptr<Texture>> AssetCatalogue::LoadPictureOnDemand(const std::string& path) const {
+    AssetResult<std::shared_ptr<Texture>> result;
+    result.path = path;
+    BytesAsset bytes = ReadAsset(root, path);
+    int width = 0, height = 0;
+    std::string why = bytes.isOk ? CheckPng(bytes.value) : "";
+    if (bytes.isOk && why.empty() && ReadPictureSize(bytes.value, width, height)) {
+        result.value = Texture::OnDemand(
+            width, height,
+            [root = root, path]() -> SDL_Surface* {
+                ImageAsset image = DecodeImage(ReadAsset(root, path));
+                return image.isOk ? image.value.release() : nullptr;
+            },
+            path);
+        result.isOk = result.value != nullptr;
+        if (!result.isOk) result.error = "Asset \"" + path + "\" has no size";
+        return result;
+    }
+    // A file whose size the header does not tell (or a damaged one) is
+    // decoded now, which also reports what is wrong with it.
+    ImageAsset image = DecodeImage(std::move(bytes));
+    if (!image.isOk) {
+        result.error = std::move(image.error);
+        return result;
+    }
+    result.value = Texture::Adopt(image.value.release(), &result.error);
+    result.isOk = result.value != nullptr;
+    return result;
+}
 
 void AssetCatalogue::Handle::Cancel() {
     if (!job) return;

@@ -19,6 +19,8 @@
 
 namespace Vandelorp::Engine {
 
+class Texture;
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -94,6 +96,12 @@ public:
     Handle LoadTextAsync(const std::string& path, Callback<std::string> callback);
     Handle LoadBytesAsync(const std::string& path, Callback<std::vector<std::uint8_t>> callback);
     Handle LoadImageAsync(const std::string& path, Callback<SurfacePtr> callback);
+
+    // A picture (PNG or WebP) whose pixels are decoded only when first drawn
+    // and given back when it has not been drawn for a while
+    // (Texture::OnDemand); its file is read now for its size and checks. A
+    // file whose header gives no size is decoded at once. Any thread.
+    AssetResult<std::shared_ptr<Texture>> LoadPictureOnDemand(const std::string& path) const;
 
     // Synchronous loads for start-up paths and tools. A text's UTF-8 byte order mark is dropped.
     TextAsset LoadText(const std::string& path) const;

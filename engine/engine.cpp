@@ -4,6 +4,7 @@
 #include "engine/screenshot.h"
 #include "engine/sdl_renderer.h"
 #include "engine/silent_audio_recorder.h"
+#include "engine/texture.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -151,6 +152,9 @@ void Engine::RunFrame(IGame& game) {
         scene->Draw(*renderer);
         renderer->Present();
     }
+    // Pictures made on demand that no screen has drawn for a while give their pixels back.
+    Texture::ReleaseIdlePictures(Texture::IDLE_FRAMES_BEFORE_RELEASE);
+    if (config.isHeadless && headlessFrameWait) headlessFrameWait();
 }
 
 void Engine::Run(IGame& game, std::int64_t maxFrames) {

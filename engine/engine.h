@@ -107,6 +107,11 @@ public:
     Renderer* GetRenderer() { return renderer.get(); }
     SDL_Window* GetWindow() { return window; }
 
+    // Headless, each frame ends by waiting for this, outside the timed
+    // update: work the frame handed to a worker (a save being written) is
+    // done when the frame is, however fast the frames run.
+    void SetHeadlessFrameWait(std::function<void()> wait) { headlessFrameWait = std::move(wait); }
+
     // Microseconds the last frame spent in the game's own work (input, game
     // update, routines, tweens, particles) — rendering excluded.
     double GetLastUpdateMicros() const { return lastUpdateMicros; }
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<Renderer> renderer;
     SDL_Window* window = nullptr;
+    std::function<void()> headlessFrameWait;
     bool isSdlInitialised = false;
     bool isGameStarted = false;
     bool isQuitRequested = false;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -26,21 +27,63 @@ public:
     // A picture file bigger than this is refused unread.
     static constexpr size_t MAX_PICTURE_FILE_BYTES = 64u << 20;
 
+    // A picture of a size known beforehand whose pixels are made by `decode`
+    // only when first needed (drawn, or asked for), so a screen that is not
+    // shown costs no decoding and no memory. A picture that has not been
+    // drawn for a while gives its pixels back (ReleaseIdlePictures) and
+    // decodes again when next drawn. `decode` may run on any thread that
+    // uses the picture; a null or wrongly sized result is logged and drawn
+    // as transparent pixels. Null when the size is not positive.
+    using Decode = std::function<SDL_Surface*()>;
+    static std::shared_ptr<Texture> OnDemand(int width, int height, Decode decode, std::string name);
+    // The frame clock of the pictures made OnDemand: every frame the engine
+    // moves it on, and releases the pixels of those not used for
+    // `idleFrames` frames and `idleSeconds` (a worker painting from the
+    // pixels while headless frames race by keeps them). Looks through the
+    // pictures once every 60 calls. Frame thread only.
+    static void ReleaseIdlePictures(unsigned long idleFrames, double idleSeconds = 3.0);
+    static constexpr unsigned long IDLE_FRAMES_BEFORE_RELEASE = 180;
+    // Whether the pixels are in memory now (tests).
+    bool HasPixels() const;
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int GetWidth() const { return surface->w; }
-    int GetHeight() const { return surface->h; }
-    SDL_Surface* GetSurface() const { return surface; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    SDL_Surface* GetSurface() const { return Pixels(); }
     // Whether every pixel is fully opaque (found once): such pictures are
     // copied without blending when drawn untinted.
     bool IsOpaque() const;
+    // What the software renderer needs to know of a region's pixels, found
+    // once per region (for the MAX_REGION_SHAPES regions asked about last),
+    // as rectangles relative to the region:
+    //  - visible: the bounds of its pixels that are not fully transparent
+    //    (empty when there are none); nothing outside them needs drawing;
+    //  - core: a rectangle of fully opaque pixels, the longest opaque run of
+    //    columns across the region's middle row grown up and down as far as
+    //    those columns stay opaque (or a slightly narrower span that reaches
+    //    more rows): a tile with rounded, soft-edged corners is opaque but
+    //    for a rim. Empty when the middle row has no opaque pixel.
+    struct RegionShape {
+        SDL_Rect visible{0, 0, 0, 0};
+        SDL_Rect core{0, 0, 0, 0};
+    };
+    const RegionShape& GetShape(const SDL_Rect& region) const;
+    SDL_Rect GetOpaqueCore(const SDL_Rect& region) const { return GetShape(region).core; }
+    static constexpr size_t MAX_REGION_SHAPES = 64;
 
     // The SDL texture of this picture on that renderer, created on first use.
     // rendererLifetime expires when the renderer is destroyed (SDL frees the
-    // renderer's textures itself then). Null if SDL cannot create it.
-    SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime) const;
+    // renderer's textures itself then). With a pixel format other than
+    // SDL_PIXELFORMAT_UNKNOWN the texture holds the picture converted to it
+    // once (the software renderer keeps opaque pictures in the frame's own
+    // format, which SDL then copies row by row instead of converting every
+    // pixel in every frame); each format is a texture of its own. Null if SDL
+    // cannot create it.
+    SDL_Texture* GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<void>& rendererLifetime,
+                               Uint32 pixelFormat = SDL_PIXELFORMAT_UNKNOWN) const;
 
     // A copy of region resampled to width x height, made once and cached.
     // The cache holds every region of an atlas drawn in a frame (a board's
@@ -62,11 +105,17 @@ public:
     std::shared_ptr<Texture> GetTintedCopy(Uint8 r, Uint8 g, Uint8 b) const;
 
 private:
-    explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface) {}
+    explicit Texture(SDL_Surface* argbSurface) : surface(argbSurface), width(argbSurface->w), height(argbSurface->h) {}
+    Texture(SDL_Surface* argbSurface, int w, int h) : surface(argbSurface), width(w), height(h) {}
+    struct OnDemandSource;
+    // The pixels, decoded first for a picture made OnDemand whose pixels are not in memory.
+    SDL_Surface* Pixels() const;
+    void ReleasePixels() const;
 
     struct Upload {
         std::weak_ptr<void> lifetime;
         SDL_Renderer* renderer = nullptr;
+        Uint32 pixelFormat = SDL_PIXELFORMAT_UNKNOWN;
         SDL_Texture* texture = nullptr;
     };
     struct ScaledCopy {
@@ -76,7 +125,10 @@ private:
         size_t bytes = 0;
     };
 
-    SDL_Surface* surface;
+    mutable SDL_Surface* surface;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<OnDemandSource> onDemand;  // null for a picture given its pixels
     mutable std::vector<Upload> uploads;
     mutable std::vector<ScaledCopy> scaledCopies;
     mutable size_t scaledCopyBytes = 0;
@@ -84,6 +136,7 @@ private:
     mutable Uint32 tintedCopyKey = 0;
     mutable unsigned long useCounter = 0;
     mutable int opacity = -1;  // -1 not yet known, 0 has transparent pixels, 1 opaque
+    mutable std::vector<std::pair<SDL_Rect, RegionShape>> regionShapes;
 };
 
 }  // namespace Vandelorp::Engine

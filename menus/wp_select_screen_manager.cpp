@@ -1,10 +1,8 @@
 #include "menus/wp_select_screen_manager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,12 @@
 #include "engine/texture.h"
 #include "engine/view_fit.h"
 #include "menus/wallpaper_button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Vandelorp::WPSelectScreen {
 
@@ -101,18 +105,16 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     OnLanguageChanged(false);
 }
 
-Sprite WPSelectScreenManager::AdoptThumbnail(const std::string& path, ImageAsset image) const {
-    if (!image.isOk) {
-        Log::Warning("wallpaper screen: " + image.error);
+Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
+    if (!deps.catalogue) return {};
+    // Decoded when the wallpaper screen first draws it, not while the game starts.
+    const std::string path = THUMBNAILS_DIR + name + ".webp";
+    Engine::AssetResult<std::shared_ptr<Texture>> picture = deps.catalogue->LoadPictureOnDemand(path);
+    if (!picture.isOk) {
+        Log::Warning("wallpaper screen: " + picture.error);
         return {};
     }
-    std::string error;
-    std::shared_ptr<Texture> texture = Texture::Adopt(image.value.release(), &error);
-    if (!texture) {
-        Log::Warning("wallpaper screen: " + path + ": " + error);
-        return {};
-    }
-    return Sprite(texture, path);
+    return Sprite(std::move(picture.value), path);
 }
 
 void WPSelectScreenManager::LoadThumbnails() {
@@ -126,24 +128,7 @@ void WPSelectScreenManager::LoadThumbnails() {
         wanted.emplace_back("exclusive-ad-" + std::to_string(i), &exclusiveAdIconSpritesArray[static_cast<std::size_t>(i)]);
     wanted.emplace_back("exclusive-bundle", &exclusiveBonusIconSprite);
     wanted.emplace_back("sign-in", &signInIconSprite);
-    if (!deps.catalogue) return;
-
-    // The pictures are decoded on a few threads at once (decoding is most of
-    // the screen's building time, and it holds up start-up); the textures are
-    // made here, in order.
-    std::vector<ImageAsset> images(wanted.size());
-    std::atomic<std::size_t> next{0};
-    const auto decode = [&] {
-        for (std::size_t i = next++; i < wanted.size(); i = next++)
-            images[i] = deps.catalogue->LoadImage(THUMBNAILS_DIR + wanted[i].first + ".webp");
-    };
-    const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, THUMBNAIL_DECODE_THREADS);
-    std::vector<std::thread> workers;
-    for (unsigned w = 1; w < workerCount; ++w) workers.emplace_back(decode);
-    decode();
-    for (std::thread& worker : workers) worker.join();
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        *wanted[i].second = AdoptThumbnail(THUMBNAILS_DIR + wanted[i].first + ".webp", std::move(images[i]));
+    for (const auto& [name, sprite] : wanted) *sprite = LoadThumbnail(name);
 }
 
 void WPSelectScreenManager::InitButtons() {

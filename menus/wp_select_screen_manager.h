@@ -136,8 +136,7 @@ public:
 
 private:
     void LoadThumbnails();
-    Engine::Sprite AdoptThumbnail(const std::string& path, Engine::ImageAsset image) const;
-    static constexpr unsigned THUMBNAIL_DECODE_THREADS = 6;
+    Engine::Sprite LoadThumbnail(const std::string& name) const;
     void LayOutButtons();
     void ApplyScroll();
     Engine::Routine ApplySelection(int index);

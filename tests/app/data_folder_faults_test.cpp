@@ -225,6 +225,7 @@ TEST_F(FolderFaultsTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
     // The first copy still holds the folder and saves as before.
     first.GetGame().GetDataManager().AddToHintCount(1);
     EXPECT_TRUE(first.GetGame().GetDataManager().SaveLocalData());
+    first.GetGame().GetDataManager().FlushSaves();  // written by the background writer
     EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "hintCount"), 6);
 }
 

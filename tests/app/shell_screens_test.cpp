@@ -334,12 +334,14 @@ TEST_F(LanguageTest, AStoredCodeOfNoKnownLanguagePlaysInEnglishAndIsSavedAsEngli
     for (const auto& button : Language().GetLanguageButtonList())
         EXPECT_EQ(button->IsSelected(), button->GetCode() == "en") << button->GetCode();
     EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
+    s->GetGame().GetDataManager().FlushSaves();
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "en") << "the start-up's save wrote English";
     EXPECT_EQ(log.Count("is no language of the game"), 1);
 
     // Picking a language works as ever; the next start has nothing to report.
     OpenLanguageScreen();
     TapLanguage("ko");
+    s->GetGame().GetDataManager().FlushSaves();
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "ko");
     s.reset();
     data.langCode = "ko";

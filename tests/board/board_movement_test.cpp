@@ -166,8 +166,9 @@ TEST_F(BoardMovement, TheCellTypesFollowEveryMatchSpecialTileSlideAndShuffle) {
                 board->PerformShuffle(true);
             }
             Settle();
-            ASSERT_TRUE(board->GetTileMap().IsCellTypesInSync()) << "direction " << direction << " step " << step
-                                                                 << "\n" << ::testing::PrintToString(BoardText(*board));
+            ASSERT_TRUE(board->GetTileMap().IsCellTypesInSync())
+                << "direction " << direction << " step " << step << "\n"
+                << ::testing::PrintToString(BoardText(*board));
         }
     }
 }

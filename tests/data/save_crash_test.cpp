@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The child: starts the data layer as the game does, then wins level after
-// level, saving each time and reporting every save that returned true.
-[[noreturn]] void SaveLoop(const std::string& dataDir, int reportFd) {
+// level, saving each time and reporting every save that returned true (on
+// the frame thread) or that the background writer reported done.
+[[noreturn]] void SaveLoop(const std::string& dataDir, int reportFd, bool isInBackground) {
     Utils::Log::SetQuiet(true);
     CloudServices::CloudServicesManager cloud;
     cloud.Init({});
@@ -39,27 +40,45 @@ namespace {
     deps.cloudServicesManager = &cloud;
     deps.localTimeZone = &zone;
     deps.randomSource = &rng;
+    deps.isSavingInBackground = isInBackground;
     data.Init(deps);
     data.InitLocalAndCloudDataAsync();
+    std::uint64_t reported = 0;
     for (int i = 0; i < 1'000'000; ++i) {
         data.IncrementLevelNum();
         data.AddToHintCount(1);
-        if (data.SaveLocalData()) {
+        const bool isOk = data.SaveLocalData();
+        if (!isInBackground && isOk) {
             const std::int32_t level = data.GetLocalData().levelIndex;
             if (::write(reportFd, &level, sizeof level) != sizeof level) break;
+        }
+        // A frame's worth of other work, then the writer's news, as the game polls it.
+        if (isInBackground) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            data.PollSaves();
+            if (data.GetLastDoneSaveSequence() != reported) {
+                reported = data.GetLastDoneSaveSequence();
+                const std::int32_t level = data.GetLastDoneSave()->levelIndex;
+                if (::write(reportFd, &level, sizeof level) != sizeof level) break;
+            }
         }
     }
     ::_exit(0);
 }
 
-TEST(SaveCrashTest, KillingTheGameDuringSavesNeverLosesACompletedSave) {
+class SaveCrashTest : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Writers, SaveCrashTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InTheBackground" : "OnTheFrameThread"; });
+
+TEST_P(SaveCrashTest, KillingTheGameDuringSavesNeverLosesACompletedSave) {
     const char* seedText = std::getenv("VANDELORP_TEST_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
                                    : static_cast<unsigned>(std::random_device{}());
     std::cout << "random seed " << seed << " (set VANDELORP_TEST_SEED to repeat)\n";
     std::mt19937 random(seed);
 
-    const fs::path dir = Vandelorp::Testing::FreshTempDir("vandelorp_save_crash_", false);
+    const fs::path dir = Vandelorp::Testing::FreshTempDir(std::string("vandelorp_save_crash_") + (GetParam() ? "bg_" : ""), false);
     const fs::path saveDir = dir / "sdata";
     std::int32_t lastCompleted = -1;
     int killsAfterASave = 0;
@@ -71,7 +90,7 @@ TEST(SaveCrashTest, KillingTheGameDuringSavesNeverLosesACompletedSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            SaveLoop(dir.string(), fds[1]);
+            SaveLoop(dir.string(), fds[1], GetParam());
         }
         ::close(fds[1]);
         std::int32_t level = 0;

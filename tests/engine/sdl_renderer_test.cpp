@@ -1,6 +1,7 @@
 // Software rendering of a small scene: sprites (scaled, rotated, flipped,
 // unscaled), shapes, a polyline, alpha and text land on the expected pixels.
 #include "engine/polyline_node.h"
+#include "engine/render_context.h"
 #include "engine/scene.h"
 #include "engine/screenshot.h"
 #include "engine/sdl_renderer.h"
@@ -12,7 +13,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 
 namespace Vandelorp::Engine {
@@ -250,6 +256,216 @@ TEST(SoftwareTintTest, ALargeTintedPictureLooksAsSdlModulatesItAndIsTintedOncePe
     renderer.reset();
     SDL_FreeSurface(target);
     SDL_FreeSurface(expected);
+}
+
+// ARGB picture: colours from the position, alpha from alphaAt(x, y).
+template <class AlphaAt>
+SDL_Surface* PatternPicture(int w, int h, AlphaAt alphaAt) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                static_cast<Uint32>(alphaAt(x, y)) << 24 |
+                static_cast<Uint32>(((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x * y) & 0xFF));
+    return s;
+}
+
+void FillPattern(SDL_Surface* target) {
+    for (int y = 0; y < target->h; ++y)
+        for (int x = 0; x < target->w; ++x)
+            static_cast<Uint32*>(target->pixels)[y * (target->pitch / 4) + x] =
+                static_cast<Uint32>(((x * 3) & 0xFF) << 16 | ((y * 11) & 0xFF) << 8 | ((x + 2 * y) & 0xFF));
+}
+
+int CountMismatches(SDL_Surface* a, SDL_Surface* b) {
+    int mismatches = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) mismatches += PixelAt(a, x, y) == PixelAt(b, x, y) ? 0 : 1;
+    return mismatches;
+}
+
+// The software renderer copies opaque pictures from a copy in the frame's
+// pixel format, and copies the opaque core of a picture with soft edges
+// while blending only its rim: the pixels must be exactly those of SDL's own
+// blits of the pictures, opaque or not, tinted or not.
+TEST(SoftwareCopyTest, PicturesDrawnAsCopiesLookExactlyAsSdlBlitsThem) {
+    // Opaque; a tile with soft, rounded edges round an opaque core; a
+    // mostly transparent picture (no core worth copying).
+    SDL_Surface* opaque = PatternPicture(64, 48, [](int, int) { return 255; });
+    SDL_Surface* tile = PatternPicture(108, 108, [](int x, int y) {
+        const int edge = std::min({x, y, 107 - x, 107 - y});
+        const int corner = std::min(x, 107 - x) + std::min(y, 107 - y);
+        return edge == 0 ? 0 : edge < 4 || corner < 20 ? 40 + 50 * std::min(edge, 3) : 255;
+    });
+    SDL_Surface* sparse = PatternPicture(50, 50, [](int x, int y) { return (x + y) % 3 == 0 ? 255 : 90; });
+    struct Draw {
+        SDL_Surface* picture;
+        SDL_Rect source;
+        SDL_Point at;
+        Color tint;
+    };
+    const Draw draws[] = {
+        {opaque, {0, 0, 64, 48}, {3, 5}, Color::White()},
+        {opaque, {8, 4, 30, 20}, {150, 170}, Color::White()},  // a region of it
+        {tile, {0, 0, 108, 108}, {80, 10}, Color::White()},
+        {tile, {0, 0, 108, 108}, {250, -30}, Color::White()},                      // cut by the frame's edge
+        {tile, {0, 0, 108, 108}, {20, 90}, Color::FromBytes(255, 255, 255, 180)},  // faded
+        {tile, {0, 0, 108, 108}, {140, 120}, Color::FromBytes(200, 120, 255)},     // tinted
+        {sparse, {0, 0, 50, 50}, {200, 40}, Color::White()},
+        // Inside a clip that cuts them (set for these two).
+        {tile, {0, 0, 108, 108}, {170, 60}, Color::White()},
+        {sparse, {0, 0, 50, 50}, {255, 150}, Color::White()},
+    };
+    const SDL_Rect clip{180, 70, 100, 100};
+    const std::size_t firstClipped = std::size(draws) - 2;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGB888);
+    FillPattern(target);
+    FillPattern(expected);
+    {
+        auto renderer = SdlRenderer::CreateForSurface(target);
+        ASSERT_NE(renderer, nullptr);
+        std::vector<std::shared_ptr<Texture>> textures;
+        for (const Draw& d : draws) {
+            if (textures.size() == firstClipped) {
+                renderer->SetClipRect(&clip);
+                SDL_SetClipRect(expected, &clip);
+            }
+            textures.push_back(Texture::FromSurface(d.picture));
+            renderer->DrawTexture(*textures.back(), d.source,
+                                  {static_cast<float>(d.at.x), static_cast<float>(d.at.y),
+                                   static_cast<float>(d.source.w), static_cast<float>(d.source.h)},
+                                  0, SDL_FLIP_NONE, d.tint);
+            // SDL's own blit of the same picture: copied when opaque and not faded, blended otherwise.
+            const Uint8 alpha = RenderContext::ToSdlColor(d.tint).a;
+            const SDL_Color tint = RenderContext::ToSdlColor(d.tint);
+            SDL_SetSurfaceBlendMode(d.picture,
+                                    d.picture == opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(d.picture, tint.r, tint.g, tint.b);
+            SDL_SetSurfaceAlphaMod(d.picture, alpha);
+            SDL_Rect source = d.source, at{d.at.x, d.at.y, d.source.w, d.source.h};
+            SDL_BlitSurface(d.picture, &source, expected, &at);
+        }
+        renderer->Present();
+        EXPECT_EQ(renderer->GetStats().textureDraws, static_cast<int>(std::size(draws)));
+        const SDL_Rect core = textures[2]->GetOpaqueCore({0, 0, 108, 108});
+        EXPECT_GE(core.w * core.h * 2, 108 * 108) << "the tile's core is copied";
+    }
+    EXPECT_EQ(CountMismatches(target, expected), 0);
+    for (SDL_Surface* s : {opaque, tile, sparse, target, expected}) SDL_FreeSurface(s);
+}
+
+// The frame's clear waits for the first drawing it is not hidden by: an
+// opaque fill over the whole output takes its place, an opaque picture over
+// the whole output makes it unneeded, and whatever else comes first (or the
+// end of the frame, or the renderer going) has the clear done before it.
+TEST(SoftwareCopyTest, TheClearIsDoneOnlyWhereItShows) {
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGB888);
+    auto picture = Texture::Adopt(PatternPicture(40, 30, [](int, int) { return 255; }));
+    auto small = Texture::Adopt(PatternPicture(6, 4, [](int, int) { return 255; }));
+    const SDL_FRect whole{0, 0, 40, 30};
+    const auto run = [&](const std::function<void(SdlRenderer&)>& draw, bool isPresented = true) {
+        FillPattern(target);
+        auto renderer = SdlRenderer::CreateForSurface(target);
+        renderer->Clear({1, 0, 0, 1});
+        draw(*renderer);
+        if (isPresented) renderer->Present();
+    };
+
+    run([](SdlRenderer&) {});
+    EXPECT_EQ(PixelAt(target, 20, 15), red) << "a clear with nothing after it";
+    run([](SdlRenderer&) {}, false);
+    EXPECT_EQ(PixelAt(target, 20, 15), red) << "done when the renderer goes";
+
+    run([&](SdlRenderer& r) {
+        r.FillRect(whole, {0, 0, 1, 1});
+        r.DrawTexture(*small, {0, 0, 6, 4}, {5, 5, 6, 4}, 0, SDL_FLIP_NONE, Color::White());
+    });
+    EXPECT_EQ(PixelAt(target, 20, 15), blue);
+    EXPECT_EQ(PixelAt(target, 5, 5), PixelAt(small->GetSurface(), 0, 0));
+
+    run([&](SdlRenderer& r) { r.DrawTexture(*picture, {0, 0, 40, 30}, whole, 0, SDL_FLIP_NONE, Color::White()); });
+    EXPECT_EQ(PixelAt(target, 20, 15), PixelAt(picture->GetSurface(), 20, 15)) << "a picture over everything";
+
+    run([&](SdlRenderer& r) {
+        const SDL_Rect clip{10, 10, 20, 10};
+        r.SetClipRect(&clip);
+        r.FillRect(whole, {0, 0, 1, 1});
+    });
+    EXPECT_EQ(PixelAt(target, 15, 15), blue) << "inside the clip";
+    EXPECT_EQ(PixelAt(target, 2, 2), red) << "the clear ignores the clip";
+
+    run([&](SdlRenderer& r) { r.FillRect(whole, {0, 0, 1, 0.5f}); });
+    EXPECT_EQ(PixelAt(target, 20, 15), (Rgb{127, 0, 128})) << "a translucent fill blends with the clear";
+
+    run([&](SdlRenderer& r) {
+        r.DrawTexture(*picture, {0, 0, 40, 30}, whole, 0, SDL_FLIP_NONE, Color::FromBytes(255, 255, 255, 128));
+    });
+    // A faded picture shows the clear through it, as SDL blends it over red.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(expected, nullptr, SDL_MapRGB(expected->format, 255, 0, 0));
+    SDL_SetSurfaceBlendMode(picture->GetSurface(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(picture->GetSurface(), 128);
+    SDL_BlitSurface(picture->GetSurface(), nullptr, expected, nullptr);
+    SDL_SetSurfaceAlphaMod(picture->GetSurface(), 255);
+    EXPECT_EQ(CountMismatches(target, expected), 0) << "a faded picture over the clear";
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(target);
+}
+
+// Large translucent fills are blended by the renderer itself, right in the
+// target's pixels: every channel value under every tested colour and alpha,
+// on XRGB and ARGB targets, inside a clip and cut by the target's edge, must
+// come out exactly as SDL's own blended fill.
+TEST(SoftwareCopyTest, LargeTranslucentFillsBlendExactlyAsSdlDoes) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        const auto fillAllValues = [](SDL_Surface* s) {
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x)
+                    static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                        static_cast<Uint32>(y) << 24 | static_cast<Uint32>(x) << 16 | static_cast<Uint32>(y) << 8 |
+                        static_cast<Uint32>(x ^ y);
+        };
+        const SDL_Rect clip{3, 0, 250, 251};
+        for (const int alpha : {1, 60, 128, 235, 254}) {
+            for (const SDL_Color colour : {SDL_Color{0, 0, 0, 0}, SDL_Color{255, 255, 255, 0}, SDL_Color{20, 40, 70, 0},
+                                           SDL_Color{201, 7, 133, 0}}) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " alpha " + std::to_string(alpha) +
+                             " colour " + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+                             std::to_string(colour.b));
+                fillAllValues(target);
+                fillAllValues(expected);
+                const SDL_FRect rect{-10.0f, 0.6f, 300.0f, 255.7f};
+                {
+                    auto renderer = SdlRenderer::CreateForSurface(target);
+                    renderer->SetClipRect(&clip);
+                    renderer->FillRect(rect, Color::FromBytes(colour.r, colour.g, colour.b, static_cast<Uint8>(alpha)));
+                    renderer->Present();
+                }
+                SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+                SDL_RenderSetClipRect(sdl, &clip);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(sdl, colour.r, colour.g, colour.b, static_cast<Uint8>(alpha));
+                SDL_RenderFillRectF(sdl, &rect);
+                SDL_RenderFlush(sdl);
+                SDL_DestroyRenderer(sdl);
+                int mismatches = 0;
+                for (int y = 0; y < 256; ++y)
+                    for (int x = 0; x < 256; ++x) {
+                        // All 32 bits: the unused byte of an XRGB pixel too.
+                        const Uint32 got = static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+                        const Uint32 want = static_cast<const Uint32*>(expected->pixels)[y * (expected->pitch / 4) + x];
+                        mismatches += got == want ? 0 : 1;
+                    }
+                ASSERT_EQ(mismatches, 0);
+            }
+        }
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(expected);
+    }
 }
 
 TEST(WindowRendererTest, DrawsAndPresentsOnAWindow) {

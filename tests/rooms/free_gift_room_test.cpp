@@ -204,6 +204,7 @@ TEST_F(FreeGiftRoomTest, AGiftPaidAfterItsVisitEndedIsStillCreditedAndSaved) {
     EXPECT_EQ(host.lateRewards, std::vector<RewardType>{RewardType::SHUFFLE});
     EXPECT_FALSE(room->GetChest().IsOpened()) << "this visit's gift is still to open";
     EXPECT_EQ(room->GetRewardType(), RewardType::NONE);
+    GetData().FlushSaves();  // the save is written by the background writer
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
     deps.dataDir = GetGame().GetDataDir();

@@ -305,6 +305,7 @@ TEST_F(TutorialRoomTest, TheFirstCompletionIsRecordedOnceAndSaved) {
             ++puzzleZero;
     }
     EXPECT_EQ(puzzleZero, 1);
+    GetData().FlushSaves();  // the save is written by the background writer
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
     deps.dataDir = GetGame().GetDataDir();
