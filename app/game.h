@@ -15,7 +15,6 @@
 #include "app/notif_manager.h"
 #include "app/sign_in_bot.h"
 #include "app/splash_screen_manager.h"
-#include "app/start_screen.h"
 #include "app/terms_screen_manager.h"
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
@@ -101,7 +100,6 @@ public:
     CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
     Content::EventLog& GetEventLog() { return eventLog; }
     Content::AssetsManager& GetAssetsManager() { return assetsManager; }
-    StartScreen& GetStartScreen() { return startScreen; }
     Ads::AdsManager& GetAdsManager() { return adsManager; }
     Ads::SimulatedAdNetwork& GetAdNetwork() { return adNetwork; }
     Attribution::EventLogAttributionEvents& GetAttributionEvents() { return attributionEvents; }
@@ -174,7 +172,6 @@ private:
     NotifManager notifManager;
     CameraManager cameraManager;
     CanvasUIManager canvasUIManager;
-    StartScreen startScreen;
     // The simulated ad network rolls its own seeded source, so ads never
     // shift the board's random draws.
     Utils::RandomSource adRandom;

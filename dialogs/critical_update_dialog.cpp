@@ -26,8 +26,7 @@ CriticalUpdateDialog::CriticalUpdateDialog(SceneNode& parent, const DialogArt& a
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     titleText->SetText(TITLE_TEXT);
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
-    messageText = DialogStyle::AddText(body, "MessageText", 58, {DESIGN_SIZE.x - 140, 280}, DialogStyle::TEXT_DARK);
-    messageText->SetWrapping(true);
+    messageText = DialogStyle::AddBodyText(body, "MessageText", {DESIGN_SIZE.x - 140, 280});
     messageText->SetLocalPosition(Vec2{0, 60});
     messageText->SetText(MESSAGE_TEXT);
     updateButton = DialogStyle::AddButton(body, "UpdateButton", {640, 180}, DialogStyle::GREEN);
@@ -43,7 +42,7 @@ void CriticalUpdateDialog::Init(DialogsScreenManager& host) {
     isAnswered = false;
     // The layout's texts keep the rounded faces in every language.
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
-    SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
+    SetBodyTextFont(messageText, false);
     SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
 }
 

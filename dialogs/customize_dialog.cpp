@@ -38,8 +38,7 @@ SceneNode* AddChoiceCard(SceneNode& body, const std::string& name, float y, cons
     disc->SetColor(Color::White());
     disc->SetLocalPosition(Vec2{-268, 88});
     DialogStyle::AddIcon(*group, "Picture", picture, pictureSize)->SetLocalPosition(Vec2{-268, 90});
-    subText = DialogStyle::AddText(*group, "SubText", 50, {480, 180}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(*group, "SubText", {480, 180});
     subText->SetLocalPosition(Vec2{100, 88});
     return group;
 }
@@ -168,8 +167,8 @@ void CustomizeDialog::OnLanguageChanged(bool isUseUniFont) {
         Constants::FontType font;
     } texts[] = {
         {titleText, "kCustomize", Constants::FontType::MUSEO_SANS_ROUNDED_1000},
-        {changeWPSubText, "kCustomizeTxt1", Constants::FontType::MUSEO_SANS_ROUNDED_300},
-        {watchVideoSubText, "kCustomizeTxt2", Constants::FontType::MUSEO_SANS_ROUNDED_300},
+        {changeWPSubText, "kCustomizeTxt1", DialogStyle::BODY_FONT},
+        {watchVideoSubText, "kCustomizeTxt2", DialogStyle::BODY_FONT},
         {changeWPButtonText, "kChangeBackground", Constants::FontType::MUSEO_SANS_ROUNDED_900},
         {watchVideoButtonText, "kWatchVideoAd", Constants::FontType::MUSEO_SANS_ROUNDED_900},
     };

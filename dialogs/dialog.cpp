@@ -2,6 +2,7 @@
 
 #include "app/vibration_manager.h"
 #include "content/assets_manager.h"
+#include "dialogs/dialog_style.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
@@ -87,6 +88,10 @@ void Dialog::SetTextFont(TextNode* text, Constants::FontType type, bool isUseUni
     const Content::AssetsManager* assets = dialogsScreenManager->GetAssetsManager();
     if (!assets) return;
     text->SetFont(assets->GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE : type));
+}
+
+void Dialog::SetBodyTextFont(TextNode* text, bool isUseUniFont) const {
+    SetTextFont(text, DialogStyle::BODY_FONT, isUseUniFont);
 }
 
 }  // namespace Vandelorp::DialogsScreen

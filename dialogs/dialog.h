@@ -69,6 +69,8 @@ protected:
     void Vibrate();
     // Sets a label's font: the face of that type, or the Unicode face.
     void SetTextFont(Engine::TextNode* text, Utils::Constants::FontType type, bool isUseUniFont) const;
+    // Sets a body text's font: the dialogs' one body face (DialogStyle::BODY_FONT), or the Unicode face.
+    void SetBodyTextFont(Engine::TextNode* text, bool isUseUniFont) const;
 
     DialogsScreenManager* dialogsScreenManager = nullptr;
     App::AudioManager* audioManager = nullptr;

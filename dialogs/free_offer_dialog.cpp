@@ -76,8 +76,7 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     BuildPrize(body, art, offerArt, at.prizeY);
 
     if (kind == Kind::SHUFFLE) {
-        subText = DialogStyle::AddText(body, "SubText", 54, {size.x - 140, 130}, DialogStyle::TEXT_SOFT);
-        subText->SetWrapping(true);
+        subText = DialogStyle::AddBodyText(body, "SubText", {size.x - 140, 130});
         subText->SetLocalPosition(Vec2{0, at.subTextY});
     }
 
@@ -212,7 +211,7 @@ void FreeOfferDialog::OnLanguageChanged(bool isUseUniFont) {
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     if (subText) {
         subText->SetText(assets->GetLanguageString("kShuffleTxt"));
-        SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+        SetBodyTextFont(subText, isUseUniFont);
     }
     if (watchVideoButtonText) {
         watchVideoButtonText->SetText(assets->GetLanguageString("kWatchVideoAd"));

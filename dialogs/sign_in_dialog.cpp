@@ -54,9 +54,7 @@ SignInDialog::SignInDialog(SceneNode& parent, const DialogArt& art, const Sprite
     icon->SetColor(DialogStyle::PURPLE);
 
     initialElementsContainer = body.CreateChild<SceneNode>("InitialElements");
-    subText = DialogStyle::AddText(*initialElementsContainer, "SubText", 54, {DESIGN_SIZE.x - 140, 170},
-                                   DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(*initialElementsContainer, "SubText", {DESIGN_SIZE.x - 140, 170});
     subText->SetLocalPosition(Vec2{0, -110});
     signInButton = DialogStyle::AddButton(*initialElementsContainer, "SignInButton", {640, 180}, DialogStyle::GREEN);
     signInButton->SetLocalPosition(Vec2{0, -350});
@@ -144,7 +142,7 @@ void SignInDialog::OnLanguageChanged(bool isUseUniFont) {
     titleText->SetText(assets->GetLanguageString("kNewRewardsAvail"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     subText->SetText(assets->GetLanguageString("kLoginTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetBodyTextFont(subText, isUseUniFont);
     if (signInButtonText) {
         signInButtonText->SetText(assets->GetLanguageString("kSignin"));
         SetTextFont(signInButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);

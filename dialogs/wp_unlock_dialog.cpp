@@ -65,8 +65,7 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
         star->SetBakeToDrawnSize(false);
     }
 
-    subText = DialogStyle::AddText(body, "SubText", 56, {DESIGN_SIZE.x - 140, 120}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(body, "SubText", {DESIGN_SIZE.x - 140, 120});
     subText->SetLocalPosition(Vec2{0, -265});
 
     changeWPButton = DialogStyle::AddButton(body, "ChangeWPButton", {680, 185}, DialogStyle::BLUE);
@@ -136,7 +135,7 @@ void WPUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
     titleText->SetText(assets->GetLanguageString("kCongrats"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     subText->SetText(assets->GetLanguageString("kNewBackgroundTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    SetBodyTextFont(subText, isUseUniFont);
     if (changeWPButtonText) {
         changeWPButtonText->SetText(assets->GetLanguageString("kChangeBackground"));
         SetTextFont(changeWPButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
