@@ -14,6 +14,7 @@
 #include "menus/canvas_button_input.h"
 #include "services/web_view_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vandelorp::App {
@@ -36,6 +37,7 @@ constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 constexpr float BUTTON_WIDTH = 440.0f;
 constexpr float BUTTON_HEIGHT = 130.0f;
 constexpr const char* PAGE_OPEN_NOTE = "The full text has opened in your web browser.";
+constexpr float PAGE_NOTE_PANEL_HEIGHT = 320.0f;
 constexpr const char* PAGE_MISSING_NOTE = "The full text cannot be shown on this device.";
 
 TextNode* MakeText(SceneNode& parent, const char* name, std::shared_ptr<Engine::FontFace> font, float size, Vec2 box) {
@@ -106,9 +108,10 @@ void TermsScreenManager::Init(MainManager& owner) {
 
     // Between header and footer the details page is shown; the desktop opens it in the browser.
     const float pageHeight = safe.h - HEADER_HEIGHT - FOOTER_HEIGHT;
-    // Where no page can be shown, the note stands on a panel like the game's
-    // dialogs (rounded, with a soft shadow) in the dialogs' body text style.
-    const Vec2 pageSize{width, pageHeight - 60};
+    // Where no page can be shown, the note stands in the middle of the page's
+    // place on a panel like the game's dialogs (rounded, with a soft shadow),
+    // in the dialogs' body text style.
+    const Vec2 pageSize{width, std::min(pageHeight - 60, PAGE_NOTE_PANEL_HEIGHT)};
     auto* page = safeArea->CreateChild<SceneNode>(PAGE_AREA_NAME);
     page->SetLocalPosition(Vec2{0, safe.h / 2 - HEADER_HEIGHT - pageHeight / 2});
     DialogsScreen::DialogStyle::AddPanel(*page, pageSize, DialogsScreen::DialogStyle::PANEL);

@@ -68,7 +68,7 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, size, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, size, HEADER_HEIGHT, bandColor);
-    titleText = DialogStyle::AddText(body, "TitleText", 96, {size.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 96, {DialogStyle::TitleWidthBesideExit(size.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color{bandColor.r * 0.45f, bandColor.g * 0.45f, bandColor.b * 0.45f, 0.55f});
     titleText->SetLocalPosition(Vec2{0, size.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {size.x / 2 - 42, size.y / 2 - 42});

@@ -68,7 +68,7 @@ import json, sys
 path, lang, level = sys.argv[1], sys.argv[2], int(sys.argv[3])
 with open(path) as f:
     record = json.load(f)
-record.update(langCode=lang, isTutorialDone=True, lvl=level - 1, isConsentDone=True)
+record.update(langCode=lang, isTutorialDone=True, levelIndex=level - 1, isConsentDone=True)
 with open(path, "w") as f:
     json.dump(record, f)
 EOF
