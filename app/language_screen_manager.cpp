@@ -18,6 +18,7 @@
 #include "menus/shell_art.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -239,22 +240,24 @@ void LanguageScreenManager::ScrollBy(float deltaUp) {
 }
 
 void LanguageScreenManager::BuildScrollCue(float width, float listTop, float listBottom) {
-    // A fade into the background at each edge where the list is cut: bands
-    // of the background colour, clear at the list's side, nearly opaque at
-    // the bar. Drawn over the list, under the bars.
+    // A fade into the background at each edge where the list is cut: faint
+    // veils of the background colour, each reaching a little further from
+    // the bar, so they add up to nearly opaque at the bar and to clear at the
+    // fade's far end (without seams between them). Drawn over the list,
+    // under the bars.
     auto buildFade = [&](const char* name, float edgeY, float towardsList) {
         auto* fade = safeArea->CreateChild<SceneNode>(name);
         fade->SetLocalPosition(Vec3{0, edgeY, 0.5f});
-        constexpr int BANDS = 30;
-        const float band = SCROLL_FADE_HEIGHT / BANDS;
-        for (int k = 0; k < BANDS; ++k) {
-            auto* shape = fade->CreateChild<ShapeNode>("Band" + std::to_string(k), Engine::ShapeKind::Rectangle,
-                                                       Vec2{width, band + 1});
-            const float clear = (k + 0.5f) / BANDS;  // 0 at the bar, 1 towards the list
+        constexpr int VEILS = 24;
+        const float veilAlpha = 1 - std::pow(1 - SCROLL_FADE_OPACITY, 1.0f / VEILS);
+        for (int k = 0; k < VEILS; ++k) {
+            const float reach = SCROLL_FADE_HEIGHT * (k + 1) / VEILS;
+            auto* veil = fade->CreateChild<ShapeNode>("Veil" + std::to_string(k), Engine::ShapeKind::Rectangle,
+                                                      Vec2{width, reach});
             Color c = BACKGROUND;
-            c.a = 0.95f * (1 - clear) * (1 - clear);
-            shape->SetColor(c);
-            shape->SetLocalPosition(Vec2{0, towardsList * (k + 0.5f) * band});
+            c.a = veilAlpha;
+            veil->SetColor(c);
+            veil->SetLocalPosition(Vec2{0, towardsList * reach / 2});
         }
         return fade;
     };
@@ -285,8 +288,7 @@ void LanguageScreenManager::UpdateScrollCue() {
     bottomFade->SetActive(isOverflowing && scrollOffset < maxOffset - 0.5f);
     if (!isOverflowing) return;
     const float contentHeight = maxOffset + scrollAreaHeight;
-    const float thumbHeight =
-        std::max(SCROLL_BAR_WIDTH * 2, scrollBarTrackHeight * scrollAreaHeight / contentHeight);
+    const float thumbHeight = std::max(SCROLL_BAR_WIDTH * 2, scrollBarTrackHeight * scrollAreaHeight / contentHeight);
     scrollThumb->SetSize({SCROLL_BAR_WIDTH, thumbHeight});
     const float travel = scrollBarTrackHeight - thumbHeight;
     scrollThumb->SetLocalPosition(Vec2{0, travel / 2 - travel * (scrollOffset / maxOffset)});

@@ -42,6 +42,7 @@ public:
     static constexpr const char* SCROLL_BAR_NAME = "ScrollBar";
     static constexpr const char* SCROLL_THUMB_NAME = "Thumb";
     static constexpr float SCROLL_FADE_HEIGHT = 150.0f;
+    static constexpr float SCROLL_FADE_OPACITY = 0.95f;  // at the bar
     static constexpr float SCROLL_BAR_WIDTH = 14.0f;
     static constexpr float SCROLL_BAR_MARGIN = 40.0f;  // from the safe area's right edge to the bar's centre
     static constexpr float SCROLL_BAR_INSET = 24.0f;   // from the list's ends to the bar's

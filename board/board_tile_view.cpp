@@ -100,11 +100,11 @@ void BoardTileView::SetAsHint(bool isHint) {
     hintOutline->SetLocalScale(1.0f);
     if (!isHint) return;
     // While it is shown the outline keeps swelling and settling, so the eye finds it.
-    hintPulseHandle = tweens.Play(Sequence()
-                                      .Append(Tween::ScaleTo(*hintOutline, HINT_OUTLINE_PULSE_SCALE,
-                                                             HINT_OUTLINE_PULSE_SECONDS / 2))
-                                      .Append(Tween::ScaleTo(*hintOutline, 1.0f, HINT_OUTLINE_PULSE_SECONDS / 2))
-                                      .SetLoops(HINT_OUTLINE_PULSE_REPEATS));
+    hintPulseHandle =
+        tweens.Play(Sequence()
+                        .Append(Tween::ScaleTo(*hintOutline, HINT_OUTLINE_PULSE_SCALE, HINT_OUTLINE_PULSE_SECONDS / 2))
+                        .Append(Tween::ScaleTo(*hintOutline, 1.0f, HINT_OUTLINE_PULSE_SECONDS / 2))
+                        .SetLoops(HINT_OUTLINE_PULSE_REPEATS));
     scaleHandle.Kill();
     scaleHandle = tweens.Play(Sequence()
                                   .Append(Tween::ScaleTo(*this, HINT_PULSE_SCALE, HINT_PULSE_STEP))

@@ -21,7 +21,8 @@ CriticalUpdateDialog::CriticalUpdateDialog(SceneNode& parent, const DialogArt& a
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::RED);
-    titleText = DialogStyle::AddText(body, "TitleText", 92, {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 92,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(130, 30, 30, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     titleText->SetText(TITLE_TEXT);

@@ -48,7 +48,7 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::ORANGE);
     // The title keeps clear of the exit button in the band's corner.
-    titleText = DialogStyle::AddText(body, "TitleText", 100, {DialogStyle::TitleWidthBesideExit(EXIT_POSITION.x), 160},
+    titleText = DialogStyle::AddText(body, "TitleText", 94, {DialogStyle::TitleWidthBesideExit(EXIT_POSITION.x), 160},
                                      Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(160, 80, 10, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});

@@ -64,7 +64,7 @@ public:
     // The widest a title centred on its panel may be without reaching the
     // exit button whose centre is exitButtonX right of the panel's centre.
     static constexpr float TitleWidthBesideExit(float exitButtonX) {
-        return 2 * (exitButtonX - EXIT_BUTTON_SIZE / 2 - EXIT_BORDER - 24);
+        return 2 * (exitButtonX - EXIT_BUTTON_SIZE / 2 - EXIT_BORDER - 16);
     }
     // A raised button with a label child named labelName (none when empty).
     static DialogButton* AddButton(Engine::SceneNode& parent, const std::string& name, Engine::Vec2 size,

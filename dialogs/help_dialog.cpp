@@ -28,7 +28,8 @@ HelpDialog::HelpDialog(SceneNode& parent, const DialogArt& art) : Dialog("HelpDi
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::BLUE);
-    titleText = DialogStyle::AddText(body, "TitleText", 96, {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 90,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(20, 70, 140, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
@@ -127,9 +128,8 @@ void HelpDialog::OnLanguageChanged(bool isUseUniFont) {
     const struct {
         TextNode* text;
         const char* key;
-    } texts[] = {{sendEmailButtonText, "kSendMail"},
-                 {noThanksButtonText, "kNoThanks"},
-                 {dataRequestButtonText, "kDataRequest"}};
+    } texts[] = {
+        {sendEmailButtonText, "kSendMail"}, {noThanksButtonText, "kNoThanks"}, {dataRequestButtonText, "kDataRequest"}};
     for (const auto& t : texts) {
         if (!t.text) continue;
         t.text->SetText(assets->GetLanguageString(t.key));

@@ -37,7 +37,8 @@ SignInDialog::SignInDialog(SceneNode& parent, const DialogArt& art, const Sprite
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::PURPLE);
     // A long title ("New Rewards Available!"): a size at which it fits between
     // the exit buttons without shrinking below 80 %.
-    titleText = DialogStyle::AddText(body, "TitleText", 64, {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 64,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(60, 40, 120, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});

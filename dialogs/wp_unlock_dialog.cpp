@@ -36,7 +36,8 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
     sunray->SetColor(Color::FromBytes(255, 206, 84, 230));
     sunray->SetLocalPosition(Vec2{0, PREVIEW_Y});
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, BAND_COLOR);
-    titleText = DialogStyle::AddText(body, "TitleText", 92, {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 92,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(120, 30, 70, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});

@@ -68,8 +68,12 @@ Rect RectIn(const SceneNode& frame, const SceneNode& node, Rect local) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-float Top(const Rect& r) { return r.y + r.h; }
-float Right(const Rect& r) { return r.x + r.w; }
+float Top(const Rect& r) {
+    return r.y + r.h;
+}
+float Right(const Rect& r) {
+    return r.x + r.w;
+}
 
 bool Intersects(const Rect& a, const Rect& b) {
     return a.x < Right(b) && b.x < Right(a) && a.y < Top(b) && b.y < Top(a);
@@ -87,13 +91,32 @@ Rect DrawnTextRect(const TextNode& text) {
     return {-block.x / 2, -block.y / 2, block.x, block.y};
 }
 
+// Where a title's letters are: its drawn block, within its box (a text that
+// fits has its glyphs inside the box; the block may reach past it only by
+// the empty advance of a last full-width sign).
+Rect TitleArea(const TextNode& text) {
+    const Vec2 box = text.GetBoxSize();
+    Rect r = DrawnTextRect(text);
+    const float left = std::max(r.x, -box.x / 2), right = std::min(r.x + r.w, box.x / 2);
+    return {left, r.y, right - left, r.h};
+}
+
+// Clear of the exit button: the title's letters with this much room on every side.
+constexpr float TITLE_ROOM = 16;
+
+Rect Grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
 // The box a text is laid out in (centred on the node).
 Rect TextBox(const TextNode& text) {
     const Vec2 box = text.GetBoxSize();
     return {-box.x / 2, -box.y / 2, box.x, box.y};
 }
 
-Rect LocalRectOf(const Engine::SpriteNode& node) { return node.GetLocalRect(); }
+Rect LocalRectOf(const Engine::SpriteNode& node) {
+    return node.GetLocalRect();
+}
 
 template <typename T>
 T& FindIn(SceneNode& parent, const std::string& name) {
@@ -167,11 +190,12 @@ TEST_P(DailyRewardLayoutTest, TitleBesideTheExitButtonAndContentSpreadOverTheDia
     auto& title = FindIn<TextNode>(body, "TitleText");
     auto& exit = FindIn<DialogsScreen::DialogButton>(body, "ExitButton");
     ASSERT_GT(title.GetRenderedPixelSize(), 0) << "the title was drawn";
-    const Rect titleRect = RectIn(body, title, DrawnTextRect(title));
+    EXPECT_TRUE(title.FitsBox(title.GetRenderedPixelsPerUnit())) << title.GetText();
+    const Rect titleRect = RectIn(body, title, TitleArea(title));
     const Rect exitRect = RectIn(body, exit, exit.GetDrawnRect());
-    EXPECT_FALSE(Intersects(titleRect, exitRect))
-        << "\"" << title.GetText() << "\" " << Describe(titleRect) << " runs into the exit button " << Describe(exitRect);
-    EXPECT_LT(Right(titleRect) + 10, exitRect.x) << "the title has room beside the exit button";
+    EXPECT_FALSE(Intersects(Grown(titleRect, TITLE_ROOM), exitRect))
+        << "\"" << title.GetText() << "\" " << Describe(titleRect) << " runs into the exit button "
+        << Describe(exitRect);
 
     // Before a gift is chosen: the row of gifts stands as far below the sub
     // text as above the panel's lower edge.
@@ -193,10 +217,8 @@ TEST_P(DailyRewardLayoutTest, TitleBesideTheExitButtonAndContentSpreadOverTheDia
     auto& doubleText = FindIn<TextNode>(body, "DoubleYourRewardText");
     auto& watch = FindIn<DialogsScreen::DialogButton>(body, "WatchVideoButton");
     ASSERT_TRUE(watch.IsActiveInHierarchy()) << "the doubling offer shows after a gift is chosen";
-    const Rect parts[] = {RectIn(body, subText, TextBox(subText)),
-                          RectIn(body, gift, LocalRectOf(gift)),
-                          RectIn(body, doubleText, TextBox(doubleText)),
-                          RectIn(body, watch, watch.GetDrawnRect())};
+    const Rect parts[] = {RectIn(body, subText, TextBox(subText)), RectIn(body, gift, LocalRectOf(gift)),
+                          RectIn(body, doubleText, TextBox(doubleText)), RectIn(body, watch, watch.GetDrawnRect())};
     const Rect inside{-panel.x / 2, -panel.y / 2, panel.x, panel.y - 230};  // under the header band
     float lowest = Top(inside);
     for (std::size_t i = 0; i < std::size(parts); ++i) {
@@ -222,21 +244,22 @@ struct TitleCase {
 class DialogTitleTest : public ::testing::TestWithParam<LangWindow> {};
 
 TEST_P(DialogTitleTest, EveryTitleKeepsClearOfItsExitButton) {
-    const TitleCase cases[] = {{"help", "HelpDialog"},         {"hint", "HintDialog"},
-                               {"shuffle", "ShuffleDialog"},   {"customize", "CustomizeDialog"},
-                               {"wpunlock", "WPUnlockDialog"}, {"pause", "PausedDialog"},
-                               {"lose", "LevelLoseDialog"},    {"win", "LevelWinDialog"},
-                               {"critical", "CriticalUpdateDialog"}};
+    const TitleCase cases[] = {
+        {"help", "HelpDialog"},           {"hint", "HintDialog"},         {"shuffle", "ShuffleDialog"},
+        {"customize", "CustomizeDialog"}, {"wpunlock", "WPUnlockDialog"}, {"pause", "PausedDialog"},
+        {"lose", "LevelLoseDialog"},      {"win", "LevelWinDialog"},      {"critical", "CriticalUpdateDialog"}};
     for (const TitleCase& c : cases) {
         OpenScreen screen(c.show, GetParam().lang, GetParam().window);
         SceneNode& body = FindIn<SceneNode>(screen.Node(c.dialog), "Body");
         auto& title = FindIn<TextNode>(body, "TitleText");
         auto& exit = FindIn<DialogsScreen::DialogButton>(body, "ExitButton");
         if (title.GetRenderedPixelSize() <= 0 || !exit.IsActiveInHierarchy()) continue;
-        const Rect titleRect = RectIn(body, title, DrawnTextRect(title));
+        EXPECT_TRUE(title.FitsBox(title.GetRenderedPixelsPerUnit())) << c.show << ": " << title.GetText();
+        const Rect titleRect = RectIn(body, title, TitleArea(title));
         const Rect exitRect = RectIn(body, exit, exit.GetDrawnRect());
-        EXPECT_FALSE(Intersects(titleRect, exitRect)) << c.show << ": \"" << title.GetText() << "\" "
-                                                      << Describe(titleRect) << " runs into " << Describe(exitRect);
+        EXPECT_FALSE(Intersects(Grown(titleRect, TITLE_ROOM), exitRect))
+            << c.show << ": \"" << title.GetText() << "\" " << Describe(titleRect) << " runs into "
+            << Describe(exitRect);
     }
 }
 
@@ -288,9 +311,8 @@ TEST(ConfettiTest, FliesBehindTheWinDialogsButtonsAndTexts) {
     auto indexOf = [&](const SceneNode* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     std::vector<const SceneNode*> emitters;
     for (SceneNode* n : order)
-        if (auto* e = dynamic_cast<Engine::ParticleEmitter*>(n); e && n->GetParent() &&
-                                                                   n->GetParent()->GetName().find("Confetti") !=
-                                                                       std::string::npos)
+        if (auto* e = dynamic_cast<Engine::ParticleEmitter*>(n);
+            e && n->GetParent() && n->GetParent()->GetName().find("Confetti") != std::string::npos)
             emitters.push_back(e);
     ASSERT_EQ(emitters.size(), 2u) << "both confetti emitters are drawn";
     std::vector<SceneNode*> inDialog;
@@ -300,8 +322,7 @@ TEST(ConfettiTest, FliesBehindTheWinDialogsButtonsAndTexts) {
         const bool isButtonOrText = dynamic_cast<Engine::ButtonNode*>(n) || dynamic_cast<TextNode*>(n);
         if (!isButtonOrText) continue;
         ++checked;
-        for (const SceneNode* e : emitters)
-            EXPECT_LT(indexOf(e), indexOf(n)) << "confetti drawn over " << n->GetName();
+        for (const SceneNode* e : emitters) EXPECT_LT(indexOf(e), indexOf(n)) << "confetti drawn over " << n->GetName();
     }
     EXPECT_GE(checked, 3) << "Next Puzzle, the title and the counter";
 }
@@ -375,8 +396,7 @@ TEST(LanguageScrollCueTest, ShowsOnlyWhereTheListIsCutOff) {
         App::LanguageScreenManager& languages = screen.scenario.GetGame().GetLanguageScreenManager();
         ASSERT_EQ(languages.GetMaxScrollOffset(), 0);
         SceneNode& root = screen.Node(App::LanguageScreenManager::ROOT_NAME);
-        for (const char* name : {App::LanguageScreenManager::SCROLL_BAR_NAME,
-                                 App::LanguageScreenManager::TOP_FADE_NAME,
+        for (const char* name : {App::LanguageScreenManager::SCROLL_BAR_NAME, App::LanguageScreenManager::TOP_FADE_NAME,
                                  App::LanguageScreenManager::BOTTOM_FADE_NAME})
             EXPECT_FALSE(FindIn<SceneNode>(root, name).IsActiveInHierarchy()) << name;
     }
