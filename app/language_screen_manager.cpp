@@ -18,7 +18,6 @@
 #include "menus/shell_art.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -240,24 +239,23 @@ void LanguageScreenManager::ScrollBy(float deltaUp) {
 }
 
 void LanguageScreenManager::BuildScrollCue(float width, float listTop, float listBottom) {
-    // A fade into the background at each edge where the list is cut: faint
-    // veils of the background colour, each reaching a little further from
-    // the bar, so they add up to nearly opaque at the bar and to clear at the
-    // fade's far end (without seams between them). Drawn over the list,
-    // under the bars.
+    // A fade into the background at each edge where the list is cut: bands
+    // of the background colour side by side, nearly opaque at the bar and
+    // clear towards the list (each pixel is covered once, so the colour
+    // stays the background's). Drawn over the list, under the bars.
     auto buildFade = [&](const char* name, float edgeY, float towardsList) {
         auto* fade = safeArea->CreateChild<SceneNode>(name);
         fade->SetLocalPosition(Vec3{0, edgeY, 0.5f});
-        constexpr int VEILS = 24;
-        const float veilAlpha = 1 - std::pow(1 - SCROLL_FADE_OPACITY, 1.0f / VEILS);
-        for (int k = 0; k < VEILS; ++k) {
-            const float reach = SCROLL_FADE_HEIGHT * (k + 1) / VEILS;
-            auto* veil = fade->CreateChild<ShapeNode>("Veil" + std::to_string(k), Engine::ShapeKind::Rectangle,
-                                                      Vec2{width, reach});
+        constexpr int BANDS = 20;
+        const float band = SCROLL_FADE_HEIGHT / BANDS;
+        for (int k = 0; k < BANDS; ++k) {
+            auto* shape = fade->CreateChild<ShapeNode>("Band" + std::to_string(k), Engine::ShapeKind::Rectangle,
+                                                       Vec2{width, band});
+            const float clear = (k + 0.5f) / BANDS;  // 0 at the bar, 1 towards the list
             Color c = BACKGROUND;
-            c.a = veilAlpha;
-            veil->SetColor(c);
-            veil->SetLocalPosition(Vec2{0, towardsList * reach / 2});
+            c.a = SCROLL_FADE_OPACITY * (1 - clear) * (1 - clear);
+            shape->SetColor(c);
+            shape->SetLocalPosition(Vec2{0, towardsList * (k + 0.5f) * band});
         }
         return fade;
     };

@@ -12,6 +12,9 @@
 # --sizes    the window sizes of the --show screens (default: 1080x1920)
 # --only     only these --show names (default: every one the game lists)
 # --jobs     pictures taken at once (default: 4)
+# --full-colour  keep the pictures as the game writes them (default: reduced
+#            to 256 colours without dithering, about a third of the size, when
+#            Python's imaging library is there)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +24,7 @@ langs="en ar th ja"
 sizes="1080x1920"
 only=""
 jobs=4
+palette=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --game) game=$2; shift 2 ;;
@@ -29,6 +33,7 @@ while [ $# -gt 0 ]; do
     --sizes) sizes=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --full-colour) palette=0; shift ;;
     *) echo "screens.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -115,6 +120,18 @@ done
 
 status=0
 tr '\t' '\n' <"$list" | xargs -d '\n' -n 4 -P "$jobs" bash -c 'shoot "$0" "$1" "$2" "$3"' || status=1
+
+if [ "$palette" = 1 ] && /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+    cut -f3 "$list" | xargs -d '\n' /usr/bin/python3 -c '
+import os, sys
+from PIL import Image
+for path in sys.argv[1:]:
+    if not os.path.exists(path):
+        continue
+    picture = Image.open(path).convert("RGB")
+    picture.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).save(path, optimize=True)
+'
+fi
 
 if [ "$is_docs" = 1 ] && [ -f "$out/game_en_1080x1920.png" ]; then
     cp "$out/game_en_1080x1920.png" "$root/docs/screenshot.png"
