@@ -15,7 +15,6 @@
 #include "app/language_screen_manager.h"
 #include "app/main_manager.h"
 #include "app/splash_screen_manager.h"
-#include "app/start_screen.h"
 #include "app/terms_screen_manager.h"
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
@@ -99,7 +98,6 @@ public:
     CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
     Content::EventLog& GetEventLog() { return eventLog; }
     Content::AssetsManager& GetAssetsManager() { return assetsManager; }
-    StartScreen& GetStartScreen() { return startScreen; }
     Ads::AdsManager& GetAdsManager() { return adsManager; }
     Ads::SimulatedAdNetwork& GetAdNetwork() { return adNetwork; }
     Attribution::EventLogAttributionEvents& GetAttributionEvents() { return attributionEvents; }
@@ -170,7 +168,6 @@ private:
     Device::NotifManager notifManager;
     Device::CameraManager cameraManager;
     CanvasUIManager canvasUIManager;
-    StartScreen startScreen;
     // The simulated ad network rolls its own seeded source, so ads never
     // shift the board's random draws.
     Utils::RandomSource adRandom;

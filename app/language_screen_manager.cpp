@@ -107,6 +107,8 @@ void LanguageScreenManager::Init(MainManager& owner) {
     topBar->SetHittable(true);
     bottomBar->SetHittable(true);
 
+    BuildScrollCue(safe.w, listTop, listBottom);
+
     titleText = safeArea->CreateChild<TextNode>(TITLE_TEXT_NAME);
     titleText->SetFontSize(80);
     titleText->SetBoxSize({safe.w - 120, TITLE_BAR_HEIGHT - 20});
@@ -136,6 +138,7 @@ void LanguageScreenManager::Init(MainManager& owner) {
         languageButtonList.push_back(std::move(button));
     }
     Select(std::string(Constants::LANG_CODE_DEFAULT));
+    UpdateScrollCue();
 
     NavScreen::CanvasButtonInput& input = owner.GetButtonInput();
     input.AddRoot(*root);
@@ -230,6 +233,61 @@ float LanguageScreenManager::GetMaxScrollOffset() const {
 void LanguageScreenManager::ScrollBy(float deltaUp) {
     scrollOffset = std::clamp(scrollOffset + deltaUp, 0.0f, GetMaxScrollOffset());
     content->SetLocalPosition(Vec2{0, contentTopY + scrollOffset});
+    UpdateScrollCue();
+}
+
+void LanguageScreenManager::BuildScrollCue(float width, float listTop, float listBottom) {
+    // A fade into the background at each edge where the list is cut: bands
+    // of the background colour side by side, nearly opaque at the bar and
+    // clear towards the list (each pixel is covered once, so the colour
+    // stays the background's). Drawn over the list, under the bars.
+    auto buildFade = [&](const char* name, float edgeY, float towardsList) {
+        auto* fade = safeArea->CreateChild<SceneNode>(name);
+        fade->SetLocalPosition(Vec3{0, edgeY, 0.5f});
+        constexpr int BANDS = 20;
+        const float band = SCROLL_FADE_HEIGHT / BANDS;
+        for (int k = 0; k < BANDS; ++k) {
+            auto* shape = fade->CreateChild<ShapeNode>("Band" + std::to_string(k), Engine::ShapeKind::Rectangle,
+                                                       Vec2{width, band});
+            const float clear = (k + 0.5f) / BANDS;  // 0 at the bar, 1 towards the list
+            Color c = BACKGROUND;
+            c.a = SCROLL_FADE_OPACITY * (1 - clear) * (1 - clear);
+            shape->SetColor(c);
+            shape->SetLocalPosition(Vec2{0, towardsList * (k + 0.5f) * band});
+        }
+        return fade;
+    };
+    topFade = buildFade(TOP_FADE_NAME, listTop, -1);
+    bottomFade = buildFade(BOTTOM_FADE_NAME, listBottom, 1);
+
+    // A thin bar along the list's right side: its thumb is the part of the list in view.
+    scrollBar = safeArea->CreateChild<SceneNode>(SCROLL_BAR_NAME);
+    scrollBar->SetLocalPosition(Vec3{width / 2 - SCROLL_BAR_MARGIN, (listTop + listBottom) / 2, 0.4f});
+    scrollBarTrackHeight = scrollAreaHeight - 2 * SCROLL_BAR_INSET;
+    auto* track = scrollBar->CreateChild<ShapeNode>("Track", Engine::ShapeKind::RoundedRectangle,
+                                                    Vec2{SCROLL_BAR_WIDTH, scrollBarTrackHeight});
+    track->SetCornerRadius(SCROLL_BAR_WIDTH / 2);
+    track->SetColor(Color::FromBytes(44, 56, 72, 28));
+    scrollThumb = scrollBar->CreateChild<ShapeNode>(SCROLL_THUMB_NAME, Engine::ShapeKind::RoundedRectangle,
+                                                    Vec2{SCROLL_BAR_WIDTH, scrollBarTrackHeight});
+    scrollThumb->SetCornerRadius(SCROLL_BAR_WIDTH / 2);
+    scrollThumb->SetColor(Color::FromBytes(44, 56, 72, 120));
+}
+
+void LanguageScreenManager::UpdateScrollCue() {
+    if (!scrollBar) return;
+    const float maxOffset = GetMaxScrollOffset();
+    // Only a list longer than its view scrolls, and only then is there a cue.
+    const bool isOverflowing = maxOffset > 0.5f;
+    scrollBar->SetActive(isOverflowing);
+    topFade->SetActive(isOverflowing && scrollOffset > 0.5f);
+    bottomFade->SetActive(isOverflowing && scrollOffset < maxOffset - 0.5f);
+    if (!isOverflowing) return;
+    const float contentHeight = maxOffset + scrollAreaHeight;
+    const float thumbHeight = std::max(SCROLL_BAR_WIDTH * 2, scrollBarTrackHeight * scrollAreaHeight / contentHeight);
+    scrollThumb->SetSize({SCROLL_BAR_WIDTH, thumbHeight});
+    const float travel = scrollBarTrackHeight - thumbHeight;
+    scrollThumb->SetLocalPosition(Vec2{0, travel / 2 - travel * (scrollOffset / maxOffset)});
 }
 
 void LanguageScreenManager::ScrollToButton(const LanguageButton& button) {

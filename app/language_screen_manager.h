@@ -14,6 +14,7 @@
 namespace Vandelorp::Engine {
 class ButtonNode;
 class SceneNode;
+class ShapeNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
@@ -34,6 +35,17 @@ public:
     static constexpr float FIRST_BUTTON_Y = -100.0f;
     static constexpr float BUTTON_SPACING = 180.0f;
     static constexpr float ROOT_Z = -10.0f;
+    // The scroll cue of a list longer than its view: a fade where the list
+    // is cut off (top, bottom) and a scroll bar along its right side.
+    static constexpr const char* TOP_FADE_NAME = "TopFade";
+    static constexpr const char* BOTTOM_FADE_NAME = "BottomFade";
+    static constexpr const char* SCROLL_BAR_NAME = "ScrollBar";
+    static constexpr const char* SCROLL_THUMB_NAME = "Thumb";
+    static constexpr float SCROLL_FADE_HEIGHT = 150.0f;
+    static constexpr float SCROLL_FADE_OPACITY = 0.95f;  // at the bar
+    static constexpr float SCROLL_BAR_WIDTH = 14.0f;
+    static constexpr float SCROLL_BAR_MARGIN = 40.0f;  // from the safe area's right edge to the bar's centre
+    static constexpr float SCROLL_BAR_INSET = 24.0f;   // from the list's ends to the bar's
 
     // Whether a language's texts are drawn in the Unicode face (the language
     // table's face; all but the languages whose letters the rounded faces have).
@@ -77,6 +89,10 @@ public:
 
 private:
     void Select(const std::string& code);
+    void BuildScrollCue(float width, float listTop, float listBottom);
+    // Shows the cue when the list overflows its view; the fades at the cut
+    // edges, the thumb where the view is.
+    void UpdateScrollCue();
 
     MainManager* mainManager = nullptr;
     Engine::SceneNode* root = nullptr;
@@ -87,6 +103,11 @@ private:
     Engine::TextNode* resetText = nullptr;
     Engine::TextNode* titleText = nullptr;
     std::vector<std::unique_ptr<LanguageButton>> languageButtonList;
+    Engine::SceneNode* topFade = nullptr;
+    Engine::SceneNode* bottomFade = nullptr;
+    Engine::SceneNode* scrollBar = nullptr;
+    Engine::ShapeNode* scrollThumb = nullptr;
+    float scrollBarTrackHeight = 0;
     float scrollAreaHeight = 0;
     float contentTopY = 0;
     float scrollOffset = 0;

@@ -8,6 +8,7 @@
 #include "data/data_manager.h"
 #include "device/alerts_manager.h"
 #include "device/device_services.h"
+#include "dialogs/dialog_style.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "engine/shape_node.h"
@@ -15,6 +16,9 @@
 #include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "services/web_view_manager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -32,8 +36,11 @@ using FontType = Utils::Constants::FontType;
 namespace {
 
 constexpr Color INK = Color::FromBytes(44, 56, 72);
+// The game's light screen background (as the language screen's), on which the white panel stands out.
+constexpr Color BACKGROUND = Color::FromBytes(246, 248, 250);
 constexpr float BUTTON_WIDTH = 440.0f;
 constexpr float BUTTON_HEIGHT = 130.0f;
+constexpr float PAGE_NOTE_PANEL_HEIGHT = 320.0f;
 
 TextNode* MakeText(SceneNode& parent, const char* name, std::shared_ptr<Engine::FontFace> font, float size, Vec2 box) {
     auto* text = parent.CreateChild<TextNode>(name);
@@ -71,7 +78,7 @@ void TermsScreenManager::Init(MainManager& owner) {
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
     auto* background = root->CreateChild<ShapeNode>("TermsBackground", Engine::ShapeKind::Rectangle);
-    background->SetColor(Color::White());
+    background->SetColor(BACKGROUND);
     background->SetLocalPosition(Vec3{0, 0, 1});
     // Touches on the screen stay on it.
     auto* blocker = root->CreateChild<ButtonNode>("TermsTouchBlocker");
@@ -103,14 +110,16 @@ void TermsScreenManager::Init(MainManager& owner) {
 
     // Between header and footer the details page is shown; the desktop opens it in the browser.
     const float pageHeight = safe.h - HEADER_HEIGHT - FOOTER_HEIGHT;
-    auto* page = safeArea->CreateChild<ShapeNode>("PageArea", Engine::ShapeKind::RoundedRectangle,
-                                                  Vec2{safe.w - 2 * PAGE_SIDE_MARGIN * 2, pageHeight - 20});
-    page->SetCornerRadius(30);
-    page->SetColor(Color::FromBytes(239, 243, 247));
+    // Where no page can be shown, the note stands in the middle of the page's
+    // place on a panel like the game's dialogs (rounded, with a soft shadow),
+    // in the dialogs' body text style.
+    const Vec2 pageSize{width, std::min(pageHeight - 60, PAGE_NOTE_PANEL_HEIGHT)};
+    auto* page = safeArea->CreateChild<SceneNode>(PAGE_AREA_NAME);
     page->SetLocalPosition(Vec2{0, safe.h / 2 - HEADER_HEIGHT - pageHeight / 2});
-    pageNote = MakeText(*page, PAGE_NOTE_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 40,
-                        {width - 80, pageHeight - 80});
-    pageNote->SetColor(Color::FromBytes(110, 120, 132));
+    DialogsScreen::DialogStyle::AddPanel(*page, pageSize, DialogsScreen::DialogStyle::PANEL);
+    pageNote = MakeText(*page, PAGE_NOTE_NAME, assets.GetFontAsset(DialogsScreen::DialogStyle::BODY_FONT),
+                        DialogsScreen::DialogStyle::BODY_FONT_SIZE, {pageSize.x - 120, pageSize.y - 80});
+    pageNote->SetColor(DialogsScreen::DialogStyle::BODY_COLOR);
 
     footer = safeArea->CreateChild<SceneNode>("Footer");
     footer->SetLocalPosition(Vec2{0, -safe.h / 2 + FOOTER_HEIGHT / 2});

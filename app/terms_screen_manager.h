@@ -30,6 +30,7 @@ public:
     static constexpr const char* FOOTER_TEXT_NAME = "FooterText";
     static constexpr const char* DECLINE_BUTTON_NAME = "DeclineButton";
     static constexpr const char* ACCEPT_BUTTON_NAME = "AcceptButton";
+    static constexpr const char* PAGE_AREA_NAME = "PageArea";
     static constexpr const char* PAGE_NOTE_NAME = "PageNote";
 
     // The pages' English texts; each language's come from its table under the *_KEY keys.

@@ -4,6 +4,7 @@
 #include "core/constants.h"
 #include "core/log.h"
 #include "engine/sequence.h"
+#include "engine/shape_node.h"
 #include "engine/tween.h"
 #include "engine/tween_manager.h"
 
@@ -43,6 +44,12 @@ BoardTileView::BoardTileView(Engine::TweenManager& tweens_, const BoardArt& art_
     tutStepLayer->SetSprite(art.tileHint);
     tutStepLayer->SetColor(TUT_STEP_COLOR);
     hintLayer->SetColor(HINT_COLOR);
+    // The hint's outline: a plate of the hint colour just larger than the
+    // tile, behind its face, so a hinted tile stands out on a full board.
+    hintOutline = hintLayer->CreateChild<Engine::ShapeNode>(LAYER_HINT_OUTLINE, Engine::ShapeKind::RoundedRectangle,
+                                                            Vec2{HINT_OUTLINE_SIZE, HINT_OUTLINE_SIZE});
+    hintOutline->SetCornerRadius(HINT_OUTLINE_SIZE * 0.2f);
+    hintOutline->SetColor(HINT_COLOR);
     backgroundLayer->SetSprite(art.tileFace);
     for (SpriteNode* layer : {tutStepLayer, hintLayer, selectedLayer, backgroundLayer}) layer->SetActive(false);
     SetHittable(true);
@@ -89,7 +96,15 @@ bool BoardTileView::IsSelected() const {
 
 void BoardTileView::SetAsHint(bool isHint) {
     hintLayer->SetActive(isHint);
+    hintPulseHandle.Kill();
+    hintOutline->SetLocalScale(1.0f);
     if (!isHint) return;
+    // While it is shown the outline keeps swelling and settling, so the eye finds it.
+    hintPulseHandle =
+        tweens.Play(Sequence()
+                        .Append(Tween::ScaleTo(*hintOutline, HINT_OUTLINE_PULSE_SCALE, HINT_OUTLINE_PULSE_SECONDS / 2))
+                        .Append(Tween::ScaleTo(*hintOutline, 1.0f, HINT_OUTLINE_PULSE_SECONDS / 2))
+                        .SetLoops(HINT_OUTLINE_PULSE_REPEATS));
     scaleHandle.Kill();
     scaleHandle = tweens.Play(Sequence()
                                   .Append(Tween::ScaleTo(*this, HINT_PULSE_SCALE, HINT_PULSE_STEP))
@@ -128,7 +143,7 @@ bool BoardTileView::IsTutStep() const {
 void BoardTileView::SetAsEmpty() {
     if (tile) tile->SetType(Constants::TILE_TYPE_EMPTY);
     SetAsSelected(false);
-    hintLayer->SetActive(false);
+    SetAsHint(false);
     SetActive(false);
 }
 
@@ -219,6 +234,8 @@ void BoardTileView::ApplyAppearance(const Engine::Sprite& iconSprite) {
     backgroundLayer->SetActive(!isSpecial);
     hintLayer->SetSprite(isSpecial ? art.tileSpecialOutline : art.tileHint);
     hintLayer->SetSize(isSpecial ? Vec2{FRAME_SIZE, FRAME_SIZE} : Vec2{GLOW_SIZE, GLOW_SIZE});
+    // A special tile's figure fills its cell without a face: its outline art is its hint.
+    hintOutline->SetActive(!isSpecial);
     selectedLayer->SetSprite(isSpecial ? art.tileSpecialOutline : art.tileSelected);
     const float iconSize = isSpecial ? SPECIAL_ICON_SIZE : ICON_SIZE;
     iconLayer->SetSize({iconSize, iconSize});

@@ -11,6 +11,7 @@
 #include "engine/tween_handle.h"
 
 namespace Vandelorp::Engine {
+class ShapeNode;
 class TweenManager;
 }
 
@@ -22,6 +23,7 @@ public:
     static constexpr const char* NODE_NAME = "BoardTile";
     static constexpr const char* LAYER_TUT_STEP = "BackgroundTutStep";
     static constexpr const char* LAYER_HINT = "BackgroundHint";
+    static constexpr const char* LAYER_HINT_OUTLINE = "HintOutline";  // under the hint layer
     static constexpr const char* LAYER_SELECTED = "BackgroundSelected";
     static constexpr const char* LAYER_BACKGROUND = "Background";
     static constexpr const char* LAYER_ICON = "Icon";
@@ -35,6 +37,12 @@ public:
     static constexpr float DEAL_DURATION = 0.3f;
     static constexpr float HINT_PULSE_SCALE = 0.7f;
     static constexpr float HINT_PULSE_STEP = 0.09f;
+    // The hint outline: a rim of the hint colour round the tile, swelling
+    // by this scale and back once per period while the hint is shown.
+    static constexpr float HINT_OUTLINE_SIZE = 3.0f;
+    static constexpr float HINT_OUTLINE_PULSE_SCALE = 1.1f;
+    static constexpr float HINT_OUTLINE_PULSE_SECONDS = 0.9f;
+    static constexpr int HINT_OUTLINE_PULSE_REPEATS = 999;
     static constexpr float SHAKE_ANGLE = 8.0f;
     static constexpr float SHAKE_STEP = 0.07f;
     static constexpr float SHUFFLE_POP_DURATION = 0.15f;
@@ -99,6 +107,7 @@ public:
 
     Engine::SpriteNode& GetTutStepLayer() { return *tutStepLayer; }
     Engine::SpriteNode& GetHintLayer() { return *hintLayer; }
+    Engine::ShapeNode& GetHintOutline() { return *hintOutline; }
     Engine::SpriteNode& GetSelectedLayer() { return *selectedLayer; }
     Engine::SpriteNode& GetBackgroundLayer() { return *backgroundLayer; }
     BoardSpriteAnim& GetIconLayer() { return *iconLayer; }
@@ -114,6 +123,7 @@ private:
     float layerAlpha = 1.0f;
     Engine::SpriteNode* tutStepLayer;
     Engine::SpriteNode* hintLayer;
+    Engine::ShapeNode* hintOutline;
     Engine::SpriteNode* selectedLayer;
     Engine::SpriteNode* backgroundLayer;
     BoardSpriteAnim* iconLayer;
@@ -122,6 +132,7 @@ private:
     Engine::TweenHandle shakeHandle;
     Engine::TweenHandle popHandle;
     Engine::TweenHandle tutStepHandle;
+    Engine::TweenHandle hintPulseHandle;
 };
 
 }  // namespace Vandelorp::Board

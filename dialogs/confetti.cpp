@@ -37,12 +37,15 @@ ParticleSettings ConfettiSettings(const DialogArt& art, float direction) {
 }  // namespace
 
 void Confetti::Build(SceneNode& parent, Vec2 areaSize, const DialogArt& art) {
+    // Drawn before the dialogs beside it (a greater depth): the cards fly
+    // over the dimmed screen and behind the win dialog, never over its
+    // buttons and texts.
     auto* leftRoot = parent.CreateChild<SceneNode>("LeftConfetti");
-    leftRoot->SetLocalPosition(Vec3{-areaSize.x / 2, -areaSize.y / 2, -20});
+    leftRoot->SetLocalPosition(Vec3{-areaSize.x / 2, -areaSize.y / 2, DEPTH});
     left = leftRoot->CreateChild<ParticleEmitter>("Particles", 17u);
     left->SetSettings(ConfettiSettings(art, 72));
     auto* rightRoot = parent.CreateChild<SceneNode>("RightConfetti");
-    rightRoot->SetLocalPosition(Vec3{areaSize.x / 2, -areaSize.y / 2, -20});
+    rightRoot->SetLocalPosition(Vec3{areaSize.x / 2, -areaSize.y / 2, DEPTH});
     right = rightRoot->CreateChild<ParticleEmitter>("Particles", 29u);
     right->SetSettings(ConfettiSettings(art, 108));
 }

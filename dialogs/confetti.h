@@ -1,6 +1,6 @@
 // The win dialog's confetti: two particle emitters, "Particles" under
 // "LeftConfetti" and "RightConfetti" at the lower corners of the safe area,
-// shooting bright cards up and inwards while enabled.
+// shooting bright cards up and inwards while enabled, behind the dialogs.
 #pragma once
 
 #include "engine/math.h"
@@ -16,6 +16,10 @@ struct DialogArt;
 
 class Confetti {
 public:
+    // The emitters' depth among the dialogs under the same parent (dialogs
+    // stand at 0; a greater depth is drawn first, behind them).
+    static constexpr float DEPTH = 20;
+
     // Creates both emitters under parent, whose rectangle is areaSize (centred).
     void Build(Engine::SceneNode& parent, Engine::Vec2 areaSize, const DialogArt& art);
     // Starts or stops emitting; cards in the air finish their flight.

@@ -22,13 +22,13 @@ CriticalUpdateDialog::CriticalUpdateDialog(SceneNode& parent, const DialogArt& a
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::RED);
-    titleText = DialogStyle::AddText(body, "TitleText", 92, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 92,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(130, 30, 30, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     titleText->SetText(TITLE_TEXT);
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
-    messageText = DialogStyle::AddText(body, "MessageText", 58, {DESIGN_SIZE.x - 140, 280}, DialogStyle::TEXT_DARK);
-    messageText->SetWrapping(true);
+    messageText = DialogStyle::AddBodyText(body, "MessageText", {DESIGN_SIZE.x - 140, 280});
     messageText->SetLocalPosition(Vec2{0, 60});
     messageText->SetText(MESSAGE_TEXT);
     updateButton = DialogStyle::AddButton(body, "UpdateButton", {640, 180}, DialogStyle::GREEN);
@@ -43,7 +43,7 @@ void CriticalUpdateDialog::Init(DialogsScreenManager& host) {
     updateButton->SetOnClick([this] { OnUpdateButtonClicked(); });
     isAnswered = false;
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
-    SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
+    SetBodyTextFont(messageText, false);
     SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, false);
 }
 
@@ -57,7 +57,7 @@ void CriticalUpdateDialog::OnLanguageChanged(bool isUseUniFont) {
     titleText->SetText(text(TITLE_TEXT_KEY, TITLE_TEXT));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     messageText->SetText(text(MESSAGE_TEXT_KEY, MESSAGE_TEXT));
-    SetTextFont(messageText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetBodyTextFont(messageText, isUseUniFont);
     if (updateButtonText) {
         updateButtonText->SetText(text(UPDATE_BUTTON_TEXT_KEY, UPDATE_BUTTON_TEXT));
         SetTextFont(updateButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);

@@ -38,8 +38,7 @@ SceneNode* AddChoiceCard(SceneNode& body, const std::string& name, float y, cons
     disc->SetColor(Color::White());
     disc->SetLocalPosition(Vec2{-268, 88});
     DialogStyle::AddIcon(*group, "Picture", picture, pictureSize)->SetLocalPosition(Vec2{-268, 90});
-    subText = DialogStyle::AddText(*group, "SubText", 50, {480, 180}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(*group, "SubText", {480, 180});
     subText->SetLocalPosition(Vec2{100, 88});
     return group;
 }
@@ -50,7 +49,8 @@ CustomizeDialog::CustomizeDialog(SceneNode& parent, const DialogArt& art, const 
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, BAND_COLOR);
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 104,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(10, 90, 84, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
@@ -174,8 +174,8 @@ void CustomizeDialog::OnLanguageChanged(bool isUseUniFont) {
         Constants::FontType font;
     } texts[] = {
         {titleText, "kCustomize", Constants::FontType::MUSEO_SANS_ROUNDED_1000},
-        {changeWPSubText, "kCustomizeTxt1", Constants::FontType::MUSEO_SANS_ROUNDED_300},
-        {watchVideoSubText, "kCustomizeTxt2", Constants::FontType::MUSEO_SANS_ROUNDED_300},
+        {changeWPSubText, "kCustomizeTxt1", DialogStyle::BODY_FONT},
+        {watchVideoSubText, "kCustomizeTxt2", DialogStyle::BODY_FONT},
         {changeWPButtonText, "kChangeBackground", Constants::FontType::MUSEO_SANS_ROUNDED_900},
         {watchVideoButtonText, "kWatchVideoAd", Constants::FontType::MUSEO_SANS_ROUNDED_900},
     };

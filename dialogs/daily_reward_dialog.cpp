@@ -19,13 +19,24 @@ using namespace Engine;
 using Utils::Constants;
 
 namespace {
+// Top to bottom under the header band: the sub text, the row of gifts, and
+// (once a gift is chosen) the doubling offer's text and its button. Before
+// the choice the row stands in the middle of the space under the sub text,
+// as far from the text as from the panel's lower edge; it rises when the
+// doubling offer comes in below it.
+constexpr float HEADER_HEIGHT = 230;
+constexpr Vec2 EXIT_POSITION{DailyRewardDialog::DESIGN_SIZE.x / 2 - 62, DailyRewardDialog::DESIGN_SIZE.y / 2 - 62};
+constexpr float CONTENT_TOP = DailyRewardDialog::DESIGN_SIZE.y / 2 - HEADER_HEIGHT;
+constexpr Vec2 SUB_TEXT_BOX{780, 140};
+constexpr float SUB_TEXT_Y = CONTENT_TOP - 50 - SUB_TEXT_BOX.y / 2;
 constexpr float GIFT_PITCH = 280;
-constexpr float GIFTS_Y = 30;
-// Before a gift is chosen the row stands in the middle of the free space;
-// it rises when the doubling offer comes in below it.
-constexpr float GIFTS_ALONE_Y = -150;
+constexpr float GIFTS_Y = SUB_TEXT_Y - SUB_TEXT_BOX.y / 2 - 40 - DailyRewardGiftButton::SIZE.y / 2;
+constexpr float GIFTS_ALONE_Y = (SUB_TEXT_Y - SUB_TEXT_BOX.y / 2 - DailyRewardDialog::DESIGN_SIZE.y / 2) / 2;
 constexpr float GIFTS_RISE_SECONDS = 0.3f;
+constexpr Vec2 DOUBLE_TEXT_BOX{780, 100};
+constexpr float DOUBLE_TEXT_Y = GIFTS_Y - DailyRewardGiftButton::SIZE.y / 2 - 30 - DOUBLE_TEXT_BOX.y / 2;
 constexpr Vec2 WATCH_VIDEO_SIZE{640, 180};
+constexpr float WATCH_VIDEO_Y = DOUBLE_TEXT_Y - DOUBLE_TEXT_BOX.y / 2 - 20 - WATCH_VIDEO_SIZE.y / 2;
 }  // namespace
 
 DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, const AssetCatalogue* catalogue,
@@ -35,15 +46,16 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
       rng(rng_ ? rng_ : &Utils::RandomSource::Shared()) {
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
-    DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, DialogStyle::ORANGE);
-    titleText = DialogStyle::AddText(body, "TitleText", 100, {700, 160}, Color::White());
+    DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::ORANGE);
+    // The title keeps clear of the exit button in the band's corner.
+    titleText = DialogStyle::AddText(body, "TitleText", 94, {DialogStyle::TitleWidthBesideExit(EXIT_POSITION.x), 160},
+                                     Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(160, 80, 10, 150));
-    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - 115});
-    exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 62, DESIGN_SIZE.y / 2 - 62});
+    titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
+    exitButton = DialogStyle::AddExitButton(body, art, EXIT_POSITION);
 
-    subText = DialogStyle::AddText(body, "SubText", 56, {780, 150}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
-    subText->SetLocalPosition(Vec2{0, 262});
+    subText = DialogStyle::AddBodyText(body, "SubText", SUB_TEXT_BOX);
+    subText->SetLocalPosition(Vec2{0, SUB_TEXT_Y});
 
     giftButtonsContainer = body.CreateChild<SceneNode>("DailyRewardGiftButtons");
     giftButtonsContainer->SetLocalPosition(Vec2{0, GIFTS_ALONE_Y});
@@ -56,11 +68,11 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
 
     postRewardElements = body.CreateChild<SceneNode>("PostRewardElements");
     doubleYourRewardText =
-        DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, {780, 100}, DialogStyle::TEXT_DARK);
-    doubleYourRewardText->SetLocalPosition(Vec2{0, -218});
+        DialogStyle::AddText(*postRewardElements, "DoubleYourRewardText", 62, DOUBLE_TEXT_BOX, DialogStyle::TEXT_DARK);
+    doubleYourRewardText->SetLocalPosition(Vec2{0, DOUBLE_TEXT_Y});
     watchVideoButton =
         DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
-    watchVideoButton->SetLocalPosition(Vec2{0, -412});
+    watchVideoButton->SetLocalPosition(Vec2{0, WATCH_VIDEO_Y});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
     watchVideoButton->SetTints(tints);
@@ -195,7 +207,7 @@ void DailyRewardDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
     if (!assets) return;
     SetLanguageText(titleText, "kDailyReward", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    SetLanguageText(subText, "kDailyRewardTxt", Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetLanguageText(subText, "kDailyRewardTxt", DialogStyle::BODY_FONT, isUseUniFont);
     SetLanguageText(doubleYourRewardText, "kDoubleYourReward", Constants::FontType::MUSEO_SANS_ROUNDED_900,
                     isUseUniFont);
     SetLanguageText(DialogStyle::FindLabel(*watchVideoButton), "kWatchVideo",

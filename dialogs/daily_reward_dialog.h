@@ -29,7 +29,7 @@ struct DialogArt;
 
 class DailyRewardDialog : public Dialog {
 public:
-    static constexpr Engine::Vec2 DESIGN_SIZE{920, 1220};
+    static constexpr Engine::Vec2 DESIGN_SIZE{920, 1120};
     static constexpr int GIFT_COUNT = 3;
     // From the choice of a gift until the doubling offer shows; exit is refused meanwhile.
     static constexpr float BUSY_SECONDS = 1.5f;

@@ -4,6 +4,7 @@
 
 #include "content/assets_manager.h"
 #include "device/vibration_manager.h"
+#include "dialogs/dialog_style.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/text_node.h"
 #include "engine/tween_manager.h"
@@ -96,6 +97,10 @@ void Dialog::SetLanguageText(TextNode* text, const std::string& key, Constants::
     if (!assets) return;
     text->SetText(assets->GetLanguageString(key));
     SetTextFont(text, type, isUseUniFont);
+}
+
+void Dialog::SetBodyTextFont(TextNode* text, bool isUseUniFont) const {
+    SetTextFont(text, DialogStyle::BODY_FONT, isUseUniFont);
 }
 
 }  // namespace Vandelorp::DialogsScreen

@@ -76,6 +76,8 @@ protected:
     // Sets a label's text to the language string of key, and its font as SetTextFont.
     void SetLanguageText(Engine::TextNode* text, const std::string& key, Utils::Constants::FontType type,
                          bool isUseUniFont) const;
+    // Sets a body text's font: the dialogs' one body face (DialogStyle::BODY_FONT), or the Unicode face.
+    void SetBodyTextFont(Engine::TextNode* text, bool isUseUniFont) const;
 
     DialogsScreenManager* dialogsScreenManager = nullptr;
     Device::AudioManager* audioManager = nullptr;

@@ -22,6 +22,12 @@ DialogButton::DialogButton(std::string name, Vec2 size, Color faceColor, float c
     SetTints(tints);
 }
 
+Rect DialogButton::GetDrawnRect() const {
+    const Rect r = GetLocalRect();
+    if (borderWidth > 0) return {r.x - borderWidth, r.y - borderWidth, r.w + 2 * borderWidth, r.h + 2 * borderWidth};
+    return {r.x, r.y - SHADOW_DROP, r.w, r.h + SHADOW_DROP};
+}
+
 void DialogButton::Draw(RenderContext& context, const Transform2D& world, float worldAlpha) const {
     const Rect r = GetLocalRect();
     const Color state = GetStateTint();
@@ -34,7 +40,8 @@ void DialogButton::Draw(RenderContext& context, const Transform2D& world, float 
         context.FillRoundedRect(world, b, rad + borderWidth, {borderColor.r, borderColor.g, borderColor.b, alpha});
     } else {
         // A soft shadow under the base.
-        context.FillRoundedRect(world, {r.x + 6, r.y - 10, r.w - 12, r.h - depth}, rad, {0.05f, 0.08f, 0.2f, 0.16f * alpha});
+        context.FillRoundedRect(world, {r.x + 6, r.y - SHADOW_DROP, r.w - 12, r.h - depth}, rad,
+                                {0.05f, 0.08f, 0.2f, 0.16f * alpha});
     }
     context.FillRoundedRect(world, {r.x, r.y, r.w, r.h - depth}, rad, Scaled(face, 0.68f, alpha));
     const float lift = IsPressed() ? depth * 0.35f : depth;

@@ -20,6 +20,11 @@ public:
     void SetBorder(float width, Engine::Color color) { borderWidth = width, borderColor = color; }
     // Where a label or icon sits on the face's centre (local units).
     Engine::Vec2 GetFaceCenter() const { return {0, depth * 0.5f}; }
+    // Everything the button draws (local units): its base, face and the soft
+    // shadow SHADOW_DROP under it, or the ring round a bordered one. What is
+    // laid out next to a button keeps out of this.
+    Engine::Rect GetDrawnRect() const;
+    static constexpr float SHADOW_DROP = 10;
 
     void Draw(Engine::RenderContext& context, const Engine::Transform2D& world, float worldAlpha) const override;
 

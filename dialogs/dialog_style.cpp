@@ -55,6 +55,12 @@ TextNode* DialogStyle::AddText(SceneNode& parent, const std::string& name, float
     return text;
 }
 
+TextNode* DialogStyle::AddBodyText(SceneNode& parent, const std::string& name, Vec2 box) {
+    TextNode* text = AddText(parent, name, BODY_FONT_SIZE, box, BODY_COLOR);
+    text->SetWrapping(true);
+    return text;
+}
+
 DialogButton* DialogStyle::AddButton(SceneNode& parent, const std::string& name, Vec2 size, Color color,
                                      const std::string& labelName) {
     auto* button = parent.CreateChild<DialogButton>(name, size, color, 48);
@@ -70,7 +76,7 @@ DialogButton* DialogStyle::AddExitButton(SceneNode& parent, const DialogArt& art
     auto* button = parent.CreateChild<DialogButton>("ExitButton", Vec2{EXIT_BUTTON_SIZE, EXIT_BUTTON_SIZE}, RED,
                                                     EXIT_BUTTON_SIZE / 2);
     button->SetDepth(8);
-    button->SetBorder(9, Color::White());
+    button->SetBorder(EXIT_BORDER, Color::White());
     button->SetLocalPosition(position);
     SpriteNode* cross = AddIcon(*button, "Icon", art.closeIcon, EXIT_BUTTON_SIZE * 0.5f);
     cross->SetLocalPosition(button->GetFaceCenter());

@@ -4,6 +4,7 @@
 // dialog is drawn alike.
 #pragma once
 
+#include "core/constants.h"
 #include "engine/math.h"
 
 #include <string>
@@ -40,6 +41,13 @@ public:
     static constexpr float PANEL_RADIUS = 64;
     static constexpr float BUTTON_HEIGHT = 170;
     static constexpr float EXIT_BUTTON_SIZE = 112;
+    // The white ring round the exit button.
+    static constexpr float EXIT_BORDER = 9;
+    // The body text of every dialog (what the dialog says under its title):
+    // one face, size and colour, so all dialogs read alike.
+    static constexpr Utils::Constants::FontType BODY_FONT = Utils::Constants::FontType::MUSEO_SANS_ROUNDED_900;
+    static constexpr float BODY_FONT_SIZE = 54;
+    static constexpr Engine::Color BODY_COLOR = TEXT_SOFT;
 
     // A rounded panel centred on the parent with a soft shadow behind it.
     static Engine::ShapeNode* AddPanel(Engine::SceneNode& parent, Engine::Vec2 size, Engine::Color color);
@@ -50,6 +58,14 @@ public:
     // A text label in a box; its font is set by the dialog's OnLanguageChanged.
     static Engine::TextNode* AddText(Engine::SceneNode& parent, const std::string& name, float fontSize,
                                      Engine::Vec2 box, Engine::Color color);
+    // A dialog's body text in a box: wrapped, centred, in the body style (its
+    // font, BODY_FONT or the Unicode face, is set by OnLanguageChanged).
+    static Engine::TextNode* AddBodyText(Engine::SceneNode& parent, const std::string& name, Engine::Vec2 box);
+    // The widest a title centred on its panel may be without reaching the
+    // exit button whose centre is exitButtonX right of the panel's centre.
+    static constexpr float TitleWidthBesideExit(float exitButtonX) {
+        return 2 * (exitButtonX - EXIT_BUTTON_SIZE / 2 - EXIT_BORDER - 16);
+    }
     // A raised button with a label child named labelName (none when empty).
     static DialogButton* AddButton(Engine::SceneNode& parent, const std::string& name, Engine::Vec2 size,
                                    Engine::Color color, const std::string& labelName = "Text");

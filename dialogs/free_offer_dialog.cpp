@@ -18,6 +18,7 @@ using Utils::Constants;
 
 namespace {
 constexpr float HEADER_HEIGHT = 230;
+constexpr float WATCH_VIDEO_LABEL_SIZE = 68;
 constexpr Color HINT_COLOR = DialogStyle::BLUE;
 constexpr Color SHUFFLE_COLOR = DialogStyle::ORANGE;
 
@@ -68,7 +69,8 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, size, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, size, HEADER_HEIGHT, bandColor);
-    titleText = DialogStyle::AddText(body, "TitleText", 96, {size.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 90, {DialogStyle::TitleWidthBesideExit(size.x / 2 - 42), 150},
+                                     Color::White());
     titleText->SetShadow({0, -7}, Color{bandColor.r * 0.45f, bandColor.g * 0.45f, bandColor.b * 0.45f, 0.55f});
     titleText->SetLocalPosition(Vec2{0, size.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {size.x / 2 - 42, size.y / 2 - 42});
@@ -76,8 +78,7 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     BuildPrize(body, art, offerArt, at.prizeY);
 
     if (kind == Kind::SHUFFLE) {
-        subText = DialogStyle::AddText(body, "SubText", 54, {size.x - 140, 130}, DialogStyle::TEXT_SOFT);
-        subText->SetWrapping(true);
+        subText = DialogStyle::AddBodyText(body, "SubText", {size.x - 140, 130});
         subText->SetLocalPosition(Vec2{0, at.subTextY});
     }
 
@@ -89,7 +90,10 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
     watchVideoButtonText = DialogStyle::FindLabel(*watchVideoButton);
     const float faceY = watchVideoButton->GetFaceCenter().y;
     if (watchVideoButtonText) {
-        watchVideoButtonText->SetBoxSize({at.buttonSize.x - 260, 110});
+        // Beside the video icon; a label too long for one line takes two.
+        watchVideoButtonText->SetFontSize(WATCH_VIDEO_LABEL_SIZE);
+        watchVideoButtonText->SetBoxSize({at.buttonSize.x - 240, 150});
+        watchVideoButtonText->SetWrapping(true);
         watchVideoButtonText->SetLocalPosition(Vec2{50, faceY});
     }
     SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
@@ -214,7 +218,7 @@ void FreeOfferDialog::OnLanguageChanged(bool isUseUniFont) {
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     if (subText) {
         subText->SetText(assets->GetLanguageString("kShuffleTxt"));
-        SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+        SetBodyTextFont(subText, isUseUniFont);
     }
     if (watchVideoButtonText) {
         watchVideoButtonText->SetText(assets->GetLanguageString("kWatchVideoAd"));

@@ -28,12 +28,12 @@ HelpDialog::HelpDialog(SceneNode& parent, const DialogArt& art) : Dialog("HelpDi
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::BLUE);
-    titleText = DialogStyle::AddText(body, "TitleText", 96, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 90,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(20, 70, 140, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
-    subText = DialogStyle::AddText(body, "SubText", 54, {DESIGN_SIZE.x - 140, 220}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(body, "SubText", {DESIGN_SIZE.x - 140, 220});
     subText->SetLocalPosition(Vec2{0, 185});
     sendEmailButton = DialogStyle::AddButton(body, "SendEmailButton", {640, 170}, DialogStyle::GREEN);
     sendEmailButton->SetLocalPosition(Vec2{0, -50});
@@ -123,13 +123,13 @@ void HelpDialog::OnLanguageChanged(bool isUseUniFont) {
     if (!assets) return;
     titleText->SetText(assets->GetLanguageString("kFeedback"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    subText->SetText(assets->GetLanguageString("kFeedbackDescription"));
+    SetBodyTextFont(subText, isUseUniFont);
     const struct {
         TextNode* text;
         const char* key;
-    } texts[] = {{subText, "kFeedbackDescription"},
-                 {sendEmailButtonText, "kSendMail"},
-                 {noThanksButtonText, "kNoThanks"},
-                 {dataRequestButtonText, "kDataRequest"}};
+    } texts[] = {
+        {sendEmailButtonText, "kSendMail"}, {noThanksButtonText, "kNoThanks"}, {dataRequestButtonText, "kDataRequest"}};
     for (const auto& t : texts) {
         if (!t.text) continue;
         t.text->SetText(assets->GetLanguageString(t.key));

@@ -19,10 +19,12 @@ LevelLoseDialog::LevelLoseDialog(SceneNode& parent, const DialogArt& art)
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, Color::FromBytes(92, 110, 150));
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 170}, Color::White());
+    const Vec2 exitPosition{DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42};
+    titleText = DialogStyle::AddText(body, "TitleText", 96, {DialogStyle::TitleWidthBesideExit(exitPosition.x), 170},
+                                     Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(30, 40, 70, 140));
     titleText->SetLocalPosition(Vec2{0, 325});
-    exitButton = DialogStyle::AddExitButton(body, art, {398, 398});
+    exitButton = DialogStyle::AddExitButton(body, art, exitPosition);
 
     // The stopped clock on a soft disc.
     auto* halo = body.CreateChild<ShapeNode>("ClockHalo", ShapeKind::Circle, Vec2{330, 330});

@@ -16,7 +16,7 @@ struct DialogArt;
 
 class LevelLoseDialog : public Dialog {
 public:
-    static constexpr Engine::Vec2 DESIGN_SIZE{880, 880};
+    static constexpr Engine::Vec2 DESIGN_SIZE{920, 880};
 
     LevelLoseDialog(Engine::SceneNode& parent, const DialogArt& art);
 

@@ -64,7 +64,8 @@ void LevelWinDialog::Build(const DialogArt& a) {
         starNode->SetBakeToDrawnSize(false);
     }
 
-    titleText = DialogStyle::AddText(body, "TitleText", 108, {760, 170}, Color::White());
+    titleText =
+        DialogStyle::AddText(body, "TitleText", 108, {DialogStyle::TitleWidthBesideExit(448), 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(196, 90, 10, 150));
     titleText->SetLocalPosition(Vec2{0, 300});
 

@@ -42,7 +42,8 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
     sunrayTransform->SetLocalPosition(Vec2{0, PREVIEW_Y});
 
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, BAND_COLOR);
-    titleText = DialogStyle::AddText(body, "TitleText", 78, {DESIGN_SIZE.x - 200, 190}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 72,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 200}, Color::White());
     titleText->SetWrapping(true);
     titleText->SetShadow({0, -6}, Color::FromBytes(60, 36, 120, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2 - 18});

@@ -18,7 +18,8 @@ PausedDialog::PausedDialog(SceneNode& parent, const DialogArt& art) : Dialog("Pa
     SceneNode& body = GetBody();
     DialogStyle::AddPanel(body, DESIGN_SIZE, DialogStyle::PANEL);
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 230, DialogStyle::BLUE);
-    titleText = DialogStyle::AddText(body, "TitleText", 104, {700, 170}, Color::White());
+    titleText =
+        DialogStyle::AddText(body, "TitleText", 104, {DialogStyle::TitleWidthBesideExit(398), 170}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(20, 70, 140, 140));
     titleText->SetLocalPosition(Vec2{0, 355});
     exitButton = DialogStyle::AddExitButton(body, art, {398, 428});

@@ -15,6 +15,7 @@ using Utils::Constants;
 
 namespace {
 constexpr float HEADER_HEIGHT = 230;
+constexpr float BUTTON_GAP = 40;
 }
 
 RateAppDialog::RateAppDialog(SceneNode& parent, const DialogArt& art) : Dialog("RateAppDialog", DESIGN_SIZE, parent) {
@@ -27,20 +28,21 @@ RateAppDialog::RateAppDialog(SceneNode& parent, const DialogArt& art) : Dialog("
 
     // Five stars: what the player is asked for.
     auto* stars = body.CreateChild<SceneNode>("Stars");
-    stars->SetLocalPosition(Vec2{0, 170});
+    stars->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT - 80});
     for (int i = 0; i < 5; ++i) {
         SpriteNode* star = DialogStyle::AddIcon(*stars, "Star" + std::to_string(i), art.star, i == 2 ? 150.0f : 120.0f);
         star->SetLocalPosition(Vec2{(i - 2) * 140.0f, i == 2 ? 20.0f : 0.0f});
     }
 
-    subText = DialogStyle::AddText(body, "SubText", 54, {DESIGN_SIZE.x - 140, 170}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
-    subText->SetLocalPosition(Vec2{0, -30});
+    subText = DialogStyle::AddBodyText(body, "SubText", {DESIGN_SIZE.x - 140, 170});
+    subText->SetLocalPosition(Vec2{0, 0});
     rateUsButton = DialogStyle::AddButton(body, "RateUsButton", {640, 180}, DialogStyle::GREEN);
-    rateUsButton->SetLocalPosition(Vec2{0, -225});
+    rateUsButton->SetLocalPosition(Vec2{0, -195});
     rateUsButtonText = DialogStyle::FindLabel(*rateUsButton);
     noThanksButton = DialogStyle::AddButton(body, "NoThanksButton", {520, 130}, DialogStyle::GREY);
-    noThanksButton->SetLocalPosition(Vec2{0, -390});
+    // Below Rate Now's shadow with a clear gap, so the two read as two buttons.
+    const float rateUsBottom = rateUsButton->GetLocalPosition().y + rateUsButton->GetDrawnRect().y;
+    noThanksButton->SetLocalPosition(Vec2{0, rateUsBottom - BUTTON_GAP - noThanksButton->GetSize().y / 2});
     noThanksButtonText = DialogStyle::FindLabel(*noThanksButton);
 }
 
@@ -65,10 +67,12 @@ void RateAppDialog::OnLanguageChanged(bool isUseUniFont) {
     if (!assets) return;
     titleText->SetText(assets->GetLanguageString("having_fun"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
+    subText->SetText(assets->GetLanguageString("rate_txt"));
+    SetBodyTextFont(subText, isUseUniFont);
     const struct {
         TextNode* text;
         const char* key;
-    } texts[] = {{subText, "rate_txt"}, {rateUsButtonText, "rate_btn"}, {noThanksButtonText, "no_thanks"}};
+    } texts[] = {{rateUsButtonText, "rate_btn"}, {noThanksButtonText, "no_thanks"}};
     for (const auto& t : texts) {
         if (!t.text) continue;
         t.text->SetText(assets->GetLanguageString(t.key));

@@ -15,7 +15,7 @@ struct DialogArt;
 
 class RateAppDialog : public Dialog {
 public:
-    static constexpr Engine::Vec2 DESIGN_SIZE{880, 960};
+    static constexpr Engine::Vec2 DESIGN_SIZE{880, 1020};
 
     RateAppDialog(Engine::SceneNode& parent, const DialogArt& art);
 

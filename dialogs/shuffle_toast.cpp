@@ -25,34 +25,39 @@ using Utils::Constants;
 
 namespace {
 constexpr float PANEL_RADIUS = 56;
-constexpr Vec2 BUTTON_SIZE{300, 170};
+// Left to right: the orange strip with the shuffle, the remote message (when
+// there is one), the watch-video button.
+constexpr float STRIP_WIDTH = 250;
+constexpr float MESSAGE_MARGIN = 30;
+constexpr Vec2 BUTTON_SIZE{380, 170};
+constexpr float BUTTON_RIGHT_MARGIN = 30;
+constexpr float BUTTON_LEFT_MARGIN = 40;  // from the strip when there is no message
+// Without a message the panel holds just the strip and the button.
+constexpr float COMPACT_WIDTH = STRIP_WIDTH + BUTTON_LEFT_MARGIN + BUTTON_SIZE.x + BUTTON_RIGHT_MARGIN;
 }  // namespace
 
 ShuffleToast::ShuffleToast(SceneNode& parent, const DialogArt& art) {
     rectTransform = parent.CreateChild<SceneNode>("ShuffleToast");
     body = rectTransform->CreateChild<SceneNode>("Body");
-    DialogStyle::AddPanel(*body, DESIGN_SIZE, DialogStyle::PANEL)->SetCornerRadius(PANEL_RADIUS);
+    panel = DialogStyle::AddPanel(*body, DESIGN_SIZE, DialogStyle::PANEL);
+    panel->SetCornerRadius(PANEL_RADIUS);
+    for (const auto& child : body->GetChildren())
+        if (auto* shape = dynamic_cast<ShapeNode*>(child.get()); shape && shape != panel)
+            panelShadows.push_back({shape, shape->GetSize().x - DESIGN_SIZE.x});
     // A coloured strip along the left end, where the shuffle sits.
-    auto* strip = body->CreateChild<ShapeNode>("Strip", ShapeKind::RoundedRectangle, Vec2{250, DESIGN_SIZE.y});
+    strip = body->CreateChild<ShapeNode>("Strip", ShapeKind::RoundedRectangle, Vec2{STRIP_WIDTH, DESIGN_SIZE.y});
     strip->SetCornerRadius(PANEL_RADIUS);
     strip->SetColor(DialogStyle::ORANGE);
-    strip->SetLocalPosition(Vec2{-DESIGN_SIZE.x / 2 + 125, 0});
-    auto* stripEdge =
-        body->CreateChild<ShapeNode>("StripEdge", ShapeKind::Rectangle, Vec2{PANEL_RADIUS, DESIGN_SIZE.y});
+    stripEdge = body->CreateChild<ShapeNode>("StripEdge", ShapeKind::Rectangle, Vec2{PANEL_RADIUS, DESIGN_SIZE.y});
     stripEdge->SetColor(DialogStyle::ORANGE);
-    stripEdge->SetLocalPosition(Vec2{-DESIGN_SIZE.x / 2 + 250 - PANEL_RADIUS / 2, 0});
-    auto* disc = body->CreateChild<ShapeNode>("IconDisc", ShapeKind::Circle, Vec2{190, 190});
-    disc->SetColor(Color::White());
-    disc->SetLocalPosition(Vec2{-DESIGN_SIZE.x / 2 + 125, 0});
-    DialogStyle::AddIcon(*body, "ShuffleIcon", art.shuffleIcon, 140)
-        ->SetLocalPosition(Vec2{-DESIGN_SIZE.x / 2 + 125, 2});
+    iconDisc = body->CreateChild<ShapeNode>("IconDisc", ShapeKind::Circle, Vec2{190, 190});
+    iconDisc->SetColor(Color::White());
+    shuffleIcon = DialogStyle::AddIcon(*body, "ShuffleIcon", art.shuffleIcon, 140);
 
-    messageText = DialogStyle::AddText(*body, "MessageText", 50, {420, 260}, DialogStyle::TEXT_DARK);
+    messageText = DialogStyle::AddText(*body, "MessageText", 50, {DESIGN_SIZE.x, 260}, DialogStyle::TEXT_DARK);
     messageText->SetWrapping(true);
-    messageText->SetLocalPosition(Vec2{-40, 0});
 
     watchVideoButton = DialogStyle::AddButton(*body, "WatchVideoButton", BUTTON_SIZE, INTERACTABLE_COLOR);
-    watchVideoButton->SetLocalPosition(Vec2{DESIGN_SIZE.x / 2 - BUTTON_SIZE.x / 2 - 40, -24});
     ButtonTints tints = watchVideoButton->GetTints();
     tints.disabled = Color::White();  // the grey face says it
     watchVideoButton->SetTints(tints);
@@ -65,8 +70,30 @@ ShuffleToast::ShuffleToast(SceneNode& parent, const DialogArt& art) {
     }
     DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 74)->SetLocalPosition(Vec2{0, faceY + 32});
 
-    exitButton = DialogStyle::AddExitButton(*body, art, {DESIGN_SIZE.x / 2 - 62, DESIGN_SIZE.y / 2 - 18});
+    exitButton = DialogStyle::AddExitButton(*body, art, {0, 0});
+    LayOut(false);
     rectTransform->SetActive(false);
+}
+
+void ShuffleToast::LayOut(bool hasMessage) {
+    const float width = hasMessage ? DESIGN_SIZE.x : COMPACT_WIDTH;
+    const float left = -width / 2, right = width / 2;
+    panel->SetSize({width, DESIGN_SIZE.y});
+    for (const PanelShadow& shadow : panelShadows)
+        shadow.shape->SetSize({width + shadow.grow, shadow.shape->GetSize().y});
+    strip->SetLocalPosition(Vec2{left + STRIP_WIDTH / 2, 0});
+    stripEdge->SetLocalPosition(Vec2{left + STRIP_WIDTH - PANEL_RADIUS / 2, 0});
+    iconDisc->SetLocalPosition(Vec2{left + STRIP_WIDTH / 2, 0});
+    shuffleIcon->SetLocalPosition(Vec2{left + STRIP_WIDTH / 2, 2});
+    const float buttonX = right - BUTTON_RIGHT_MARGIN - BUTTON_SIZE.x / 2;
+    watchVideoButton->SetLocalPosition(Vec2{buttonX, -24});
+    // The message fills the panel between the strip and the button.
+    const float messageLeft = left + STRIP_WIDTH + MESSAGE_MARGIN;
+    const float messageRight = buttonX - BUTTON_SIZE.x / 2 - MESSAGE_MARGIN;
+    messageText->SetBoxSize({std::max(0.0f, messageRight - messageLeft), messageText->GetBoxSize().y});
+    messageText->SetLocalPosition(Vec2{(messageLeft + messageRight) / 2, 0});
+    messageText->SetActive(hasMessage);
+    exitButton->SetLocalPosition(Vec2{right - 62, DESIGN_SIZE.y / 2 - 18});
 }
 
 ShuffleToast::~ShuffleToast() {
@@ -106,6 +133,8 @@ void ShuffleToast::Show() {
     rewardAmount = static_cast<int>(std::clamp<std::int64_t>(reward, 0, 1'000'000));
     // The message is shown as the remote configuration has it, in no particular language.
     messageText->SetText(cloud ? cloud->RemoteConfigGetStringValue(Constants::REMOTE_CONFIG_KEY_MESSAGE_TEXT) : "");
+    // No message, no empty space for one: the toast shrinks to the shuffle and the button.
+    LayOut(!messageText->GetText().empty());
     const bool isReady = dialogScreenManager->IsRewardedAdReady();
     if (watchVideoButton->IsInteractable() != isReady) SetWatchVideoButtonIsInteractable(isReady);
     rectTransform->SetLocalPosition(hiddenPos);

@@ -11,9 +11,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vandelorp::Engine {
 class SceneNode;
+class ShapeNode;
+class SpriteNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
@@ -66,6 +69,12 @@ public:
     bool isTransitioning = false;
 
 private:
+    struct PanelShadow {
+        Engine::ShapeNode* shape;
+        float grow;  // how much wider than the panel
+    };
+    // Places the parts for a toast with or without the remote message.
+    void LayOut(bool hasMessage);
     void Vibrate();
     void OnRewardReceived(int amount);
 
@@ -73,6 +82,12 @@ private:
     Engine::SceneNode* rectTransform = nullptr;
     Engine::SceneNode* body = nullptr;
     Engine::Vec2 size = DESIGN_SIZE;
+    Engine::ShapeNode* panel = nullptr;
+    std::vector<PanelShadow> panelShadows;
+    Engine::ShapeNode* strip = nullptr;
+    Engine::ShapeNode* stripEdge = nullptr;
+    Engine::ShapeNode* iconDisc = nullptr;
+    Engine::SpriteNode* shuffleIcon = nullptr;
     DialogButton* exitButton = nullptr;
     DialogButton* watchVideoButton = nullptr;
     Engine::TextNode* watchVideoButtonText = nullptr;

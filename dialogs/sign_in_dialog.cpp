@@ -37,7 +37,8 @@ SignInDialog::SignInDialog(SceneNode& parent, const DialogArt& art, const Sprite
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, DialogStyle::PURPLE);
     // A long title ("New Rewards Available!"): a size at which it fits between
     // the exit buttons without shrinking below 80 %.
-    titleText = DialogStyle::AddText(body, "TitleText", 64, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 64,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(60, 40, 120, 140));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
@@ -54,9 +55,7 @@ SignInDialog::SignInDialog(SceneNode& parent, const DialogArt& art, const Sprite
     icon->SetColor(DialogStyle::PURPLE);
 
     initialElementsContainer = body.CreateChild<SceneNode>("InitialElements");
-    subText = DialogStyle::AddText(*initialElementsContainer, "SubText", 54, {DESIGN_SIZE.x - 140, 170},
-                                   DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(*initialElementsContainer, "SubText", {DESIGN_SIZE.x - 140, 170});
     subText->SetLocalPosition(Vec2{0, -110});
     signInButton = DialogStyle::AddButton(*initialElementsContainer, "SignInButton", {640, 180}, DialogStyle::GREEN);
     signInButton->SetLocalPosition(Vec2{0, -350});
@@ -144,7 +143,7 @@ void SignInDialog::OnLanguageChanged(bool isUseUniFont) {
     titleText->SetText(assets->GetLanguageString("kNewRewardsAvail"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     subText->SetText(assets->GetLanguageString("kLoginTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetBodyTextFont(subText, isUseUniFont);
     if (signInButtonText) {
         signInButtonText->SetText(assets->GetLanguageString("kSignin"));
         SetTextFont(signInButtonText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);

@@ -40,8 +40,7 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
     gift->SetBakeToDrawnSize(false);  // it sways
     gift->SetLocalPosition(Vec2{0, GIFT_Y});
 
-    subText = DialogStyle::AddText(body, "SubText", 56, {780, 140}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(body, "SubText", {780, 140});
     subText->SetLocalPosition(Vec2{0, -118});
 
     watchVideoButton = DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
@@ -126,7 +125,7 @@ void SurpriseUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager ? dialogsScreenManager->GetAssetsManager() : nullptr;
     if (!assets) return;
     SetLanguageText(titleText, "kSurprise", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    SetLanguageText(subText, "kSurpriseTxt", Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    SetLanguageText(subText, "kSurpriseTxt", DialogStyle::BODY_FONT, isUseUniFont);
     SetLanguageText(DialogStyle::FindLabel(*watchVideoButton), "kWatchVideoAd",
                     Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
     SetLanguageText(DialogStyle::FindLabel(*loseRewardsButton), "kLoseRewards",

@@ -63,8 +63,7 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     countText = DialogStyle::AddText(*countdown, "CountText", 170, {240, 200}, DialogStyle::TEXT_DARK);
     countText->SetLocalPosition(Vec2{0, 6});
 
-    subText = DialogStyle::AddText(body, "SubText", 54, {800, 150}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(body, "SubText", {800, 150});
     subText->SetLocalPosition(Vec2{0, -200});
 
     continueButton = DialogStyle::AddButton(body, "ContinueButton", {640, 190}, INTERACTABLE_COLOR);
@@ -207,7 +206,7 @@ void TimesUpContinueDialog::OnLanguageChanged(bool isUseUniFont) {
     titleText->SetText(assets->GetLanguageString("kTimesUp"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
     subText->SetText(assets->GetLanguageString("kExtraTimeTxt"));
-    SetTextFont(subText, Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
+    SetBodyTextFont(subText, isUseUniFont);
     SetTextFont(countText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, false);
 }
 

@@ -36,7 +36,8 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
     sunray->SetColor(Color::FromBytes(255, 206, 84, 230));
     sunray->SetLocalPosition(Vec2{0, PREVIEW_Y});
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, HEADER_HEIGHT, BAND_COLOR);
-    titleText = DialogStyle::AddText(body, "TitleText", 92, {DESIGN_SIZE.x - 220, 150}, Color::White());
+    titleText = DialogStyle::AddText(body, "TitleText", 92,
+                                     {DialogStyle::TitleWidthBesideExit(DESIGN_SIZE.x / 2 - 42), 150}, Color::White());
     titleText->SetShadow({0, -7}, Color::FromBytes(120, 30, 70, 150));
     titleText->SetLocalPosition(Vec2{0, DESIGN_SIZE.y / 2 - HEADER_HEIGHT / 2});
     exitButton = DialogStyle::AddExitButton(body, art, {DESIGN_SIZE.x / 2 - 42, DESIGN_SIZE.y / 2 - 42});
@@ -51,8 +52,7 @@ WPUnlockDialog::WPUnlockDialog(SceneNode& parent, const DialogArt& art, const Of
         star->SetBakeToDrawnSize(false);
     }
 
-    subText = DialogStyle::AddText(body, "SubText", 56, {DESIGN_SIZE.x - 140, 120}, DialogStyle::TEXT_SOFT);
-    subText->SetWrapping(true);
+    subText = DialogStyle::AddBodyText(body, "SubText", {DESIGN_SIZE.x - 140, 120});
     subText->SetLocalPosition(Vec2{0, -265});
 
     changeWPButton = DialogStyle::AddButton(body, "ChangeWPButton", {680, 185}, DialogStyle::BLUE);
@@ -123,7 +123,7 @@ void WPUnlockDialog::OnLanguageChanged(bool isUseUniFont) {
     const Content::AssetsManager* assets = dialogsScreenManager->GetAssetsManager();
     if (!assets) return;
     SetLanguageText(titleText, "kCongrats", Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    SetLanguageText(subText, "kNewBackgroundTxt", Constants::FontType::MUSEO_SANS_ROUNDED_300, isUseUniFont);
+    SetLanguageText(subText, "kNewBackgroundTxt", DialogStyle::BODY_FONT, isUseUniFont);
     SetLanguageText(changeWPButtonText, "kChangeBackground", Constants::FontType::MUSEO_SANS_ROUNDED_900, isUseUniFont);
 }
 
