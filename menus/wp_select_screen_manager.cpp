@@ -13,6 +13,7 @@
 #include "engine/text_node.h"
 #include "engine/texture.h"
 #include "engine/view_fit.h"
+#include "engine/worker_threads.h"
 #include "menus/wallpaper_button.h"
 
 #include <algorithm>
@@ -143,7 +144,9 @@ void WPSelectScreenManager::LoadThumbnails() {
         for (std::size_t i = next++; i < wanted.size(); i = next++)
             images[i] = deps.catalogue->LoadImage(THUMBNAILS_DIR + wanted[i].first + ".webp");
     };
-    const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, THUMBNAIL_DECODE_THREADS);
+    const unsigned workerCount = Vandelorp::Engine::ARE_WORKER_THREADS_AVAILABLE
+                                     ? std::clamp(std::thread::hardware_concurrency(), 1u, THUMBNAIL_DECODE_THREADS)
+                                     : 1u;
     std::vector<std::thread> workers;
     for (unsigned w = 1; w < workerCount; ++w) workers.emplace_back(decode);
     decode();
