@@ -113,7 +113,12 @@ FileReadStatus ReadInto(const std::string& path, std::size_t maxBytes, FileLinks
 
 std::uint32_t RandomWord() {
     std::uint32_t word = 0;
-    if (::getrandom(&word, sizeof word, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof word)) {
+#ifdef __EMSCRIPTEN__
+    const bool isRandom = ::getentropy(&word, sizeof word) == 0;  // the browser's crypto.getRandomValues
+#else
+    const bool isRandom = ::getrandom(&word, sizeof word, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof word);
+#endif
+    if (!isRandom) {
         static std::atomic<std::uint32_t> mix{0x9e3779b9u};
         word = mix.fetch_add(0x6d2b79f5u) ^ static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&word));
     }

@@ -2,7 +2,7 @@
 # Builds the C libraries of the web edition from Debian's own source packages
 # with Debian's emscripten, once, into a prefix outside the clone:
 #   ${XDG_CACHE_HOME:-~/.cache}/vandelorp/web-<emscripten version>-<key>
-# where the key covers the pinned package versions, the ICU data filter and
+# where the key covers the pinned package versions, the ICU data list and
 # the build recipe's version (raise `recipe` below with any change to how a
 # library is built), so a
 # rerun on the same machine finds the prefix built and returns at once.
@@ -32,8 +32,8 @@ packages=(
 emver=$(sed -n 's/^"\{0,1\}\([0-9.]*\).*/\1/p' /usr/share/emscripten/emscripten-version.txt 2>/dev/null | head -1)
 [ -n "$emver" ] || emver=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
 # Raise when a library's build steps change, so the prefix is built anew.
-recipe=1
-key=$( (printf '%s\n' "${packages[@]}" "recipe $recipe"; cat "$here/icu-data-filter.json") | sha256sum | cut -c1-10)
+recipe=2
+key=$( (printf '%s\n' "${packages[@]}" "recipe $recipe"; cat "$here/icu-data-keep.txt") | sha256sum | cut -c1-10)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vandelorp
 prefix=$cache/web-$emver-$key
 if [ "${1:-}" != --step ] && [ -f "$prefix/.complete" ]; then
@@ -118,8 +118,10 @@ build_webp() {
 build_ogg() { cmake_lib libogg "$(src libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF; }
 build_vorbis() { cmake_lib libvorbis "$(src libvorbis)"; }
 build_freetype() {
+  # zlib from the prefix (without it FreeType compiles in its own copy,
+  # whose symbols clash with zlib's in the program).
   cmake_lib freetype "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
 }
 build_harfbuzz() {
   cmake_lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
@@ -135,35 +137,43 @@ build_fribidi() {
 }
 build_pugixml() { cmake_lib pugixml "$(src pugixml)" -DPUGIXML_BUILD_TESTS=OFF; }
 build_icu() {
-  # ICU's data tools run on this machine: a native build first, then the
-  # library for wasm, with its data cut down to the break rules, the break
-  # locale tree and the Thai dictionary (the game uses ICU for line breaks
-  # and grapheme clusters only).
+  # ICU's tools run on this machine: a native build first (its icupkg cuts
+  # the data archive down to tools/web/icu-data-keep.txt), then the common
+  # library for wasm. The data is an archive file (icudt72l.dat), preloaded
+  # into the page and found through ICU_DATA; libicudata is ICU's stub.
   local icu; icu=$(src icu)/source
-  mkdir -p "$work/build/icu-native" && cd "$work/build/icu-native"
-  CC=gcc CXX=g++ CFLAGS=-O2 CXXFLAGS=-O2 "$icu/configure" --disable-tests --disable-samples --disable-extras \
-    --disable-layoutex --disable-icuio
-  make -j "$jobs"
+  local native=$work/build/icu-native
+  if [ ! -x "$native/bin/icupkg" ]; then
+    mkdir -p "$native" && cd "$native"
+    CC=gcc CXX=g++ CFLAGS=-O2 CXXFLAGS=-O2 "$icu/configure" --disable-tests --disable-samples --disable-extras \
+      --disable-layoutex --disable-icuio
+    make -j "$jobs"
+  fi
   cp -a "$icu" "$work/build/icu-src"
   new_config_guesses "$work/build/icu-src"
   # ICU has no make fragment for emscripten; Linux's suits it.
   cp "$work/build/icu-src/config/mh-linux" "$work/build/icu-src/config/mh-unknown"
-  # Without the prebuilt archive the data is built from its sources, through the filter.
-  rm -f "$work/build/icu-src/data/in/"icudt*.dat
   mkdir -p "$work/build/icu-wasm/lib" "$work/build/icu-wasm/bin" && cd "$work/build/icu-wasm"
-  # The data as an archive file (icudt72l.dat, preloaded into the page and
-  # found through ICU_DATA): ICU's packager cannot write wasm objects.
-  ICU_DATA_FILTER_FILE="$here/icu-data-filter.json" emconfigure "$work/build/icu-src/configure" \
-    --host=wasm32-unknown-emscripten --with-cross-build="$work/build/icu-native" --prefix="$prefix" \
+  emconfigure "$work/build/icu-src/configure" \
+    --host=wasm32-unknown-emscripten --with-cross-build="$native" --prefix="$prefix" \
     --enable-static --disable-shared --disable-tools --disable-tests --disable-samples --disable-extras \
     --disable-layoutex --disable-icuio --with-data-packaging=archive
   emmake make -j "$jobs" -C stubdata
   emmake make -j "$jobs" -C common
-  emmake make -j "$jobs" -C data
   emmake make -C stubdata install
   emmake make -C common install
-  emmake make -C data install
-  ls "$prefix"/share/icu/*/icudt*.dat
+
+  local archive; archive=$(ls "$icu"/data/in/icudt*l.dat)
+  local name; name=$(basename "$archive")
+  export LD_LIBRARY_PATH=$native/lib:$native/stubdata${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+  "$native/bin/icupkg" --list "$archive" >"$work/build/icu-items.txt"
+  grep -Ev -f <(grep -v '^#' "$here/icu-data-keep.txt") "$work/build/icu-items.txt" >"$work/build/icu-drop.txt"
+  mkdir -p "$prefix/share/icu"
+  # The root break tree names the dictionaries left out: ICU then breaks
+  # those scripts by its rules alone.
+  "$native/bin/icupkg" --ignore-deps --remove "$work/build/icu-drop.txt" "$archive" "$prefix/share/icu/$name"
+  echo "ICU data: $(( $(wc -l <"$work/build/icu-items.txt") - $(wc -l <"$work/build/icu-drop.txt") )) items kept," \
+    "$(stat -c %s "$prefix/share/icu/$name") bytes"
 }
 build_sdl2() { cmake_lib SDL2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
 build_sdl2_ttf() {
@@ -201,22 +211,22 @@ step() {  # builds one library (once per prefix) with its output in a log; on fa
 }
 fetch_sources
 # Independent chains at once (SDL2's configure alone takes minutes: each of
-# its checks is a whole emcc link); the SDL libraries after their parts.
+# its checks is a whole emcc link); each SDL library as soon as its parts are.
 pids=()
 step sdl2 & pids+=($!)
-(step zlib && step png) & pids+=($!)
-(step freetype && step harfbuzz) & pids+=($!)
+(step zlib && step png && step freetype && step harfbuzz) & pids+=($!)
 (step ogg && step vorbis && step webp) & pids+=($!)
-(step fribidi && step pugixml) & pids+=($!)
-step icu & pids+=($!)
+others=()
+(step fribidi && step pugixml) & others+=($!)
+step icu & others+=($!)
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-[ $failed = 0 ] || exit 1
-pids=()
-step sdl2_ttf & pids+=($!)
-step sdl2_image & pids+=($!)
-step sdl2_mixer & pids+=($!)
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if [ $failed = 0 ]; then
+  step sdl2_ttf & others+=($!)
+  step sdl2_image & others+=($!)
+  step sdl2_mixer & others+=($!)
+fi
+for pid in "${others[@]}"; do wait "$pid" || failed=1; done
 [ $failed = 0 ] || exit 1
 
 # Header-only: nlohmann/json from its Debian package.
