@@ -26,4 +26,4 @@ port=$(sed -n 's/^serving on \([0-9]*\)$/\1/p' "$log")
 [ -n "$port" ] || { echo "test-web: the server did not start" >&2; cat "$log" >&2; exit 1; }
 # The python server's own pid (the script execs it), so the test can stop it to go offline.
 node tools/web/browser_test.js --url "http://127.0.0.1:$port/" --screenshot docs/web-screenshot.png \
-  --figures build/web-figures.txt --serverPid "$server"
+  --figures build/web-figures.txt --serverPid "$server" "$@"

@@ -85,13 +85,19 @@ extern "C" {
 
 // The page was hidden (another tab, the phone's home screen) or shown again.
 // Hidden: the game goes to the background now, in this call, for the browser
-// stops the page's frames at once: the level pauses and the record is saved
-// (and copied to IndexedDB by the save itself).
+// stops the page's frames at once: the level pauses and the record is saved;
+// then the whole data folder (the record, the event log) goes to IndexedDB,
+// as the page may be dropped while hidden.
 EMSCRIPTEN_KEEPALIVE void vandelorp_page_visibility(int isVisible) {
     if (!game || isFinished) return;
     PushAppEvent(isVisible ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_DIDENTERBACKGROUND);
-    if (!isVisible) game->GetEngine().RunFrame(*game);
+    if (isVisible) return;
+    game->GetEngine().RunFrame(*game);
+    EM_ASM({ Module.vandelorpCommitStorage(); });
 }
+
+// Starts the frame-time figures afresh (the browser test measures play, not loading).
+EMSCRIPTEN_KEEPALIVE void vandelorp_reset_frame_times() { frameTimes = Vandelorp::Web::FrameTimes(); }
 
 // The game's state for the browser test, as JSON (see test_state.h).
 EMSCRIPTEN_KEEPALIVE const char* vandelorp_test_state() {
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     game = &theGame;
+    EM_ASM({ Module.vandelorpMainAt = performance.now(); });
     SDL_SetEventFilter(FilterEvent, nullptr);
     theGame.GetEngine().StartGame(theGame);
     // After SDL's own page listeners, so a hidden page's events are queued first.

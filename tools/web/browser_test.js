@@ -12,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const options = { url: '', screenshot: '', figures: '', chromium: 'chromium', serverPid: 0 };
+const options = { verbose: '', url: '', screenshot: '', firstScreenshot: '', figures: '', chromium: 'chromium', serverPid: 0 };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -27,7 +27,7 @@ function startChromium(profile) {
     const child = spawn(options.chromium, [
       '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox',
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
-      '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--window-size=540,960', '--lang=fr',
+      '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--window-size=540,960', '--lang=fr', '--accept-lang=fr-FR,fr',
       'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
     let text = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text.slice(-500))), 30000);
@@ -63,7 +63,12 @@ async function main() {
     await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
 
     let transferBytes = 0;
-    Network.loadingFinished(({ encodedDataLength }) => { transferBytes += encodedDataLength; });
+    const requestUrls = new Map();
+    Network.requestWillBeSent(({ requestId, request }) => requestUrls.set(requestId, request.url));
+    Network.loadingFinished(({ requestId, encodedDataLength }) => {
+      transferBytes += encodedDataLength;
+      if (options.verbose) console.log(`loaded ${requestUrls.get(requestId)}: ${encodedDataLength} bytes`);
+    });
 
     const evaluate = async (expression) => {
       const { result, exceptionDetails } = await Runtime.evaluate({ expression, awaitPromise: true, returnByValue: true });
@@ -101,49 +106,57 @@ async function main() {
     };
     const figures = [];
 
-    // 1. The first start: the game screen comes up with a board to play.
+    // 1. The first start: the game screen comes up (a new player's tutorial
+    // over the board) in the page's language.
     transferBytes = 0;
-    const loadStarted = await load(options.url);
-    let s = await waitFor((st) => st.started && st.playable && st.pair, 90, 'the game screen comes up playable');
+    const loadStarted = await load(`${options.url}#autoplay=1&autoplay-delay=0.15&seed=3`);
+    let s = await waitFor((st) => st.started && st.playable, 90, 'the game screen comes up playable');
     if (!s) return;
     const firstPlayableMs = Date.now() - loadStarted;
-    check(true, `the game screen is playable after ${firstPlayableMs} ms (level ${s.level}, ${s.tiles} tiles)`);
+    if (options.verbose) {
+      console.log('page timing: ' + JSON.stringify(await evaluate(`({runtime: Module.vandelorpRuntimeAt,
+          main: Module.vandelorpMainAt, now: performance.now()})`)));
+    }
+    check(true, `the game screen is playable after ${firstPlayableMs} ms (level ${s.level})`);
     check(s.language === 'fr', `the page's language (fr) is the first start's language (got ${s.language})`);
-    await sleep(1500);  // the rest of the first load (the service worker's own copy is not the page's transfer)
-    figures.push(['web_transfer_total', (transferBytes / 1e6).toFixed(2), 'MB']);
+    if (options.firstScreenshot) {
+      const { data } = await Page.captureScreenshot({ format: 'png' });
+      fs.writeFileSync(options.firstScreenshot, Buffer.from(data, 'base64'));
+    }
     figures.push(['web_first_playable', String(firstPlayableMs), 'ms']);
+    // The frame times of play from here on (the tutorial, the level, its win), not of loading.
+    await evaluate('Module._vandelorp_reset_frame_times(), true');
 
-    // 2. Two joinable tiles tapped with touch events are matched.
-    s = await waitFor((st) => st.playable && st.pair, 10, 'a joinable pair is shown');
+    // 2. The game's bot (started from the address) plays the tutorial and
+    // level 1 through the touch path and wins it; the win is saved.
+    const levelBefore = s.level;
+    s = await waitFor((st) => st.finished, 240, 'the bot plays its level to the end');
     if (!s) return;
+    figures.push(['web_frame_p99', s.frameP99Ms.toFixed(2), 'ms']);
+    check(s.frames > 300, `the level was played in ${s.frames} frames (p50 ${s.frameP50Ms.toFixed(2)} ms, ` +
+          `p99 ${s.frameP99Ms.toFixed(2)} ms a frame)`);
+    // Everything the first load fetched (the service worker's own copy is not the page's transfer).
+    figures.push(['web_transfer_total', (transferBytes / 1e6).toFixed(2), 'MB']);
+    await evaluate(`new Promise((r) => { const t = setInterval(() => {
+        if (!Module.vandelorpIsCommitting()) { clearInterval(t); r(true); } }, 50); })`);
+    check(s.level > levelBefore, `the level was won (level ${levelBefore} -> ${s.level})`);
+    const wonLevel = s.level;
+
+    // 3. A reload keeps the progress (IndexedDB).
+    await load(options.url);
+    s = await waitFor((st) => st.started && st.playable && st.pair, 60, 'the game starts again after the reload');
+    if (!s) return;
+    check(s.level === wonLevel, `the progress was kept over the reload (level ${s.level})`);
+
+    // 4. Two joinable tiles tapped with touch events are matched.
     const before = s.tiles;
     await tap(s.pair[0]);
     await sleep(250);
     await tap(s.pair[1]);
     s = await waitFor((st) => st.tiles === before - 2, 10, 'the tapped pair is matched');
     if (s) check(true, `the tapped pair was matched (${before} -> ${s.tiles} tiles)`);
-    await sleep(3000);
-    s = await state();
-    figures.push(['web_frame_p99', s.frameP99Ms.toFixed(2), 'ms']);
-    check(s.frames > 60, `frames run (${s.frames}, p50 ${s.frameP50Ms.toFixed(2)} ms, p99 ${s.frameP99Ms.toFixed(2)} ms)`);
-
-    // 3. The game's bot wins a level through the touch path; the win is saved.
-    const levelBefore = s.level;
-    await load(`${options.url}#autoplay=1&autoplay-delay=0.15&seed=3`);
-    s = await waitFor((st) => st.finished, 240, 'the bot plays its level to the end');
-    if (!s) return;
-    await waitFor(() => true, 1, '');
-    await evaluate('new Promise((r) => { const t = setInterval(() => { if (!Module.vandelorpIsCommitting()) { clearInterval(t); r(true); } }, 50); })');
-    check(s.level > levelBefore, `the level was won (level ${levelBefore} -> ${s.level})`);
-    const wonLevel = s.level;
-
-    // 4. A reload keeps the progress (IndexedDB).
-    await load(options.url);
-    s = await waitFor((st) => st.started, 60, 'the game starts again after the reload');
-    if (s) check(s.level === wonLevel, `the progress was kept over the reload (level ${s.level})`);
 
     // 5. A hidden page is the app in the background: the level pauses and is saved.
-    s = await waitFor((st) => st.playable, 20, 'the level is playable before the page is hidden');
     const commitsBefore = await evaluate('Module.vandelorpCommits');
     await evaluate(`Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
                     document.dispatchEvent(new Event('visibilitychange')); true`);

@@ -64,6 +64,7 @@
   Module.vandelorpIsCommitting = function () { return isCommitting || isCommitWanted; };
 
   Module.onRuntimeInitialized = function () {
+    Module.vandelorpRuntimeAt = performance.now();
     var status = document.getElementById('status');
     if (status) status.remove();
   };
