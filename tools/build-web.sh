@@ -48,4 +48,8 @@ build_id=$(cd "$out" && cat index.html vandelorp.js vandelorp.wasm vandelorp.dat
 file_list=$(printf '"%s",' "${files[@]}")
 sed -e "s/@BUILD_ID@/$build_id/" -e "s|@FILES@|[${file_list%,}]|" web/shell/sw.js >"$out/sw.js"
 echo "$build_id" >"$out/build-id.txt"
+# Compressed copies for servers that send them (tools/serve-web.sh does).
+for f in index.html vandelorp.js vandelorp.wasm vandelorp.data sw.js manifest.webmanifest; do
+  gzip -9 -k -n "$out/$f"
+done
 echo "build-web: build/web ready (build $build_id; libraries $((libs_done - started)) s, game $(( $(date +%s) - libs_done )) s)"

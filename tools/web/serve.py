@@ -18,6 +18,28 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".html": "text/html; charset=utf-8",
     })
 
+    def send_head(self):
+        # A file's gzip copy (made by tools/build-web.sh) is sent to browsers
+        # that take it, as a static web host does.
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if accepts and os.path.isfile(path + ".gz"):
+            try:
+                f = open(path + ".gz", "rb")
+            except OSError:
+                return super().send_head()
+            size = os.fstat(f.fileno()).st_size
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(size))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return f
+        return super().send_head()
+
     def end_headers(self):
         if self.path.split("?")[0].endswith(("/sw.js", "/")):
             self.send_header("Cache-Control", "no-cache")
