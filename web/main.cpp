@@ -106,6 +106,13 @@ EMSCRIPTEN_KEEPALIVE const char* vandelorp_test_state() {
     return text.c_str();
 }
 
+// Line breaks of a text for the browser test (see test_state.h).
+EMSCRIPTEN_KEEPALIVE const char* vandelorp_test_line_breaks(const char* text, const char* locale) {
+    static std::string breaks;
+    breaks = Vandelorp::Web::DescribeLineBreaks(text ? text : "", locale ? locale : "");
+    return breaks.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

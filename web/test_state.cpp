@@ -4,6 +4,8 @@
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
+#include "engine/text_breaks.h"
+#include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +68,14 @@ std::string DescribeForTest(App::Game& game, const FrameTimes& frameTimes, bool 
     state["selected"] = screen.GetBoard().GetSelectedTiles().size();
     state["pair"] = FindPair(game);
     return state.dump();
+}
+
+std::string DescribeLineBreaks(const std::string& text, const std::string& locale) {
+    const std::vector<bool> breaks = Engine::TextBreaks::LineBreaks(Engine::Utf8::Decode(text), locale);
+    nlohmann::json at = nlohmann::json::array();
+    for (std::size_t k = 1; k + 1 < breaks.size(); ++k)
+        if (breaks[k]) at.push_back(k);
+    return at.dump();
 }
 
 }  // namespace Vandelorp::Web

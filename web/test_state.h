@@ -15,5 +15,9 @@ class Game;
 namespace Vandelorp::Web {
 
 std::string DescribeForTest(App::Game& game, const FrameTimes& frameTimes, bool isFinished);
+// Where the engine's line breaking lets a line begin in `text` (UTF-8) for
+// `locale`, as a JSON array of code point indices: the test checks that ICU
+// and its data (the Thai dictionary) work in the page.
+std::string DescribeLineBreaks(const std::string& text, const std::string& locale);
 
 }  // namespace Vandelorp::Web

@@ -124,6 +124,10 @@ async function main() {
       fs.writeFileSync(options.firstScreenshot, Buffer.from(data, 'base64'));
     }
     figures.push(['web_first_playable', String(firstPlayableMs), 'ms']);
+    // Thai breaks at word boundaries (ICU's dictionary in the page): "hello" + "sir" + "thank you".
+    const thai = await evaluate(`UTF8ToString(Module.ccall('vandelorp_test_line_breaks', 'number', ['string', 'string'],
+        ['\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35\u0e04\u0e23\u0e31\u0e1a\u0e02\u0e2d\u0e1a\u0e04\u0e38\u0e13', 'th']))`);
+    check(thai === '[6,10]', `Thai text breaks at its word boundaries (${thai}, wanted [6,10])`);
     // The frame times of play from here on (the tutorial, the level, its win), not of loading.
     await evaluate('Module._vandelorp_reset_frame_times(), true');
 
