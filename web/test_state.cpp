@@ -53,6 +53,8 @@ std::string DescribeForTest(App::Game& game, const FrameTimes& frameTimes, bool 
     state["frames"] = frameTimes.GetCount();
     state["frameP50Ms"] = frameTimes.Percentile(0.5);
     state["frameP99Ms"] = frameTimes.Percentile(0.99);
+    const Engine::Camera& camera = game.GetEngine().GetCamera();
+    state["window"] = {{"width", camera.GetWindowWidth()}, {"height", camera.GetWindowHeight()}};
     if (!game.IsGameScreenStarted()) return state.dump();
     Data::DataManager& data = game.GetDataManager();
     state["level"] = data.GetLevelNum();

@@ -185,6 +185,16 @@ async function main() {
     if (s) check(s.level === wonLevel, `the game started offline, on the saved level ${s.level}`);
     await sleep(1000);
 
+    // The canvas follows the window: a phone turned to landscape, then back.
+    await Emulation.setDeviceMetricsOverride({ width: 960, height: 540, deviceScaleFactor: 1, mobile: true });
+    s = await waitFor((st) => st.window && st.window.width === 960 && st.window.height === 540, 10,
+                      'the game takes the turned window (960x540)');
+    if (s) check(true, 'the game took the turned window (960x540)');
+    await Emulation.setDeviceMetricsOverride({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
+    s = await waitFor((st) => st.window && st.window.width === 540 && st.window.height === 960, 10,
+                      'the game takes the window turned back (540x960)');
+    await sleep(1000);
+
     if (options.screenshot) {
       const { data } = await Page.captureScreenshot({ format: 'png' });
       fs.writeFileSync(options.screenshot, Buffer.from(data, 'base64'));
