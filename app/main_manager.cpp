@@ -330,6 +330,12 @@ void MainManager::OnConsentCheckDone() {
     wpSelectScreenManager->InitButtons();
     dialogsScreenManager->InitElements();
     gameScreenManager->InitElements();
+    // On the very first start the device's language is the player's, when
+    // the game has texts for it (the browser's page language on the web).
+    if (dataManager->GetSessionCount() == 0) {
+        const std::string deviceLanguage = settings->GetString(SETTING_DEVICE_LANGUAGE);
+        if (LanguageScreenManager::IsKnownLanguage(deviceLanguage)) dataManager->SetLangCode(deviceLanguage);
+    }
     languageScreenManager->InitNonDefaultLanguage();
     // The screens are built without texts; with English stored nothing above
     // changed the language, so they take their English texts here once.

@@ -111,6 +111,8 @@ public:
     // start-up time is measured). Values that are not a number from 0 to
     // SPLASH_MAX_SECONDS keep the default, with a warning in the log.
     static constexpr const char* SETTING_SPLASH_MIN_SECONDS = "splash.minSeconds";
+    // The device's language code ("fr"), the player's language on the first start when the game has it.
+    static constexpr const char* SETTING_DEVICE_LANGUAGE = "device.language";
     static constexpr double SPLASH_MAX_SECONDS = 30.0;
     // The shell's --show names.
     static constexpr const char* SHOW_SPLASH = "splash";

@@ -17,6 +17,18 @@ function(vandelorp_module name)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # a folder's program entry is not library code
+  # A `name_web.cpp` is the browser's form of `name.cpp`: the web edition
+  # builds it in place of the desktop file, the desktop never builds it.
+  if(EMSCRIPTEN)
+    foreach(source ${sources})
+      if(source MATCHES "_web\\.cpp$")
+        string(REGEX REPLACE "_web\\.cpp$" ".cpp" desktop_source ${source})
+        list(REMOVE_ITEM sources ${desktop_source})
+      endif()
+    endforeach()
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   vandelorp_include_root(${name})
   if(sources)
     add_library(vandelorp_${name} STATIC ${sources})

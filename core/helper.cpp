@@ -1,6 +1,10 @@
 #include "core/helper.h"
 
+#include "core/sha256.h"
+
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
 
 #include <chrono>
 #include <charconv>
@@ -87,13 +91,18 @@ std::string Helper::ReplaceFirst(std::string_view text, std::string_view search,
 }
 
 std::string Helper::SHA256Hash(std::string_view value) {
+#ifdef __EMSCRIPTEN__
+    const std::array<std::uint8_t, 32> digest = Sha256::Digest(value);
+    const std::size_t length = digest.size();
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(value.data(), value.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
+#endif
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         hex.push_back(kHex[digest[i] >> 4]);
         hex.push_back(kHex[digest[i] & 0x0F]);
     }

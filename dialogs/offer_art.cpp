@@ -5,6 +5,7 @@
 #include "engine/sdl_renderer.h"
 #include "engine/surface_scaler.h"
 #include "engine/texture.h"
+#include "engine/worker_threads.h"
 
 #include <cmath>
 #include <functional>
@@ -140,6 +141,9 @@ OfferArt OfferArt::Paint() {
 }
 
 std::future<OfferArt> OfferArt::PaintInBackground() {
+    // Without threads the pictures are painted when they are first asked for.
+    if constexpr (!Vandelorp::Engine::ARE_WORKER_THREADS_AVAILABLE)
+        return std::async(std::launch::deferred, [] { return Paint(); });
     auto sunray = std::async(std::launch::async, [] { return PaintPicture(SUNRAY_PIXELS, PaintSunray); });
     auto iconSet = std::async(std::launch::async, [] { return PaintPicture(ICON_SET_PIXELS, PaintIconSet); });
     return std::async(std::launch::deferred, [sunray = std::move(sunray), iconSet = std::move(iconSet)]() mutable {

@@ -4,6 +4,7 @@
 
 #include "engine/file_access.h"
 #include "engine/texture.h"
+#include "engine/worker_threads.h"
 
 #include <SDL_image.h>
 
@@ -224,7 +225,8 @@ AssetCatalogue::AssetCatalogue(std::filesystem::path assetsRoot, int workerCount
     // SDL_image sets up its PNG decoder on first use; do it here, once, before
     // two workers could both try.
     IMG_Init(IMG_INIT_PNG);
-    const int count = std::clamp(workerCount, 1, 8);
+    // Without threads the loads run on the frame thread, in Poll.
+    const int count = ARE_WORKER_THREADS_AVAILABLE ? std::clamp(workerCount, 1, 8) : 0;
     for (int i = 0; i < count; ++i) workers.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -308,7 +310,18 @@ ImageAsset AssetCatalogue::LoadImage(const std::string& path) const {
     return DecodeImage(ReadAsset(root, path));
 }
 
+void AssetCatalogue::RunQueuedHere() {
+    while (!queue.empty()) {
+        std::shared_ptr<Job> job = std::move(queue.front());
+        queue.pop_front();
+        if (!job->isCancelled) job->Run();
+        job->work.Release();
+        job->isFinished = true;
+    }
+}
+
 void AssetCatalogue::Poll() {
+    if (workers.empty()) RunQueuedHere();
     // Loads asked for by the callbacks below wait for the next Poll.
     const std::uint64_t limit = nextSequence;
     while (!inFlight.empty()) {
@@ -332,6 +345,7 @@ std::size_t AssetCatalogue::GetPendingCount() const {
 }
 
 void AssetCatalogue::WaitForLoads() {
+    if (workers.empty()) RunQueuedHere();
     std::unique_lock lock(mutex);
     workDone.wait(lock, [this] {
         return std::all_of(inFlight.begin(), inFlight.end(),

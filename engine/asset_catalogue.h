@@ -126,6 +126,8 @@ private:
     template <class T>
     Handle Submit(const std::string& path, std::function<AssetResult<T>()> load, Callback<T> callback);
     void WorkerLoop();
+    // Without worker threads: runs the waiting loads on this thread.
+    void RunQueuedHere();
 
     std::filesystem::path root;
     OutsideWork* outsideWork = nullptr;

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -109,7 +113,12 @@ FileReadStatus ReadInto(const std::string& path, std::size_t maxBytes, FileLinks
 
 std::uint32_t RandomWord() {
     std::uint32_t word = 0;
-    if (::getrandom(&word, sizeof word, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof word)) {
+#ifdef __EMSCRIPTEN__
+    const bool isRandom = ::getentropy(&word, sizeof word) == 0;  // the browser's crypto.getRandomValues
+#else
+    const bool isRandom = ::getrandom(&word, sizeof word, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof word);
+#endif
+    if (!isRandom) {
         static std::atomic<std::uint32_t> mix{0x9e3779b9u};
         word = mix.fetch_add(0x6d2b79f5u) ^ static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&word));
     }
@@ -190,6 +199,17 @@ bool WriteAllBytes(int fd, std::string_view bytes, std::string& error) {
 }
 
 bool SyncDirectory(const std::string& dir, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the data folder lives in memory: the page's script copies
+    // it to IndexedDB, in one transaction, so a reload during the copy finds
+    // the last completed save (requests during a copy are joined into one more).
+    (void)dir;
+    (void)error;
+    EM_ASM({
+        if (Module.vandelorpCommitStorage) Module.vandelorpCommitStorage();
+    });
+    return true;
+#else
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = ErrnoText(dir, "cannot open folder", errno);
@@ -199,6 +219,7 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
     if (!ok) error = ErrnoText(dir, "cannot flush folder", errno);
     ::close(fd);
     return ok;
+#endif
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {

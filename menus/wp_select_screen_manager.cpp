@@ -19,6 +19,7 @@
 #include "engine/text_node.h"
 #include "engine/texture.h"
 #include "engine/view_fit.h"
+#include "engine/worker_threads.h"
 #include "menus/wallpaper_button.h"
 
 #include <algorithm>

@@ -38,4 +38,12 @@ if [ -x fuzz/smoke.sh ] && command -v clang++ >/dev/null; then
   echo "== fuzz smoke"
   bash fuzz/smoke.sh
 fi
+# The web edition: built with emscripten (its libraries once, cached outside
+# the clone) and played in headless chromium.
+echo "== build web"
+web_started=$(date +%s)
+bash tools/build-web.sh
+echo "== test web"
+bash tools/test-web.sh
+echo "web edition: built and tested in $(( $(date +%s) - web_started )) s"
 echo "all test suites passed"

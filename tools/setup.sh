@@ -9,7 +9,15 @@ packages=(
   libfribidi-dev libharfbuzz-dev libicu-dev libwebp-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
+  # The web edition: Debian's emscripten (and the acorn it loads), what the
+  # libraries' source packages need to build (apt-get source needs dpkg-dev;
+  # autotools-dev has a config.sub that knows wasm32; python3 builds ICU's
+  # data), and chromium for the browser test.
+  emscripten node-acorn dpkg-dev autotools-dev python3 chromium
 )
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,9 +28,14 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's DevTools client comes from npm; Debian's npm only where
+# no node with npm is installed already (another node's npm would clash).
+if ! command -v npm >/dev/null; then
+  echo "setup: installing npm"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends npm
 fi

@@ -66,6 +66,28 @@ TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) 
     EXPECT_EQ(saved["isConsentDone"], true);
 }
 
+// The device's language (the browser's, on the web) is the player's on the
+// very first start only, and only when the game has texts for it.
+TEST(StartUpTest, TheDevicesLanguageIsTheFirstStartsLanguage) {
+    struct Case {
+        const char* deviceLanguage;
+        int sessionsBefore;
+        const char* storedLanguage;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"fr", 0, "en", "fr"}, Case{"th", 0, "en", "th"}, Case{"xx", 0, "en", "en"},
+                          Case{"", 0, "en", "en"}, Case{"fr", 3, "de", "de"}, Case{"fr", 3, "en", "en"}}) {
+        ScenarioOptions options;
+        options.settings = {{"device", {{"language", c.deviceLanguage}}}};
+        if (c.sessionsBefore > 0) options.state = {{"sessionCount", c.sessionsBefore}, {"langCode", c.storedLanguage}};
+        Scenario s(options);
+        ASSERT_TRUE(RunUntilGameScreen(s));
+        EXPECT_EQ(s.GetGame().GetDataManager().GetLangCode(), c.expected)
+            << c.deviceLanguage << " after " << c.sessionsBefore << " sessions";
+        EXPECT_EQ(ReadSavedState(s.GetDataDir())["langCode"], c.expected);
+    }
+}
+
 TEST(StartUpTest, TheSplashStaysTwoAndAHalfSecondsEvenWhenEveryStepIsDone) {
     // An ad network that starts and answers at once.
     ScenarioOptions options;

@@ -1,10 +1,12 @@
 #include "core/helper.h"
+#include "core/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using Vandelorp::Utils::Helper;
+using Vandelorp::Utils::Sha256;
 
 TEST(HelperTest, ClampInt) {
     struct Case { int val, min, max, expected; };
@@ -37,6 +39,22 @@ TEST(HelperTest, SHA256HashIsLowercaseHexOfUtf8Bytes) {
     EXPECT_EQ(Helper::SHA256Hash(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Helper::SHA256Hash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Helper::SHA256Hash("ü").size(), 64u);
+}
+
+// The web edition hashes with its own SHA-256: it must agree with libcrypto
+// on every length, above all around the 56- and 64-byte block edges.
+TEST(HelperTest, OwnSha256AgreesWithLibcrypto) {
+    for (std::size_t length : {0u, 1u, 3u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 127u, 128u, 129u, 1000u}) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + (i * 7 + length) % 251));
+        std::string hex;
+        for (std::uint8_t byte : Sha256::Digest(text)) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            hex.push_back(kHex[byte >> 4]);
+            hex.push_back(kHex[byte & 0x0F]);
+        }
+        EXPECT_EQ(hex, Helper::SHA256Hash(text)) << length << " bytes";
+    }
 }
 
 TEST(HelperTest, EscapeURLUsesPercent20ForSpaces) {

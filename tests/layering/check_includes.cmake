@@ -27,13 +27,15 @@ set(layers
   "devtools:core engine board content data services device dialogs rooms game_screen menus app"
 )
 # Folders outside the game's libraries: the program's entry (app/main.cpp),
-# the developer programs, the benchmarks and the fuzz targets.
+# the developer programs, the benchmarks, the fuzz targets and the web
+# edition's program.
 set(programs
   "app/main.cpp:core engine board content data services device dialogs rooms game_screen menus app devtools"
   "tools/board_tool:core engine board board_tool"
   "tools/cloud_dev:core cloud_dev"
   "bench:core engine board content data services device dialogs rooms game_screen menus app devtools"
   "fuzz:core engine content data"
+  "web:core engine board content data services device dialogs rooms game_screen menus app devtools web"
 )
 
 set(failures "")
@@ -56,7 +58,7 @@ file(GLOB top LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(entry ${top})
   if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND EXISTS ${SOURCE_DIR}/${entry}/CMakeLists.txt)
     file(GLOB sources ${SOURCE_DIR}/${entry}/*.h ${SOURCE_DIR}/${entry}/*.cpp)
-    if(sources AND NOT entry IN_LIST folders AND NOT entry MATCHES "^(tests|tools|bench|fuzz)$")
+    if(sources AND NOT entry IN_LIST folders AND NOT entry MATCHES "^(tests|tools|bench|fuzz|web)$")
       list(APPEND failures "${entry}/ has no row in the layer table")
     endif()
   endif()

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the web edition into build/web/: index.html, vandelorp.js/.wasm/.data,
+# the web app manifest, the icons and the service worker. The C libraries are
+# built once from Debian's source packages (tools/web/build-libs.sh, cached
+# outside the clone); the game is built with Debian's emscripten in
+# build/web-build. Serve it with tools/serve-web.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+command -v emcc >/dev/null || bash tools/setup.sh
+
+started=$(date +%s)
+prefix=$(bash tools/web/build-libs.sh | tail -1)
+[ -f "$prefix/.complete" ] || { echo "build-web: the web libraries are missing" >&2; exit 1; }
+libs_done=$(date +%s)
+
+# Debian's emscripten finds its JS modules (acorn) in Debian's node folder,
+# and configure checks run node without a flag newer releases reject.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+build=build/web-build
+mkdir -p "$build"
+cat >"$build/node" <<'NODE'
+#!/bin/sh
+exec node --no-experimental-fetch "$@"
+NODE
+chmod +x "$build/node"
+export EM_NODE_JS=$root/$build/node
+
+jobs=${JOBS:-$(nproc)}
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVANDELORP_WEB_PREFIX="$prefix" -DVANDELORP_TESTS=OFF -DVANDELORP_BENCH=OFF \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/$build/node" \
+  "-DCMAKE_CXX_FLAGS=-fexceptions" "-DCMAKE_EXE_LINKER_FLAGS=-fexceptions" >"$build/configure.log" ||
+  { tail -30 "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" --target vandelorp_web -j "$jobs"
+
+# The page: the program, its shell, and a service worker that caches exactly
+# these files under a name made from their contents.
+out=build/web
+rm -rf "$out"
+mkdir -p "$out/icons"
+cp "$build/web/vandelorp.js" "$build/web/vandelorp.wasm" "$build/web/vandelorp.data" "$out/"
+cp web/shell/index.html web/shell/manifest.webmanifest "$out/"
+cp web/shell/icons/*.png "$out/icons/"
+files=(./ index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+build_id=$(cd "$out" && cat index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest icons/*.png |
+           sha256sum | cut -c1-16)
+file_list=$(printf '"%s",' "${files[@]}")
+sed -e "s/@BUILD_ID@/$build_id/" -e "s|@FILES@|[${file_list%,}]|" web/shell/sw.js >"$out/sw.js"
+echo "$build_id" >"$out/build-id.txt"
+# Compressed copies for servers that send them (tools/serve-web.sh does).
+for f in index.html vandelorp.js vandelorp.wasm vandelorp.data sw.js manifest.webmanifest; do
+  gzip -9 -k -n "$out/$f"
+done
+echo "build-web: build/web ready (build $build_id; libraries $((libs_done - started)) s, game $(( $(date +%s) - libs_done )) s)"

@@ -1,0 +1,77 @@
+// Runs in the page before the game's program starts: the player's data from
+// IndexedDB, the assets folder, the device's language, the window's size, and
+// the copy of the data folder back to IndexedDB after each save.
+(function () {
+  var LANGUAGES = ['en', 'es', 'de', 'fr', 'it', 'ja', 'ko', 'pl', 'pt', 'ru', 'tr', 'th', 'ar', 'zh', 'vi'];
+  var DATA_DIR = '/vandelorp';
+
+  Module.canvas = document.getElementById('canvas');
+  Module.vandelorpStartedAt = performance.now();
+
+  // The page's language: the first of the browser's languages the game has.
+  var pageLanguage = '';
+  var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  for (var i = 0; i < wanted.length && !pageLanguage; ++i) {
+    var code = String(wanted[i]).toLowerCase().split('-')[0];
+    if (LANGUAGES.indexOf(code) >= 0) pageLanguage = code;
+  }
+  if (pageLanguage) document.documentElement.lang = pageLanguage;
+
+  // The game's command line: its data folder, the window's size, and any
+  // options given after '#' in the address (e.g. #--seed=7&--autoplay=1).
+  var width = Math.max(90, Math.round(window.innerWidth)), height = Math.max(160, Math.round(window.innerHeight));
+  var args = ['--data-dir', DATA_DIR, '--window', width + 'x' + height];
+  location.hash.replace(/^#/, '').split('&').forEach(function (part) {
+    if (!part) return;
+    var eq = part.indexOf('=');
+    var name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+    if (name.indexOf('--') !== 0) name = '--' + name;
+    args.push(name);
+    if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
+  });
+  Module.arguments = args;
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    ENV.VANDELORP_ASSETS_DIR = '/assets';
+    ENV.ICU_DATA = '/icu';
+    if (pageLanguage) ENV.VANDELORP_DEVICE_LANGUAGE = pageLanguage;
+    FS.mkdir(DATA_DIR);
+    FS.mount(IDBFS, {}, DATA_DIR);
+    addRunDependency('vandelorp-data');
+    FS.syncfs(true, function (error) {
+      // Without IndexedDB (a private window may refuse it) the game still
+      // plays; its progress lasts as long as the page.
+      if (error) console.warn('vandelorp: the saved data could not be read: ' + error);
+      removeRunDependency('vandelorp-data');
+    });
+  });
+
+  // One copy at a time; requests during a copy are joined into one more.
+  // IDBFS writes a copy in one IndexedDB transaction: all of it or none.
+  var isCommitting = false, isCommitWanted = false;
+  Module.vandelorpCommits = 0;
+  Module.vandelorpCommitStorage = function () {
+    if (isCommitting) { isCommitWanted = true; return; }
+    isCommitting = true;
+    FS.syncfs(false, function (error) {
+      isCommitting = false;
+      if (error) console.warn('vandelorp: the save could not be stored: ' + error);
+      else Module.vandelorpCommits++;
+      if (isCommitWanted) { isCommitWanted = false; Module.vandelorpCommitStorage(); }
+    });
+  };
+  Module.vandelorpIsCommitting = function () { return isCommitting || isCommitWanted; };
+
+  Module.onRuntimeInitialized = function () {
+    Module.vandelorpRuntimeAt = performance.now();
+    var status = document.getElementById('status');
+    if (status) status.remove();
+  };
+  Module.setStatus = function (text) {
+    var status = document.getElementById('status');
+    if (status && text) status.textContent = text;
+  };
+  Module.print = function (text) { console.log(text); };
+  Module.printErr = function (text) { console.warn(text); };
+})();
