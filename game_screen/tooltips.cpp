@@ -112,9 +112,9 @@ void Tooltips::OnLanguageChanged(bool isUseUniFont) {
     // A right-to-left language's tip reads from the right: its lines are
     // set right to left and aligned there.
     const bool isRightToLeft = gameScreenManager->GetAssetsManager().GetIsCurrentLanguageRightToLeft();
-    text->SetDirection(isRightToLeft ? Engine::TextDirection::RightToLeft : Engine::TextDirection::Auto);
-    text->SetAlignment(isRightToLeft ? Engine::HorizontalAlign::Right : Engine::HorizontalAlign::Center,
-                       Engine::VerticalAlign::Middle);
+    text->SetDirection(isRightToLeft ? Vandelorp::Engine::TextDirection::RightToLeft : Vandelorp::Engine::TextDirection::Auto);
+    text->SetAlignment(isRightToLeft ? Vandelorp::Engine::HorizontalAlign::Right : Vandelorp::Engine::HorizontalAlign::Center,
+                       Vandelorp::Engine::VerticalAlign::Middle);
     if (isShowing)
         text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(
             shownType == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_TEXT_KEY : CUSTOMIZE_TEXT_KEY));

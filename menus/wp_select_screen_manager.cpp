@@ -110,7 +110,7 @@ Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
     if (!deps.catalogue) return {};
     // Decoded when the wallpaper screen first draws it, not while the game starts.
     const std::string path = THUMBNAILS_DIR + name + ".webp";
-    Engine::AssetResult<std::shared_ptr<Texture>> picture = deps.catalogue->LoadPictureOnDemand(path);
+    Vandelorp::Engine::AssetResult<std::shared_ptr<Texture>> picture = deps.catalogue->LoadPictureOnDemand(path);
     if (!picture.isOk) {
         Log::Warning("wallpaper screen: " + picture.error);
         return {};
