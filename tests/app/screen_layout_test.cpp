@@ -25,6 +25,7 @@
 #include "content/assets_manager.h"
 #include "game_screen/game_screen_manager.h"
 #include "devtools/screen_showcase.h"
+#include "harness/surface_pixels.h"
 #include "harness/scenario.h"
 
 #include <SDL.h>
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -443,19 +443,6 @@ TEST(DialogBodyTextTest, EveryDialogSaysItInTheSameStyle) {
 }
 
 // ---- The hint on a full board --------------------------------------------------
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, s->format, &r, &g, &b);
-    return {r, g, b};
-}
 
 bool IsHintColour(Rgb c) {
     const Engine::Color h = Board::BoardTileView::HINT_COLOR;

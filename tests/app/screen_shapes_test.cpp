@@ -12,6 +12,7 @@
 #include "engine/screenshot.h"
 #include "game_screen/game_screen_manager.h"
 #include "harness/scenario.h"
+#include "harness/surface_pixels.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/side_menu_manager.h"
 #include "menus/wp_select_screen_manager.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -31,24 +31,9 @@ namespace fs = std::filesystem;
 using Utils::Constants;
 using ScreenState = Constants::ScreenState;
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, s->format, &r, &g, &b);
-    return {r, g, b};
-}
-
-// What a window shows where the scene does not reach: the cleared black, or
-// the dark letterbox colour of the earlier start screen.
+// What a window shows where the scene does not reach: the cleared black.
 bool IsBarColour(Rgb c) {
-    return c == Rgb{0, 0, 0} || c == Rgb{24, 32, 44};
+    return c == Rgb{0, 0, 0};
 }
 
 // The edge lines (the outermost rows and columns, and a few inside them)
