@@ -16,6 +16,26 @@ import common  # noqa: E402
 
 LANG_CODES = common.language_codes()
 
+# The rate dialog and the chest room say "no_thanks", the help dialog
+# "kNoThanks": one text under both keys.
+NO_THANKS = {
+    "en": "No, thanks",
+    "es": "No, gracias",
+    "de": "Nein, danke",
+    "fr": "Non merci",
+    "it": "No, grazie",
+    "ja": "今はいいです",
+    "ko": "괜찮아요",
+    "pl": "Nie, dziękuję",
+    "pt": "Não, obrigado",
+    "ru": "Нет, спасибо",
+    "tr": "Hayır, teşekkürler",
+    "th": "ไม่ล่ะ ขอบคุณ",
+    "ar": "لا، شكرًا",
+    "zh": "不用了，谢谢",
+    "vi": "Không, cảm ơn",
+}
+
 TEXTS = [
     ("kResetDefault", {
      "en": "Reset to Default",
@@ -102,40 +122,8 @@ TEXTS = [
      "zh": "观看广告",
      "vi": "Xem video",
      }),
-    ("no_thanks", {
-     "en": "No, thanks",
-     "es": "No, gracias",
-     "de": "Nein, danke",
-     "fr": "Non merci",
-     "it": "No, grazie",
-     "ja": "今はいいです",
-     "ko": "괜찮아요",
-     "pl": "Nie, dziękuję",
-     "pt": "Não, obrigado",
-     "ru": "Нет, спасибо",
-     "tr": "Hayır, teşekkürler",
-     "th": "ไม่ล่ะ ขอบคุณ",
-     "ar": "لا، شكرًا",
-     "zh": "不用了，谢谢",
-     "vi": "Không, cảm ơn",
-     }),
-    ("kNoThanks", {
-     "en": "No, thanks",
-     "es": "No, gracias",
-     "de": "Nein, danke",
-     "fr": "Non merci",
-     "it": "No, grazie",
-     "ja": "今はいいです",
-     "ko": "괜찮아요",
-     "pl": "Nie, dziękuję",
-     "pt": "Não, obrigado",
-     "ru": "Нет, спасибо",
-     "tr": "Hayır, teşekkürler",
-     "th": "ไม่ล่ะ ขอบคุณ",
-     "ar": "لا، شكرًا",
-     "zh": "不用了，谢谢",
-     "vi": "Không, cảm ơn",
-     }),
+    ("no_thanks", NO_THANKS),
+    ("kNoThanks", NO_THANKS),
     ("kChestRoom", {
      "en": "Treasure Room",
      "es": "Sala del tesoro",
