@@ -28,11 +28,14 @@ run_suite() {
 }
 
 # Line tables only (-g1): sanitizer reports still name file and line, and the
-# two builds take a fraction of the disk full debug information needs.
+# two builds take a fraction of the disk full debug information needs. The
+# sanitizer build is optimised a little (-O1, as the sanitizers advise): its
+# long-play soak and scenario tests run several times faster than at -O0,
+# and the checks see the same faults.
 run_suite build/test -DCMAKE_CXX_COMPILER=g++ -DVANDELORP_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 run_suite build/asan -DCMAKE_CXX_COMPILER=clang++ -DVANDELORP_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVANDELORP_SANITIZE=ON -DVANDELORP_BENCH=OFF
 
 if [ -x fuzz/smoke.sh ] && command -v clang++ >/dev/null; then
   echo "== fuzz smoke"
