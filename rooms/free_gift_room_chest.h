@@ -4,49 +4,23 @@
 
 #include <functional>
 
-#include "core/constants.h"
-#include "engine/scene_node.h"
-#include "engine/tween_handle.h"
-
-namespace Vandelorp::Engine {
-class SpriteNode;
-class TweenManager;
-}  // namespace Vandelorp::Engine
+#include "rooms/room_chest.h"
 
 namespace Vandelorp::GameScreen {
 
-struct RoomArt;
-
-class FreeGiftRoomChest : public Engine::SceneNode {
+class FreeGiftRoomChest : public RoomChest {
 public:
-    using RewardType = Utils::Constants::RewardType;
-
     static constexpr const char* NODE_NAME = "Chest";
     static constexpr float CHEST_WIDTH = 5.6f;
     static constexpr float ICON_SIZE = 2.9f;
-    static constexpr float REWARD_SHOW_DURATION = 0.5f;
 
     FreeGiftRoomChest(Engine::TweenManager& tweens, const RoomArt& art);
 
-    // Closed picture, no icon, reward hidden at scale 1, not opened.
-    void Clear();
     // Opened picture and the gift's icon (none for NONE), growing from
     // nothing in 0.5 s; onComplete when it has grown. Opened at once.
     void Open(RewardType rewardType, std::function<void()> onComplete);
-    bool IsOpened() const { return isOpened; }
 
-    Engine::SpriteNode& GetChest() { return *chest; }
-    Engine::SceneNode& GetReward() { return *reward; }
-    Engine::SpriteNode& GetIcon() { return *icon; }
-
-private:
-    Engine::TweenManager& tweens;
-    const RoomArt& art;
-    Engine::SpriteNode* chest;
-    Engine::SceneNode* reward;
-    Engine::SpriteNode* icon;
-    Engine::TweenHandle rewardAnim;
-    bool isOpened = false;
+    Engine::SpriteNode& GetIcon() { return *item; }
 };
 
 }  // namespace Vandelorp::GameScreen
