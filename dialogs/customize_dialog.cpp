@@ -63,19 +63,8 @@ CustomizeDialog::CustomizeDialog(SceneNode& parent, const DialogArt& art, const 
     SceneNode* rv = AddChoiceCard(body, "RV", -335, offerArt.iconSet, 170, watchVideoSubText);
     watchVideoButton = DialogStyle::AddButton(*rv, "WatchVideoButton", BUTTON_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, -105});
-    ButtonTints tints = watchVideoButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    watchVideoButton->SetTints(tints);
-    watchVideoButtonText = DialogStyle::FindLabel(*watchVideoButton);
-    const float faceY = watchVideoButton->GetFaceCenter().y;
-    if (watchVideoButtonText) {
-        watchVideoButtonText->SetBoxSize({BUTTON_SIZE.x - 260, 100});
-        watchVideoButtonText->SetLocalPosition(Vec2{50, faceY});
-    }
-    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 90);
-    video->SetLocalPosition(Vec2{-BUTTON_SIZE.x / 2 + 105, faceY});
-    mirroredRows.Add(*video);
-    if (watchVideoButtonText) mirroredRows.Add(*watchVideoButtonText);
+    watchVideoButtonText = DialogStyle::DressVideoButton(
+        *watchVideoButton, art.videoIcon, {{BUTTON_SIZE.x - 260, 100}, 90, -BUTTON_SIZE.x / 2 + 105}, mirroredRows);
     // Each card's picture beside its text.
     for (SceneNode* card : {wp, rv})
         for (const auto& child : card->GetChildren())

@@ -73,18 +73,9 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     watchVideoButton =
         DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, WATCH_VIDEO_Y});
-    ButtonTints tints = watchVideoButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    watchVideoButton->SetTints(tints);
-    const float faceY = watchVideoButton->GetFaceCenter().y;
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
-        label->SetBoxSize({WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f});
-        label->SetLocalPosition(Vec2{50, faceY});
-    }
-    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 92);
-    video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
-    mirroredRows.Add(*video);
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) mirroredRows.Add(*label);
+    DialogStyle::DressVideoButton(*watchVideoButton, art.videoIcon,
+                                  {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 92, -WATCH_VIDEO_SIZE.x / 2 + 100},
+                                  mirroredRows);
 }
 
 DailyRewardDialog::~DailyRewardDialog() {

@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_art.h"
 #include "dialogs/dialog_button.h"
+#include "engine/mirror.h"
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
@@ -89,6 +90,24 @@ SpriteNode* DialogStyle::AddIcon(SceneNode& parent, const std::string& name, con
     icon->SetPreserveAspect(true);
     icon->SetBakeToDrawnSize(true);
     return icon;
+}
+
+TextNode* DialogStyle::DressVideoButton(DialogButton& button, const Sprite& videoIcon, const VideoButtonLayout& layout,
+                                        MirroredNodes& rows, const std::string& labelName) {
+    ButtonTints tints = button.GetTints();
+    tints.disabled = Color::White();
+    button.SetTints(tints);
+    const float faceY = button.GetFaceCenter().y;
+    TextNode* label = FindLabel(button, labelName);
+    if (label) {
+        label->SetBoxSize(layout.labelBox);
+        label->SetLocalPosition(Vec2{50, faceY});
+    }
+    SpriteNode* video = AddIcon(button, "VideoIcon", videoIcon, layout.iconSize);
+    video->SetLocalPosition(Vec2{layout.iconX, faceY});
+    rows.Add(*video);
+    if (label) rows.Add(*label);
+    return label;
 }
 
 TextNode* DialogStyle::FindLabel(SceneNode& button, const std::string& labelName) {

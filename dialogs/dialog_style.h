@@ -15,6 +15,7 @@ class ShapeNode;
 class SpriteNode;
 class TextNode;
 class Sprite;
+class MirroredNodes;
 }  // namespace Vandelorp::Engine
 
 namespace Vandelorp::DialogsScreen {
@@ -78,6 +79,19 @@ public:
     // ("PreviewShadow", "PreviewFrame"); returns the empty picture ("WPPreview").
     static Engine::SpriteNode* AddFramedPreview(Engine::SceneNode& parent, Engine::Vec2 size, float y, float frameWidth,
                                                 float shadowGrow, float cornerRadius);
+    // Dresses a button that plays a rewarded video: white when disabled (its
+    // grey face says it), the video icon of iconSize at iconX from its centre
+    // and the label (labelName) in labelBox beside it, 50 units right of the
+    // centre; icon and label are one row for right-to-left languages.
+    // Returns the label, or null.
+    struct VideoButtonLayout {
+        Engine::Vec2 labelBox;
+        float iconSize;
+        float iconX;
+    };
+    static Engine::TextNode* DressVideoButton(DialogButton& button, const Engine::Sprite& videoIcon,
+                                              const VideoButtonLayout& layout, Engine::MirroredNodes& rows,
+                                              const std::string& labelName = "Text");
     // The label of a button (its child named labelName), or null.
     static Engine::TextNode* FindLabel(Engine::SceneNode& button, const std::string& labelName = "Text");
 };

@@ -84,22 +84,13 @@ FreeOfferDialog::FreeOfferDialog(std::string name, Kind k, Layout l, SceneNode& 
 
     watchVideoButton = DialogStyle::AddButton(body, "WatchVideoButton", at.buttonSize, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, at.buttonY});
-    ButtonTints tints = watchVideoButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    watchVideoButton->SetTints(tints);
-    watchVideoButtonText = DialogStyle::FindLabel(*watchVideoButton);
-    const float faceY = watchVideoButton->GetFaceCenter().y;
+    watchVideoButtonText = DialogStyle::DressVideoButton(
+        *watchVideoButton, art.videoIcon, {{at.buttonSize.x - 240, 150}, 96, -at.buttonSize.x / 2 + 105}, mirroredRows);
     if (watchVideoButtonText) {
-        // Beside the video icon; a label too long for one line takes two.
+        // A label too long for one line takes two.
         watchVideoButtonText->SetFontSize(WATCH_VIDEO_LABEL_SIZE);
-        watchVideoButtonText->SetBoxSize({at.buttonSize.x - 240, 150});
         watchVideoButtonText->SetWrapping(true);
-        watchVideoButtonText->SetLocalPosition(Vec2{50, faceY});
     }
-    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
-    video->SetLocalPosition(Vec2{-at.buttonSize.x / 2 + 105, faceY});
-    mirroredRows.Add(*video);
-    if (watchVideoButtonText) mirroredRows.Add(*watchVideoButtonText);
 }
 
 void FreeOfferDialog::BuildPrize(SceneNode& body, const DialogArt& art, const OfferArt& offerArt, float y) {

@@ -87,19 +87,8 @@ PackDialog::PackDialog(SceneNode& parent, const DialogArt& art, const OfferArt& 
 
     actionButton = DialogStyle::AddButton(body, "ActionButton", {700, 200}, DialogStyle::GREEN, "LabelText");
     actionButton->SetLocalPosition(Vec2{0, -480});
-    ButtonTints tints = actionButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    actionButton->SetTints(tints);
-    actionButtonText = DialogStyle::FindLabel(*actionButton, "LabelText");
-    const float faceY = actionButton->GetFaceCenter().y;
-    if (actionButtonText) {
-        actionButtonText->SetBoxSize({440, 110});
-        actionButtonText->SetLocalPosition(Vec2{50, faceY});
-    }
-    SpriteNode* video = DialogStyle::AddIcon(*actionButton, "VideoIcon", art.videoIcon, 100);
-    video->SetLocalPosition(Vec2{-245, faceY});
-    mirroredRows.Add(*video);
-    if (actionButtonText) mirroredRows.Add(*actionButtonText);
+    actionButtonText =
+        DialogStyle::DressVideoButton(*actionButton, art.videoIcon, {{440, 110}, 100, -245}, mirroredRows, "LabelText");
     // The offered hints and shuffles: each icon before its count.
     for (SceneNode* node : std::initializer_list<SceneNode*>{hintIcon, hintText, shuffleIcon, shuffleText})
         mirroredRows.Add(*node);

@@ -45,18 +45,9 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
 
     watchVideoButton = DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, -290});
-    ButtonTints tints = watchVideoButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    watchVideoButton->SetTints(tints);
-    const float faceY = watchVideoButton->GetFaceCenter().y;
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) {
-        label->SetBoxSize({WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f});
-        label->SetLocalPosition(Vec2{50, faceY});
-    }
-    SpriteNode* video = DialogStyle::AddIcon(*watchVideoButton, "VideoIcon", art.videoIcon, 96);
-    video->SetLocalPosition(Vec2{-WATCH_VIDEO_SIZE.x / 2 + 100, faceY});
-    mirroredRows.Add(*video);
-    if (TextNode* label = DialogStyle::FindLabel(*watchVideoButton)) mirroredRows.Add(*label);
+    DialogStyle::DressVideoButton(*watchVideoButton, art.videoIcon,
+                                  {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 96, -WATCH_VIDEO_SIZE.x / 2 + 100},
+                                  mirroredRows);
 
     loseRewardsButton = DialogStyle::AddButton(body, "LoseRewardsButton", LOSE_SIZE, Color::FromBytes(150, 158, 178));
     loseRewardsButton->SetLocalPosition(Vec2{0, -487});

@@ -68,17 +68,7 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
 
     continueButton = DialogStyle::AddButton(body, "ContinueButton", {640, 190}, INTERACTABLE_COLOR);
     continueButton->SetLocalPosition(Vec2{0, -420});
-    ButtonTints tints = continueButton->GetTints();
-    tints.disabled = Color::White();  // the grey face says it
-    continueButton->SetTints(tints);
-    if (TextNode* label = DialogStyle::FindLabel(*continueButton)) {
-        label->SetBoxSize({420, 140});
-        label->SetLocalPosition(Vec2{50, continueButton->GetFaceCenter().y});
-    }
-    SpriteNode* video = DialogStyle::AddIcon(*continueButton, "VideoIcon", art.videoIcon, 96);
-    video->SetLocalPosition(Vec2{-215, continueButton->GetFaceCenter().y});
-    mirroredRows.Add(*video);
-    if (TextNode* label = DialogStyle::FindLabel(*continueButton)) mirroredRows.Add(*label);
+    DialogStyle::DressVideoButton(*continueButton, art.videoIcon, {{420, 140}, 96, -215}, mirroredRows);
 }
 
 void TimesUpContinueDialog::Init(DialogsScreenManager& host) {
