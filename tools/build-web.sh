@@ -40,10 +40,11 @@ out=build/web
 rm -rf "$out"
 mkdir -p "$out/icons"
 cp "$build/web/vandelorp.js" "$build/web/vandelorp.wasm" "$build/web/vandelorp.data" "$out/"
-cp web/shell/index.html web/shell/manifest.webmanifest "$out/"
+cp web/shell/index.html web/shell/manifest.webmanifest web/shell/splash.png "$out/"
 cp web/shell/icons/*.png "$out/icons/"
-files=(./ index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest icons/icon-192.png icons/icon-512.png)
-build_id=$(cd "$out" && cat index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest icons/*.png |
+files=(./ index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest splash.png icons/icon-192.png
+       icons/icon-512.png)
+build_id=$(cd "$out" && cat index.html vandelorp.js vandelorp.wasm vandelorp.data manifest.webmanifest splash.png icons/*.png |
            sha256sum | cut -c1-16)
 file_list=$(printf '"%s",' "${files[@]}")
 sed -e "s/@BUILD_ID@/$build_id/" -e "s|@FILES@|[${file_list%,}]|" web/shell/sw.js >"$out/sw.js"

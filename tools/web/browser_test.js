@@ -115,7 +115,7 @@ async function main() {
     const firstPlayableMs = Date.now() - loadStarted;
     if (options.verbose) {
       console.log('page timing: ' + JSON.stringify(await evaluate(`({runtime: Module.vandelorpRuntimeAt,
-          main: Module.vandelorpMainAt, now: performance.now()})`)));
+          main: Module.vandelorpMainAt, splashShown: window.vandelorpSplashShownAt, phases: Module.vandelorpPhases, now: performance.now()})`)));
     }
     check(true, `the game screen is playable after ${firstPlayableMs} ms (level ${s.level})`);
     check(s.language === 'fr', `the page's language (fr) is the first start's language (got ${s.language})`);

@@ -63,10 +63,18 @@
   };
   Module.vandelorpIsCommitting = function () { return isCommitting || isCommitWanted; };
 
-  Module.onRuntimeInitialized = function () {
-    Module.vandelorpRuntimeAt = performance.now();
-    var status = document.getElementById('status');
-    if (status) status.remove();
+  // The game's files are read by the game itself: the browser need not
+  // decode the packaged pictures and sounds before the start.
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
+
+  Module.onRuntimeInitialized = function () { Module.vandelorpRuntimeAt = performance.now(); };
+  // The game has drawn its own splash: the page's picture and status go.
+  Module.vandelorpRemovePageSplash = function () {
+    ['splash', 'status'].forEach(function (id) {
+      var element = document.getElementById(id);
+      if (element) element.remove();
+    });
   };
   Module.setStatus = function (text) {
     var status = document.getElementById('status');
