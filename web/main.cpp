@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     // The page has shown the splash picture since it was first drawn: that time
     // counts toward the game's splash (its shortest showing is as the player sees it).
     theGame.GetMainManager().SetSplashShownBefore(EM_ASM_DOUBLE({
-        return typeof window.vandelorpSplashShownAt === 'number' ? (performance.now() - window.vandelorpSplashShownAt) / 1000
-                                                                  : 0;
+        var shownAt = window.vandelorpSplashShownAt ? window.vandelorpSplashShownAt() : null;
+        return typeof shownAt === 'number' ? (performance.now() - shownAt) / 1000 : 0;
     }));
     SDL_SetEventFilter(FilterEvent, nullptr);
     theGame.GetEngine().StartGame(theGame);
