@@ -79,4 +79,10 @@ else
   echo "test-web: no vandelorp-cloud-dev under build/ (build the desktop game first, or set CLOUD_DEV): the cloud-save check is not run" >&2
   args+=(--cloudUrl "")
 fi
-node tools/web/browser_test.js "${args[@]}" "$@"
+status=0
+node tools/web/browser_test.js "${args[@]}" "$@" || status=$?
+if [ $status != 0 ] && [ -f "$work/cloud-dev.log" ]; then
+  echo "test-web: the cloud-save server's requests:" >&2
+  cat "$work/cloud-dev.log" >&2
+fi
+exit $status

@@ -12,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const options = { verbose: '', url: '', screenshot: '', firstScreenshot: '', figures: '', chromium: 'chromium', serverPid: 0,
+const options = { verbose: '', only: '', url: '', screenshot: '', firstScreenshot: '', figures: '', chromium: 'chromium', serverPid: 0,
                   cloudUrl: '', cloudSpki: '', cloudDb: '' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
@@ -108,12 +108,17 @@ async function main() {
       await Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
     };
     const figures = [];
+    let s;
+
+    // --only cloud: the cloud-save part alone (while working on it).
+    pageChecks: {
+    if (options.only === 'cloud') break pageChecks;
 
     // 1. The first start: the game screen comes up (a new player's tutorial
     // over the board) in the page's language.
     transferBytes = 0;
     const loadStarted = await load(`${options.url}#autoplay=1&autoplay-delay=0.15&seed=3`);
-    let s = await waitFor((st) => st.started && st.playable, 90, 'the game screen comes up playable');
+    s = await waitFor((st) => st.started && st.playable, 90, 'the game screen comes up playable');
     if (!s) return;
     const firstPlayableMs = Date.now() - loadStarted;
     if (options.verbose) {
@@ -202,12 +207,14 @@ async function main() {
       const { data } = await Page.captureScreenshot({ format: 'png' });
       fs.writeFileSync(options.screenshot, Buffer.from(data, 'base64'));
     }
+    }  // pageChecks
 
     // 7. The cloud save, on the page's https origin whose server passes the
     // cloud endpoints on to the loopback cloud-save server. A new player's
     // bot plays the tutorial and level 1; then the player signs in (the
     // site's stand-in Google sign-in, through the side menu) and the bot wins
-    // level 2: level 3 reaches the server. With the browser's data for the
+    // level 2: level 3 (its index, 2, as the service keeps it) reaches the
+    // server. With the browser's data for the
     // site cleared (IndexedDB, the offline copy) the game starts as a new
     // player; that player wins level 1 and signs in: level 3, which only the
     // server holds, comes back.
@@ -228,10 +235,12 @@ async function main() {
       if (s) {
         const wonLevel = s.level;
         check(wonLevel === 3, `the signed-in player won level 2 (level ${wonLevel})`);
+        // The service keeps the level's index (level 3 is 2).
         let levels = [];
         const end = Date.now() + 10000;
-        while (Date.now() < end && !levels.includes(wonLevel)) { levels = storedLevels(); await sleep(200); }
-        check(levels.includes(wonLevel), `the cloud-save server holds the won level (${JSON.stringify(levels)})`);
+        while (Date.now() < end && !levels.includes(wonLevel - 1)) { levels = storedLevels(); await sleep(200); }
+        check(levels.length === 1 && levels[0] === wonLevel - 1,
+              `the cloud-save server holds the won level (level indexes ${JSON.stringify(levels)}, wanted [${wonLevel - 1}])`);
         await Storage.clearDataForOrigin({ origin: new URL(options.cloudUrl).origin, storageTypes: 'all' });
         s = await playLevel('', 'with the browser\'s data cleared a new player wins level 1');
         if (s) check(s.level === 2, `with the browser's data cleared the game started as a new player (level ${s.level})`);
