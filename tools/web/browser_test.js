@@ -110,7 +110,8 @@ async function main() {
     const figures = [];
     let s;
 
-    // --only cloud: the cloud-save part alone (while working on it).
+    // --only cloud: the cloud-save part alone; --only first: the first start
+    // alone (its figure; bench/web-figures.sh --runs N repeats it).
     pageChecks: {
     if (options.only === 'cloud') break pageChecks;
 
@@ -132,6 +133,7 @@ async function main() {
       fs.writeFileSync(options.firstScreenshot, Buffer.from(data, 'base64'));
     }
     figures.push(['web_first_playable', String(firstPlayableMs), 'ms']);
+    if (options.only === 'first') break pageChecks;
     // Thai breaks at word boundaries (ICU's dictionary in the page): "hello" + "sir" + "thank you".
     const thai = await evaluate(`UTF8ToString(Module.ccall('vandelorp_test_line_breaks', 'number', ['string', 'string'],
         ['\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35\u0e04\u0e23\u0e31\u0e1a\u0e02\u0e2d\u0e1a\u0e04\u0e38\u0e13', 'th']))`);
@@ -218,7 +220,7 @@ async function main() {
     // site cleared (IndexedDB, the offline copy) the game starts as a new
     // player; that player wins level 1 and signs in: level 3, which only the
     // server holds, comes back.
-    if (options.cloudUrl) {
+    if (options.cloudUrl && options.only !== 'first') {
       await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
       const storedLevels = () => JSON.parse(execFileSync('/usr/bin/python3', ['-c',
         'import json, sqlite3, sys; print(json.dumps([r[0] for r in sqlite3.connect(sys.argv[1]).execute(' +
