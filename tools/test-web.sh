@@ -4,9 +4,22 @@
 # over the DevTools protocol (npm chrome-remote-interface; no browser is
 # downloaded). Saves docs/web-screenshot.png and writes the web figures to
 # build/web-figures.txt. Build first with tools/build-web.sh.
+# --threads: the threaded variant (tools/build-web.sh --threads), served
+# cross-origin isolated; its screenshot and figures go to build/web-threads-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -f build/web/index.html ] || { echo "test-web: build/web is missing: run tools/build-web.sh" >&2; exit 1; }
+page=build/web
+serve_options=()
+screenshot=docs/web-screenshot.png
+figures=build/web-figures.txt
+if [ "${1:-}" = --threads ]; then
+  shift
+  page=build/web-threads
+  serve_options=(--dir "$page" --isolated)
+  screenshot=build/web-threads-screenshot.png
+  figures=build/web-threads-figures.txt
+fi
+[ -f $page/index.html ] || { echo "test-web: $page is missing: run tools/build-web.sh" >&2; exit 1; }
 command -v chromium >/dev/null || bash tools/setup.sh
 if [ ! -d tools/web/node_modules/chrome-remote-interface ]; then
   (cd tools/web && npm ci --no-audit --no-fund --silent)
@@ -38,11 +51,11 @@ start() {
   exit 1
 }
 
-start serve '^serving on \([0-9]*\)$' bash tools/serve-web.sh 0
+start serve '^serving on \([0-9]*\)$' bash tools/serve-web.sh 0 "${serve_options[@]}"
 # The python server's own pid (the script execs it), so the test can stop it to go offline.
 server=${pids[-1]}
 page_port=$port
-args=(--url "http://127.0.0.1:$page_port/" --screenshot docs/web-screenshot.png --figures build/web-figures.txt
+args=(--url "http://127.0.0.1:$page_port/" --screenshot "$screenshot" --figures "$figures"
       --serverPid "$server")
 
 # The cloud save: the loopback cloud-save server of the desktop build (the
@@ -71,7 +84,8 @@ if [ -n "$cloud_dev" ] && [ -x "$cloud_dev" ]; then
            "user": "web-test", "password": "$password", "registrationSalt": "$salt"},
  "signIn": {"google": {"outcome": "success", "userId": "web-4711", "email": "ann@example.org"}}}
 JSON
-  start serve-tls '^serving on \([0-9]*\)$' bash tools/serve-web.sh "$https_port" --tls-cert "$work/cert.pem" \
+  start serve-tls '^serving on \([0-9]*\)$' bash tools/serve-web.sh "$https_port" "${serve_options[@]}" \
+    --tls-cert "$work/cert.pem" \
     --tls-key "$work/key.pem" --settings "$work/settings.json" --cloud "https://127.0.0.1:$cloud_port" \
     --cloud-ca "$work/cert.pem"
   args+=(--cloudUrl "https://127.0.0.1:$https_port/" --cloudSpki "$spki" --cloudDb "$work/cloud.sqlite")

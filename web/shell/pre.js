@@ -2,6 +2,8 @@
 // IndexedDB, the assets folder, the device's language, the window's size, and
 // the copy of the data folder back to IndexedDB after each save.
 (function () {
+  // The threaded build's workers run this program too: the page is not theirs.
+  if (typeof document === 'undefined') return;
   var LANGUAGES = ['en', 'es', 'de', 'fr', 'it', 'ja', 'ko', 'pl', 'pt', 'ru', 'tr', 'th', 'ar', 'zh', 'vi'];
   var DATA_DIR = '/vandelorp';
 
@@ -109,7 +111,11 @@
   Module.setStatus = function (text) {
     var status = document.getElementById('status'), picture = document.getElementById('splash-picture');
     // Only once the splash picture is there: it is to be the page's first content.
-    if (status && text && (!picture || picture.complete)) status.textContent = text;
+    if (!status || !text || (picture && !picture.complete) || /^Running/.test(text)) return;
+    // The download's progress in the player's terms, not as byte counts.
+    var progress = /^Downloading data\.\.\. \((\d+)\/(\d+)\)/.exec(text);
+    if (progress) text = Number(progress[2]) > 0 ? Math.floor(100 * progress[1] / progress[2]) + ' %' : '';
+    status.textContent = text;
   };
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
