@@ -164,7 +164,8 @@ Routine MainManager::PollWithSlowAlert(std::function<bool()> isReady, double tim
 Routine MainManager::StartUp() {
     // 1. The splash, and the cloud services start.
     splashScreenManager->Show();
-    splashShowStartTime = lastTaskCompletedTime = Now();
+    lastTaskCompletedTime = Now();
+    splashShowStartTime = lastTaskCompletedTime - splashShownBeforeSeconds;
     cloudServicesManager->InitCloudServices();
     // The level configuration, languages and board sizes need neither the
     // cloud services nor the player's record: their files load on the

@@ -201,6 +201,10 @@ public:
     double GetSplashShowStartTime() const { return splashShowStartTime; }
     // The splash's shortest showing this run (SETTING_SPLASH_MIN_SECONDS).
     double GetSplashMinSeconds() const { return splashMinSeconds; }
+    // The same splash picture was already on the screen this long before
+    // start-up began (the web page shows it while the program downloads):
+    // that time counts toward the splash's shortest showing. Set before Start.
+    void SetSplashShownBefore(double seconds) { splashShownBeforeSeconds = seconds > 0 ? seconds : 0; }
 
     // The managers (references handed out to the screens in their Init).
     Engine::Engine& GetEngine() const override { return *engine; }
@@ -293,6 +297,7 @@ private:
     Content::LoadResultPtr wallpaperLoad;      // started beside the icon set, waited for after it
     Content::LoadResultPtr rebuildLoad;  // the rebuild's current step
     double splashShowStartTime = 0;
+    double splashShownBeforeSeconds = 0;
     double splashMinSeconds = SPLASH_MIN_SECONDS;
     double lastTaskCompletedTime = 0;
     double coldAdWaitStartTime = 0;  // real seconds when the app-open ad's load was asked for

@@ -203,9 +203,11 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
     // In the browser the data folder lives in memory: the page's script copies
     // it to IndexedDB, in one transaction, so a reload during the copy finds
     // the last completed save (requests during a copy are joined into one more).
+    // The page's script lives on the page's own thread: a save finished on a
+    // worker (the threaded build) asks it there, without waiting for it.
     (void)dir;
     (void)error;
-    EM_ASM({
+    MAIN_THREAD_ASYNC_EM_ASM({
         if (Module.vandelorpCommitStorage) Module.vandelorpCommitStorage();
     });
     return true;

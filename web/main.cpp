@@ -7,6 +7,7 @@
 // game pauses and saves when the page is hidden, and the save reaches
 // IndexedDB before the browser may drop the page.
 #include "app/game.h"
+#include "app/main_manager.h"
 #include "devtools/game_dev_tools.h"
 #include "web/frame_times.h"
 #include "web/test_state.h"
@@ -59,6 +60,24 @@ int FilterEvent(void*, SDL_Event* event) {
     }
 }
 
+// The start-up's phases as the page saw them (Module.vandelorpPhases: name and
+// page time in ms), for the browser test's timing report.
+void NoteStartUpPhase() {
+    static std::string lastPhase;
+    static bool wasSplashDone = false;
+    const Vandelorp::App::MainManager& main = game->GetMainManager();
+    std::string phase = main.GetLastStartUpPhase();
+    if (main.IsSplashDone() && !wasSplashDone) {
+        wasSplashDone = true;
+        phase = "splash_done";
+    } else if (phase == lastPhase) {
+        return;
+    }
+    lastPhase = main.GetLastStartUpPhase();
+    EM_ASM({ (Module.vandelorpPhases = Module.vandelorpPhases || []).push([UTF8ToString($0), performance.now()]); },
+           phase.c_str());
+}
+
 void Frame() {
     if (!game || isFinished) return;
     Vandelorp::Engine::Engine& engine = game->GetEngine();
@@ -72,6 +91,13 @@ void Frame() {
     const auto started = std::chrono::steady_clock::now();
     engine.RunFrame(*game);
     frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    NoteStartUpPhase();
+    // This frame drew the game's splash over the page's copy of it.
+    static bool isPageSplashRemoved = false;
+    if (!isPageSplashRemoved) {
+        isPageSplashRemoved = true;
+        EM_ASM({ Module.vandelorpRemovePageSplash(); });
+    }
 }
 
 void PushAppEvent(Uint32 type) {
@@ -129,10 +155,17 @@ int main(int argc, char** argv) {
     theGame.AttachTools(std::make_unique<Vandelorp::DevTools::GameDevTools>());
     if (!theGame.Init(error)) {
         std::fprintf(stderr, "vandelorp: %s\n", error.c_str());
+        EM_ASM({ Module.setStatus('The game could not start: ' + UTF8ToString($0)); }, error.c_str());
         return 1;
     }
     game = &theGame;
     EM_ASM({ Module.vandelorpMainAt = performance.now(); });
+    // The page has shown the splash picture since it was first drawn: that time
+    // counts toward the game's splash (its shortest showing is as the player sees it).
+    theGame.GetMainManager().SetSplashShownBefore(EM_ASM_DOUBLE({
+        var shownAt = window.vandelorpSplashShownAt ? window.vandelorpSplashShownAt() : null;
+        return typeof shownAt === 'number' ? (performance.now() - shownAt) / 1000 : 0;
+    }));
     SDL_SetEventFilter(FilterEvent, nullptr);
     theGame.GetEngine().StartGame(theGame);
     // After SDL's own page listeners, so a hidden page's events are queued first.

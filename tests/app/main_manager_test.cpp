@@ -125,6 +125,32 @@ TEST(StartUpTest, TheSplashMinimumIsASettingThatFallsBackToTwoAndAHalfSeconds) {
     }
 }
 
+TEST(StartUpTest, ASplashThePlatformAlreadyShowedCountsTowardTheMinimum) {
+    // The web page shows the splash picture while the program downloads: a
+    // splash up for 2 s before start-up needs 0.5 s more, one up for 4 s none
+    // (the start-up's own steps then decide), and a negative time is none.
+    struct Case {
+        double shownBefore;
+        double expectedMore;
+    };
+    for (const Case& c : {Case{2.0, 0.5}, Case{4.0, 0.0}, Case{-1.0, App::MainManager::SPLASH_MIN_SECONDS}}) {
+        SCOPED_TRACE(c.shownBefore);
+        ScenarioOptions options;
+        options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}};
+        options.splashShownBefore = c.shownBefore;
+        Scenario s(options);
+        App::MainManager& main = Main(s);
+        // The scenario has run start-up's first frame.
+        const double started = s.GetEngine().GetClock().GetRealTime() - 1.0 / 60;
+        ASSERT_TRUE(s.RunUntil([&] { return main.GetLastStartUpPhase() == "appopenad" || main.IsSplashDone(); }));
+        const double stepsDone = s.GetEngine().GetClock().GetRealTime() - started;
+        ASSERT_TRUE(s.RunUntil([&] { return main.IsSplashDone(); }));
+        const double more = s.GetEngine().GetClock().GetRealTime() - started;
+        EXPECT_GE(more, c.expectedMore - 0.001);
+        EXPECT_LT(more, std::max(stepsDone, c.expectedMore) + 0.05) << "the splash goes once both are over";
+    }
+}
+
 TEST(StartUpTest, AFailedInitialAssetLoadKeepsTheSplashWithTheLoadersAlert) {
     // An assets folder without the level configuration.
     TempDir assets("noassets");

@@ -43,6 +43,9 @@ struct ScenarioOptions {
     // the saved player record over a new player's record; empty: whatever the
     // folder holds, a new player in a fresh one).
     nlohmann::json state = nlohmann::json::object();
+    // Seconds the platform showed the splash picture before the game started
+    // (MainManager::SetSplashShownBefore).
+    double splashShownBefore = 0;
 };
 
 // A player who has been through the tutorial (so it does not open at start-up).

@@ -7,12 +7,13 @@
 // Writes a screenshot and prints the web figures as "NAME VALUE UNIT" lines.
 'use strict';
 const CDP = require('chrome-remote-interface');
-const { spawn } = require('child_process');
+const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const options = { verbose: '', url: '', screenshot: '', firstScreenshot: '', figures: '', chromium: 'chromium', serverPid: 0 };
+const options = { verbose: '', only: '', url: '', screenshot: '', firstScreenshot: '', figures: '', chromium: 'chromium', serverPid: 0,
+                  cloudUrl: '', cloudSpki: '', cloudDb: '' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -28,6 +29,8 @@ function startChromium(profile) {
       '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox',
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
       '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--window-size=540,960', '--lang=fr', '--accept-lang=fr-FR,fr',
+      // The cloud check's throw-away loopback certificate, accepted by its key alone.
+      ...(options.cloudSpki ? [`--ignore-certificate-errors-spki-list=${options.cloudSpki}`] : []),
       'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
     let text = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text.slice(-500))), 30000);
@@ -48,12 +51,12 @@ async function main() {
     const targets = await CDP.List({ port });
     const page = targets.find((t) => t.type === 'page');
     client = await CDP({ port, target: page });
-    const { Page, Runtime, Network, Emulation, Input } = client;
+    const { Page, Runtime, Network, Emulation, Input, Storage } = client;
     await Page.enable();
     await Network.enable();
     await Runtime.enable();
     Runtime.consoleAPICalled(({ type, args }) => {
-      if (type === 'error' || type === 'warning')
+      if (type === 'error' || type === 'warning' || options.verbose === 'all')
         console.log(`page ${type}: ${args.map((a) => a.value !== undefined ? a.value : a.description).join(' ')}`);
     });
     Runtime.exceptionThrown(({ exceptionDetails }) =>
@@ -105,17 +108,23 @@ async function main() {
       await Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
     };
     const figures = [];
+    let s;
+
+    // --only cloud: the cloud-save part alone; --only first: the first start
+    // alone (its figure; bench/web-figures.sh --runs N repeats it).
+    pageChecks: {
+    if (options.only === 'cloud') break pageChecks;
 
     // 1. The first start: the game screen comes up (a new player's tutorial
     // over the board) in the page's language.
     transferBytes = 0;
     const loadStarted = await load(`${options.url}#autoplay=1&autoplay-delay=0.15&seed=3`);
-    let s = await waitFor((st) => st.started && st.playable, 90, 'the game screen comes up playable');
+    s = await waitFor((st) => st.started && st.playable, 90, 'the game screen comes up playable');
     if (!s) return;
     const firstPlayableMs = Date.now() - loadStarted;
     if (options.verbose) {
       console.log('page timing: ' + JSON.stringify(await evaluate(`({runtime: Module.vandelorpRuntimeAt,
-          main: Module.vandelorpMainAt, now: performance.now()})`)));
+          main: Module.vandelorpMainAt, splashShown: window.vandelorpSplashShownAt(), phases: Module.vandelorpPhases, now: performance.now()})`)));
     }
     check(true, `the game screen is playable after ${firstPlayableMs} ms (level ${s.level})`);
     check(s.language === 'fr', `the page's language (fr) is the first start's language (got ${s.language})`);
@@ -124,6 +133,7 @@ async function main() {
       fs.writeFileSync(options.firstScreenshot, Buffer.from(data, 'base64'));
     }
     figures.push(['web_first_playable', String(firstPlayableMs), 'ms']);
+    if (options.only === 'first') break pageChecks;
     // Thai breaks at word boundaries (ICU's dictionary in the page): "hello" + "sir" + "thank you".
     const thai = await evaluate(`UTF8ToString(Module.ccall('vandelorp_test_line_breaks', 'number', ['string', 'string'],
         ['\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35\u0e04\u0e23\u0e31\u0e1a\u0e02\u0e2d\u0e1a\u0e04\u0e38\u0e13', 'th']))`);
@@ -199,6 +209,49 @@ async function main() {
       const { data } = await Page.captureScreenshot({ format: 'png' });
       fs.writeFileSync(options.screenshot, Buffer.from(data, 'base64'));
     }
+    }  // pageChecks
+
+    // 7. The cloud save, on the page's https origin whose server passes the
+    // cloud endpoints on to the loopback cloud-save server. A new player's
+    // bot plays the tutorial and level 1; then the player signs in (the
+    // site's stand-in Google sign-in, through the side menu) and the bot wins
+    // level 2: level 3 (its index, 2, as the service keeps it) reaches the
+    // server. With the browser's data for the
+    // site cleared (IndexedDB, the offline copy) the game starts as a new
+    // player; that player wins level 1 and signs in: level 3, which only the
+    // server holds, comes back.
+    if (options.cloudUrl && options.only !== 'first') {
+      await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      const storedLevels = () => JSON.parse(execFileSync('/usr/bin/python3', ['-c',
+        'import json, sqlite3, sys; print(json.dumps([r[0] for r in sqlite3.connect(sys.argv[1]).execute(' +
+        '"SELECT lvl FROM records")]))', options.cloudDb]).toString());
+      const playLevel = async (extra, what) => {
+        await load(`${options.cloudUrl}#autoplay=1&autoplay-delay=0.1&seed=5${extra}`);
+        const st = await waitFor((x) => x.finished, 240, what);
+        if (st) await evaluate(`new Promise((r) => { const t = setInterval(() => {
+            if (!Module.vandelorpIsCommitting()) { clearInterval(t); r(true); } }, 50); })`);
+        return st;
+      };
+      s = await playLevel('', 'a new player on the cloud page wins level 1');
+      if (s) s = await playLevel('&autoplay-sign-in=g', 'the player signs in and wins level 2');
+      if (s) {
+        const wonLevel = s.level;
+        check(wonLevel === 3, `the signed-in player won level 2 (level ${wonLevel})`);
+        // The service keeps the level's index (level 3 is 2).
+        let levels = [];
+        const end = Date.now() + 10000;
+        while (Date.now() < end && !levels.includes(wonLevel - 1)) { levels = storedLevels(); await sleep(200); }
+        check(levels.length === 1 && levels[0] === wonLevel - 1,
+              `the cloud-save server holds the won level (level indexes ${JSON.stringify(levels)}, wanted [${wonLevel - 1}])`);
+        await Storage.clearDataForOrigin({ origin: new URL(options.cloudUrl).origin, storageTypes: 'all' });
+        s = await playLevel('', 'with the browser\'s data cleared a new player wins level 1');
+        if (s) check(s.level === 2, `with the browser's data cleared the game started as a new player (level ${s.level})`);
+        await load(`${options.cloudUrl}#autoplay=0&autoplay-sign-in=g`);
+        s = await waitFor((st) => st.finished, 120, 'signing in again ends');
+        if (s) check(s.level === wonLevel, `signing in again brought level ${wonLevel} back from the cloud (level ${s.level})`);
+      }
+    }
+
     for (const [name, value, unit] of figures) console.log(`${name} ${value} ${unit}`);
     if (options.figures) fs.writeFileSync(options.figures, figures.map((f) => f.join(' ')).join('\n') + '\n');
   } finally {

@@ -7,7 +7,9 @@
 # library is built), so a
 # rerun on the same machine finds the prefix built and returns at once.
 # Prints the prefix on its last line. Needs root (or sudo) the first time, to
-# add a deb-src entry for apt-get source.
+# add a deb-src entry for apt-get source. With VANDELORP_WEB_THREADS=1 every
+# library is built for shared memory (-pthread), into a prefix of its own
+# (its key says so): a threaded program cannot link the plain ones.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -33,7 +35,11 @@ emver=$(sed -n 's/^"\{0,1\}\([0-9.]*\).*/\1/p' /usr/share/emscripten/emscripten-
 [ -n "$emver" ] || emver=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
 # Raise when a library's build steps change, so the prefix is built anew.
 recipe=2
-key=$( (printf '%s\n' "${packages[@]}" "recipe $recipe"; cat "$here/icu-data-keep.txt") | sha256sum | cut -c1-10)
+threads=${VANDELORP_WEB_THREADS:-0}
+variant=()
+[ "$threads" = 1 ] && variant=("threads")
+key=$( (printf '%s\n' "${packages[@]}" "recipe $recipe" "${variant[@]}"; cat "$here/icu-data-keep.txt") | sha256sum |
+       cut -c1-10)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vandelorp
 prefix=$cache/web-$emver-$key
 if [ "${1:-}" != --step ] && [ -f "$prefix/.complete" ]; then
@@ -87,6 +93,7 @@ fetch_sources() {
 src() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
 common_flags="-O2"
+[ "$threads" = 1 ] && common_flags="-O2 -pthread" && export LDFLAGS="-pthread"
 export CFLAGS="$common_flags" CXXFLAGS="$common_flags"
 cmake_lib() {  # name source-dir [cmake options...]
   local name=$1 dir=$2; shift 2
@@ -175,7 +182,12 @@ build_icu() {
   echo "ICU data: $(( $(wc -l <"$work/build/icu-items.txt") - $(wc -l <"$work/build/icu-drop.txt") )) items kept," \
     "$(stat -c %s "$prefix/share/icu/$name") bytes"
 }
-build_sdl2() { cmake_lib SDL2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
+build_sdl2() {
+  local thread_options=()
+  # SDL's own locks are real ones when the program's workers call into it.
+  [ "$threads" = 1 ] && thread_options=(-DSDL_THREADS=ON -DSDL_PTHREADS=ON)
+  cmake_lib SDL2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${thread_options[@]}"
+}
 build_sdl2_ttf() {
   cmake_lib SDL2_ttf "$(src libsdl2-ttf)" "${sdl_options[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
     -DSDL2TTF_SAMPLES=OFF
