@@ -132,9 +132,46 @@ public:
     // The "taking unusually long" alert of a slow start-up step.
     static std::string SlowStepMessage(std::string_view label, bool isAboutConnection);
 
+    // What the root works with, handed over once in Init: the managers and
+    // screens it initialises in order and switches between, and the owner's
+    // two steps it calls.
+    struct Collaborators {
+        Engine::Engine& engine;
+        const Utils::Settings& settings;
+        Device::IDeviceServices& deviceServices;
+        Device::CameraManager& cameraManager;
+        Content::AssetsManager& assetsManager;
+        Data::DataManager& dataManager;
+        CloudServices::CloudServicesManager& cloudServicesManager;
+        Attribution::AttributionManager& attributionManager;
+        SocialSdk::SocialSdkManager& socialSdkManager;
+        Data::AuthManager& authManager;
+        Device::AlertsManager& alertsManager;
+        Device::NotifManager& notifManager;
+        Device::AudioManager& audioManager;
+        Device::VibrationManager& vibrationManager;
+        Ads::AdsManager& adsManager;
+        WebView::WebViewManager& webViewManager;
+        CanvasUIManager& canvasUIManager;
+        TermsScreenManager& termsScreenManager;
+        NavScreen::NavScreenManager& navScreenManager;
+        LanguageScreenManager& languageScreenManager;
+        WPSelectScreen::WPSelectScreenManager& wpSelectScreenManager;
+        SplashScreenManager& splashScreenManager;
+        DialogsScreen::DialogsScreenManager& dialogsScreenManager;
+        GameScreen::GameScreenManager& gameScreenManager;
+        // --show NAME (empty: none).
+        std::string showName;
+        // Builds the game screen and then the dialog host (both hidden); true
+        // when both were built (their artwork loaded). A second call does nothing.
+        std::function<bool()> buildGameScreen;
+        // The game's page in the store, in the system's browser.
+        std::function<void()> openStorePage;
+    };
+
     // When the scene starts: the screen is kept awake, dark mode is read once,
-    // and every manager and screen of the owner is initialised in order.
-    void Init(Game& owner);
+    // and every manager and screen is initialised in order.
+    void Init(Collaborators collaborators);
     // Starts the start-up routine (shows the splash at once).
     void Start();
     // Every frame: the return from the background, the touch that keeps the
@@ -253,7 +290,7 @@ private:
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();
 
-    Game* game = nullptr;
+    std::function<void()> openStorePage;
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
     Device::IDeviceServices* deviceServices = nullptr;

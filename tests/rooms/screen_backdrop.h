@@ -60,8 +60,8 @@ class ScreenBackdrop {
 public:
     explicit ScreenBackdrop(Scenario& scenario)
         : scenario(scenario),
-          screen(scenario.GetGame().GetGameScreenManager()),
-          nav(scenario.GetGame().GetGameScreenNav()) {}
+          screen(scenario.Parts().GetGameScreenManager()),
+          nav(scenario.Parts().GetGameScreenNav()) {}
 
     // Shows the game's screen with a fresh level. False with the reason.
     bool Build(std::string& error) {

@@ -129,9 +129,9 @@ TEST_F(SurpriseRoomTest, ShowingPlacesTheFourRewardsOnASixtyStarBarAndStartsTheM
     EXPECT_EQ(Board().GetTileMap().size(), 11u);
     EXPECT_EQ(Board().GetTileMap()[0].size(), 8u);
     EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(Board().GetTileMap()), 54);
-    EXPECT_TRUE(GetGame().GetAudioManager().GetMusicAudioSource()->IsPlaying());
+    EXPECT_TRUE(Parts().GetAudioManager().GetMusicAudioSource()->IsPlaying());
     room->Hide();
-    EXPECT_FALSE(GetGame().GetAudioManager().GetMusicAudioSource()->IsPlaying());
+    EXPECT_FALSE(Parts().GetAudioManager().GetMusicAudioSource()->IsPlaying());
     EXPECT_GE(fakeBar.clearCount, 1);
     EXPECT_TRUE(Board().GetTileMap().empty());
 }
