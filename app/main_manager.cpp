@@ -114,15 +114,19 @@ void MainManager::Init(Collaborators c) {
     vibrationManager->Init(*deviceServices, [this] { return Now(); });
     webViewManager->Init(!engine->IsHeadless());
     canvasUIManager->Init(engine->GetScene().GetCanvasRoot());
-    termsScreenManager->Init(*this);
+    termsScreenManager->Init({*this, *engine, *settings, *deviceServices, *assetsManager, *dataManager, *webViewManager,
+                              *alertsManager, buttonInput});
     // The host holds the game screen's board and dash bar: building it builds
     // the game screen first. Without the game screen's artwork neither is built
     // (the loader's alert is up) and start-up stops before the game opens.
     isGameScreenBuilt = c.buildGameScreen();
-    navScreenManager->Init(*this);
+    navScreenManager->Init({*this, *engine, *settings, *deviceServices, *alertsManager, *audioManager, *vibrationManager,
+                            *assetsManager, *dataManager, *authManager, *webViewManager, *dialogsScreenManager,
+                            *gameScreenManager, shellArt, buttonInput});
     InitWPSelectScreen();
-    languageScreenManager->Init(*this);
-    splashScreenManager->Init(*this);
+    languageScreenManager->Init({*this, *engine, *deviceServices, shellArt, *assetsManager, *dataManager, *audioManager,
+                                 *vibrationManager, buttonInput});
+    splashScreenManager->Init({*engine, shellArt, *cameraManager, *assetsManager, navScreenManager->safeAreaEndYPos});
 
     // --show NAME: the splash and the two terms pages are shown by the start-up
     // itself (it stops at the splash, or asks for consent whatever the region);

@@ -239,32 +239,6 @@ public:
     // The splash's shortest showing this run (SETTING_SPLASH_MIN_SECONDS).
     double GetSplashMinSeconds() const { return splashMinSeconds; }
 
-    // The managers (references handed out to the screens in their Init).
-    Engine::Engine& GetEngine() const override { return *engine; }
-    const Utils::Settings& GetSettings() const override { return *settings; }
-    Device::IDeviceServices& GetDeviceServices() const override { return *deviceServices; }
-    Device::CameraManager& GetCameraManager() const { return *cameraManager; }
-    Content::AssetsManager& GetAssetsManager() const override { return *assetsManager; }
-    Data::DataManager& GetDataManager() const override { return *dataManager; }
-    CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *cloudServicesManager; }
-    Attribution::AttributionManager& GetAttributionManager() const { return *attributionManager; }
-    SocialSdk::SocialSdkManager& GetSocialSdkManager() const { return *socialSdkManager; }
-    Data::AuthManager& GetAuthManager() const override { return *authManager; }
-    Device::AlertsManager& GetAlertsManager() const override { return *alertsManager; }
-    Device::AudioManager& GetAudioManager() const override { return *audioManager; }
-    Device::VibrationManager& GetVibrationManager() const override { return *vibrationManager; }
-    Ads::AdsManager& GetAdsManager() const { return *adsManager; }
-    WebView::WebViewManager& GetWebViewManager() const override { return *webViewManager; }
-    CanvasUIManager& GetCanvasUIManager() const { return *canvasUIManager; }
-    TermsScreenManager& GetTermsScreenManager() const { return *termsScreenManager; }
-    NavScreen::NavScreenManager& GetNavScreenManager() const { return *navScreenManager; }
-    LanguageScreenManager& GetLanguageScreenManager() const { return *languageScreenManager; }
-    SplashScreenManager& GetSplashScreenManager() const { return *splashScreenManager; }
-    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const override { return *dialogsScreenManager; }
-    GameScreen::GameScreenManager& GetGameScreenManager() const override { return *gameScreenManager; }
-    const NavScreen::ShellArt& GetShellArt() const override { return shellArt; }
-    NavScreen::CanvasButtonInput& GetButtonInput() override { return buttonInput; }
-
 private:
     Engine::Routine StartUp();
     // Polls `isReady` every frame; past `timeoutSeconds` since the

@@ -34,12 +34,12 @@ ButtonNode* MakeHeaderButton(SceneNode& parent, const char* name, const Engine::
 
 }  // namespace
 
-void NavScreenManager::Init(IMenusHost& owner) {
-    host = &owner;
-    dataManager = &owner.GetDataManager();
-    vibrationManager = &owner.GetVibrationManager();
-    gameScreenManager = &owner.GetGameScreenManager();
-    Engine::Engine& engine = owner.GetEngine();
+void NavScreenManager::Init(const MenusCollaborators& c) {
+    host = &c.host;
+    dataManager = &c.dataManager;
+    vibrationManager = &c.vibrationManager;
+    gameScreenManager = &c.gameScreenManager;
+    Engine::Engine& engine = c.engine;
     const Camera& camera = engine.GetCamera();
 
     Engine::SceneNode& canvas = engine.GetScene().GetCanvasRoot();
@@ -48,7 +48,7 @@ void NavScreenManager::Init(IMenusHost& owner) {
 
     // The safe area in canvas units; the header sits at its top.
     const Device::SafeAreaRect device =
-        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+        c.deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
     const Engine::Rect safe = camera.GetSafeRectCanvas();
@@ -65,7 +65,7 @@ void NavScreenManager::Init(IMenusHost& owner) {
     headerEndYPos = headerCenterYPos - HEADER_HEIGHT / 2 * canvasScale;
     safeAreaEndYPos = -camera.GetSafeRectWorld().y;
 
-    const ShellArt& art = owner.GetShellArt();
+    const ShellArt& art = c.shellArt;
     const float sideX = safe.w / 2 - BUTTON_SIDE_OFFSET;
     exitButton = MakeHeaderButton(*headerRectTransform, EXIT_BUTTON_NAME, art.Get("btn-exit"), -sideX);
     tutorialButton = MakeHeaderButton(*headerRectTransform, TUTORIAL_BUTTON_NAME, art.Get("btn-tutorial"), -sideX);
@@ -75,8 +75,8 @@ void NavScreenManager::Init(IMenusHost& owner) {
     menuButton->SetOnClick([this] { OnMenuButtonClicked(); });
     tutorialButton->SetOnClick([this] { OnTutorialButtonClicked(); });
 
-    sideMenuManager.Init(*this, *root);
-    owner.GetButtonInput().AddRoot(*root);
+    sideMenuManager.Init(c, *this, *root);
+    c.buttonInput.AddRoot(*root);
 
     screenState = ScreenState::NONE;
     SetScreenState(ScreenState::NONE);

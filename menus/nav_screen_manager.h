@@ -28,6 +28,7 @@ class GameScreenManager;
 namespace Vandelorp::NavScreen {
 
 class IMenusHost;
+struct MenusCollaborators;
 
 class NavScreenManager : public GameScreen::IGameScreenNav {
 public:
@@ -49,7 +50,7 @@ public:
 
     // Caches the managers, fits the safe area, computes the layout values,
     // builds the side menu, connects the three buttons; screen state NONE; inactive.
-    void Init(IMenusHost& host);
+    void Init(const MenusCollaborators& collaborators);
     // Activates the header (once, after the consent step).
     void Show();
     void InitSideMenuButtons();
@@ -94,7 +95,6 @@ public:
     Device::SafeAreaFitter safeAreaFitter;
 
     SideMenuManager& GetSideMenuManager() { return sideMenuManager; }
-    IMenusHost& GetHost() const { return *host; }
     Engine::SceneNode* GetRoot() const { return root; }
     Engine::ButtonNode* GetExitButton() const { return exitButton; }
     Engine::ButtonNode* GetMenuButton() const { return menuButton; }

@@ -214,7 +214,7 @@ TEST_F(SideMenuTest, SigningOutTurnsTheEntryBackIntoSignInAtTheSamePlace) {
 
 TEST_F(SideMenuTest, TheSoundEntryShowsWhatATapWouldDo) {
     Start();
-    const NavScreen::ShellArt& art = Main(*s).GetShellArt();
+    const NavScreen::ShellArt& art = Menu().GetShellArt();
     NavScreen::SideMenuButton* sound = Menu().FindButton(Type::SOUND);
     EXPECT_EQ(sound->GetLabelText()->GetText(), "Disable Sound");
     EXPECT_EQ(sound->GetIconImage()->GetSprite(), art.Get("sm-sound-disable"));
