@@ -91,12 +91,7 @@ public:
     // Attached before Start; the game owns them.
     void AttachTools(std::unique_ptr<IGameTools> gameTools) { tools = std::move(gameTools); }
     IGameTools* GetTools() { return tools.get(); }
-    // Links the game handed to the system (mail client, browser), in order.
-    const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
-    // The game's page in the store (settings store.shareLink, else store.iosLink):
-    // after a rating the store review could not take, and for a critical update.
-    // Without a link the player is told the store page cannot be opened.
-    void OpenStorePage();
+    // The text of the alert when the game has no store page to open.
     static constexpr const char* STORE_UNAVAILABLE_TEXT_KEY = "kStoreUnavailable";
 
 private:
@@ -111,6 +106,10 @@ private:
     void InitDialogsScreenManager();
     // The parts the attached tools read and drive.
     GameToolsAccess ToolsAccess();
+    // The game's page in the store (settings store.shareLink, else store.iosLink):
+    // after a rating the store review could not take, and for a critical update.
+    // Without a link the player is told the store page cannot be opened.
+    void OpenStorePage();
 
     CommandLine commandLine;
     std::string dataDir;

@@ -428,18 +428,16 @@ void MainManager::WPSelectToGameScreen() {
 }
 
 void MainManager::InitWPSelectScreen() {
-    WPSelectScreen::WPSelectScreenManager::Dependencies deps;
-    deps.scene = &engine->GetScene();
-    deps.routines = &engine->GetRoutines();
-    deps.catalogue = &engine->GetAssets();
-    deps.dataManager = dataManager;
-    deps.assetsManager = assetsManager;
-    deps.audioManager = audioManager;
-    deps.vibrationManager = vibrationManager;
-    deps.loadAndSetWallpaper = [this](int index) { return LoadAndSetWallpaper(index); };
-    deps.isDarkMode = [this] { return isDarkMode; };
-    deps.headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT;
-    wpSelectScreenManager->Init(std::move(deps));
+    wpSelectScreenManager->Init({.scene = engine->GetScene(),
+                                 .routines = engine->GetRoutines(),
+                                 .catalogue = engine->GetAssets(),
+                                 .dataManager = *dataManager,
+                                 .assetsManager = *assetsManager,
+                                 .audioManager = *audioManager,
+                                 .vibrationManager = *vibrationManager,
+                                 .loadAndSetWallpaper = [this](int index) { return LoadAndSetWallpaper(index); },
+                                 .isDarkMode = [this] { return isDarkMode; },
+                                 .headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT});
     // Its thumbnails are the shell's canvas buttons; its grid scrolls by dragging.
     buttonInput.AddRoot(*wpSelectScreenManager->GetRoot());
     buttonInput.AddDragArea(*wpSelectScreenManager->GetScrollArea(),

@@ -661,7 +661,7 @@ void GameScreenManager::HideTutorialRoom() {
     if (GetScreenState() != ScreenState::GAME_TUTORIAL_ROOM || tutorialRoom->CheckIfBusy()) return;
     deps.audioManager->PlayUIHide();
     tutorialRoom->Hide();
-    TutorialRoom::RecordFirstCompletion(*deps.dataManager, deps.cloudServicesManager, deps.attributionEvents,
+    TutorialRoom::RecordFirstCompletion(*deps.dataManager, *deps.cloudServicesManager, deps.attributionEvents,
                                         deps.socialEvents);
     deps.nav->SetScreenState(ScreenState::GAME);
     OnChangeScreenState();

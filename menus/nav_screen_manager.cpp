@@ -35,10 +35,7 @@ ButtonNode* MakeHeaderButton(SceneNode& parent, const char* name, const Engine::
 }  // namespace
 
 void NavScreenManager::Init(const MenusCollaborators& c) {
-    host = &c.host;
-    dataManager = &c.dataManager;
-    vibrationManager = &c.vibrationManager;
-    gameScreenManager = &c.gameScreenManager;
+    deps.emplace(c);
     Engine::Engine& engine = c.engine;
     const Camera& camera = engine.GetCamera();
 
@@ -122,23 +119,23 @@ void NavScreenManager::SetScreenState(ScreenState state) {
 }
 
 void NavScreenManager::OnExitButtonClicked() {
-    vibrationManager->Vibrate();
+    deps->vibrationManager.Vibrate();
     switch (screenState) {
         case ScreenState::GAME_CHEST_ROOM:
-            gameScreenManager->HideChestRoom();
+            deps->gameScreenManager.HideChestRoom();
             break;
         case ScreenState::GAME_FREE_GIFT_ROOM:
-            gameScreenManager->HideFreeGiftRoom();
+            deps->gameScreenManager.HideFreeGiftRoom();
             break;
         case ScreenState::GAME_TUTORIAL_ROOM:
             // The tutorial can only be left once it has been completed.
-            if (dataManager->GetIsTutorialDone()) gameScreenManager->HideTutorialRoom();
+            if (deps->dataManager.GetIsTutorialDone()) deps->gameScreenManager.HideTutorialRoom();
             break;
         case ScreenState::LANGUAGE_SELECT:
-            host->LanguageToGameScreen();
+            deps->host.LanguageToGameScreen();
             break;
         case ScreenState::WALLPAPER_SELECT:
-            host->WPSelectToGameScreen();
+            deps->host.WPSelectToGameScreen();
             break;
         default:
             break;
@@ -147,17 +144,17 @@ void NavScreenManager::OnExitButtonClicked() {
 
 void NavScreenManager::OnMenuButtonClicked() {
     // The game screen refuses while the board is checking a tapped pair.
-    if (!gameScreenManager->OnShowOrHideUI(true)) return;
-    vibrationManager->Vibrate();
+    if (!deps->gameScreenManager.OnShowOrHideUI(true)) return;
+    deps->vibrationManager.Vibrate();
     sideMenuManager.ShowMenu();
 }
 
 void NavScreenManager::OnTutorialButtonClicked() {
-    vibrationManager->Vibrate();
-    gameScreenManager->ShowTutorialRoom();
+    deps->vibrationManager.Vibrate();
+    deps->gameScreenManager.ShowTutorialRoom();
 }
 
-void NavScreenManager::OnSideMenuHide() { gameScreenManager->OnShowOrHideUI(false); }
+void NavScreenManager::OnSideMenuHide() { deps->gameScreenManager.OnShowOrHideUI(false); }
 
 GameScreen::HeaderLayout NavScreenManager::GetHeaderLayout() const {
     GameScreen::HeaderLayout layout;

@@ -9,26 +9,17 @@
 #include "device/safe_area_fitter.h"
 #include "engine/math.h"
 #include "game_screen/game_screen_nav.h"
+#include "menus/menus_host.h"
 #include "menus/side_menu_manager.h"
+
+#include <optional>
 
 namespace Vandelorp::Engine {
 class ButtonNode;
 class SceneNode;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::Device {
-class VibrationManager;
-}  // namespace Vandelorp::Device
-namespace Vandelorp::Data {
-class DataManager;
-}
-namespace Vandelorp::GameScreen {
-class GameScreenManager;
-}
 
 namespace Vandelorp::NavScreen {
-
-class IMenusHost;
-struct MenusCollaborators;
 
 class NavScreenManager : public GameScreen::IGameScreenNav {
 public:
@@ -103,10 +94,7 @@ public:
 private:
     void SetHeaderButtons(bool isExitShown, bool isMenuShown, bool isTutorialShown);
 
-    IMenusHost* host = nullptr;
-    Data::DataManager* dataManager = nullptr;
-    Device::VibrationManager* vibrationManager = nullptr;
-    GameScreen::GameScreenManager* gameScreenManager = nullptr;
+    std::optional<MenusCollaborators> deps;
 
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* safeArea = nullptr;

@@ -120,7 +120,7 @@ void SideMenuManager::InitButtons() {
     Vec2 pos{close.x + FIRST_ENTRY_OFFSET_X, close.y + FIRST_ENTRY_OFFSET_Y};
     for (SideMenuButtonType type : order) {
         auto entry = std::make_unique<SideMenuButton>();
-        entry->Init(*this, *menuRectTransform, type, pos);
+        entry->Init(*this, *deps, *menuRectTransform, type, pos);
         entry->OnLanguageChanged(isUseUniFont);
         if (type == SideMenuButtonType::SOUND) soundButton = entry.get();
         sideMenuButtonList.push_back(std::move(entry));

@@ -117,9 +117,7 @@ public:
     Engine::ButtonNode* GetBackgroundImage() const { return backgroundImage; }
     Engine::ButtonNode* GetCloseButton() const { return closeButton; }
 
-    // What the entries need.
-    Content::AssetsManager& GetAssetsManager() const { return deps->assetsManager; }
-    Data::DataManager& GetDataManager() const { return deps->dataManager; }
+    // The artwork the menu draws with.
     const ShellArt& GetShellArt() const;
 
 private:

@@ -17,7 +17,6 @@ public:
     Device::AlertsManager& GetAlertsManager() const { return game.alertsManager; }
     Device::AudioManager& GetAudioManager() const { return game.audioManager; }
     Device::VibrationManager& GetVibrationManager() const { return game.vibrationManager; }
-    Device::NotifManager& GetNotifManager() const { return game.notifManager; }
     Device::CameraManager& GetCameraManager() const { return game.cameraManager; }
     Data::DataManager& GetDataManager() const { return *game.dataManager; }
     CloudServices::CloudServicesManager& GetCloudServicesManager() const { return game.cloudServicesManager; }
@@ -38,7 +37,6 @@ public:
     Data::CloudSaveSync& GetCloudSaveSync() const { return game.cloudSaveSync; }
     Data::AuthManager& GetAuthManager() const { return game.authManager; }
     DialogsScreen::UtilityDialogs& GetUtilityDialogs() const { return game.utilityDialogs; }
-    const std::vector<std::string>& GetOpenedExternalLinks() const { return game.openedExternalLinks; }
 
 private:
     Game& game;

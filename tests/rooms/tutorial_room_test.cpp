@@ -290,8 +290,8 @@ TEST_F(TutorialRoomTest, TheFirstCompletionIsRecordedOnceAndSaved) {
     ASSERT_FALSE(GetData().GetIsTutorialDone());
     RecordingEvents events;
     CloudServices::CloudServicesManager& cloud = Parts().GetCloudServicesManager();
-    EXPECT_TRUE(TutorialRoom::RecordFirstCompletion(GetData(), &cloud, &events, &events));
-    EXPECT_FALSE(TutorialRoom::RecordFirstCompletion(GetData(), &cloud, &events, &events));
+    EXPECT_TRUE(TutorialRoom::RecordFirstCompletion(GetData(), cloud, &events, &events));
+    EXPECT_FALSE(TutorialRoom::RecordFirstCompletion(GetData(), cloud, &events, &events));
     EXPECT_TRUE(GetData().GetIsTutorialDone());
     EXPECT_EQ(events.attribution,
               std::vector<Utils::Constants::AttributionEvent>{Utils::Constants::ATTRIBUTION_EVENT_TUTORIAL_COMPLETED});
