@@ -120,9 +120,9 @@ void MainManager::Init(Collaborators c) {
     // the game screen first. Without the game screen's artwork neither is built
     // (the loader's alert is up) and start-up stops before the game opens.
     isGameScreenBuilt = c.buildGameScreen();
-    navScreenManager->Init({*this, *engine, *settings, *deviceServices, *alertsManager, *audioManager, *vibrationManager,
-                            *assetsManager, *dataManager, *authManager, *webViewManager, *dialogsScreenManager,
-                            *gameScreenManager, shellArt, buttonInput});
+    navScreenManager->Init({*this, *engine, *settings, *deviceServices, *alertsManager, *audioManager,
+                            *vibrationManager, *assetsManager, *dataManager, *authManager, *webViewManager,
+                            *dialogsScreenManager, *gameScreenManager, shellArt, buttonInput});
     InitWPSelectScreen();
     languageScreenManager->Init({*this, *engine, *deviceServices, shellArt, *assetsManager, *dataManager, *audioManager,
                                  *vibrationManager, buttonInput});

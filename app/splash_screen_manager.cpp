@@ -67,8 +67,7 @@ void SplashScreenManager::Init(Collaborators collaborators) {
     statusText->SetBoxSize({camera.camWidth - 1, 1.2f});
     statusText->SetBestFit(true, 0.3f);
     statusText->SetColor(Color::White());
-    statusText->SetLocalPosition(
-        Vec2{0, STATUS_TEXT_HEIGHT - deps->safeAreaEndYPos});
+    statusText->SetLocalPosition(Vec2{0, STATUS_TEXT_HEIGHT - deps->safeAreaEndYPos});
 
     isShowing = false;
     root->SetActive(false);

@@ -223,7 +223,7 @@ void TermsScreenManager::OnDeclineButtonClicked() {
     if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
         // The terms must be accepted to play: the player stays on the page.
         deps->alertsManager.ShowAlert(std::nullopt, Text(DECLINE_TERMS_MESSAGE_KEY, DECLINE_TERMS_MESSAGE),
-                                                  std::string("OK"));
+                                      std::string("OK"));
         return;
     }
     deps->webViewManager.Clear();

@@ -189,8 +189,7 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     const double end = game.GameTime() + seconds;
     while (game.GameTime() < end && !game.Get().IsFinished()) {
         game.Frame();
-        if (game.Parts().gameScreen.IsGameActive())
-            micros.push_back(game.Get().GetEngine().GetLastUpdateMicros());
+        if (game.Parts().gameScreen.IsGameActive()) micros.push_back(game.Get().GetEngine().GetLastUpdateMicros());
     }
     Figure("frame_update_p50_" + label, Percentile(micros, 0.50), "us");
     Figure("frame_update_p99_" + label, Percentile(micros, 0.99), "us");

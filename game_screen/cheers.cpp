@@ -14,7 +14,9 @@ using Utils::Constants;
 
 Cheers::Cheers() : SceneNode(NODE_NAME) {}
 
-void Cheers::Init(const Collaborators& collaborators) { deps.emplace(collaborators); }
+void Cheers::Init(const Collaborators& collaborators) {
+    deps.emplace(collaborators);
+}
 
 void Cheers::OnConnectionFound(int length) {
     if (!deps) return;

@@ -130,8 +130,7 @@ void Dash::OnShuffleButtonClicked() {
     deps->vibrationManager.Vibrate();
     Data::DataManager& data = deps->dataManager;
     if (data.GetShuffleCount() <= 0) {
-        if (deps->gameScreen.IsRewardedAdReady() && dialogs)
-            dialogs->ShowShuffleDialog();
+        if (deps->gameScreen.IsRewardedAdReady() && dialogs) dialogs->ShowShuffleDialog();
         if (auto* a = deps->attributionEvents)
             a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_ATTEMPTED, {{"Hint-Name", "Shuffle"}});
         if (auto* s = deps->socialEvents) s->LogEvent("Hint Attempted", {{"Hint-Name", "Shuffle"}});
@@ -146,12 +145,10 @@ void Dash::OnShuffleButtonClicked() {
     data.SaveLocalData();
     data.SaveCloudDataAsync();
     CloudServices::CloudServicesManager& cloud = deps->cloudServicesManager;
-    cloud.AnalyticsLogCustomEvent(
-        "shuffle_hint_used",
-        {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
-         {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
-         {"grid_size", board.GetBoardSize()},
-         {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
+    cloud.AnalyticsLogCustomEvent("shuffle_hint_used", {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
+                                                        {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
+                                                        {"grid_size", board.GetBoardSize()},
+                                                        {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
     if (auto* a = deps->attributionEvents)
         a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_USED, {{"Hint Name", "Shuffle"}});
     if (auto* s = deps->socialEvents) s->LogEvent("Hint Used", {{"Hint Name", "Shuffle"}});
@@ -161,8 +158,7 @@ void Dash::OnHintButtonClicked() {
     deps->vibrationManager.Vibrate();
     Data::DataManager& data = deps->dataManager;
     if (data.GetHintCount() <= 0) {
-        if (deps->gameScreen.IsRewardedAdReady() && dialogs)
-            dialogs->ShowHintDialog();
+        if (deps->gameScreen.IsRewardedAdReady() && dialogs) dialogs->ShowHintDialog();
         if (auto* a = deps->attributionEvents)
             a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_ATTEMPTED, {{"Hint Name", "Search"}});
         if (auto* s = deps->socialEvents) s->LogEvent("Hint Attempted", {{"Hint Name", "Search"}});
@@ -174,12 +170,10 @@ void Dash::OnHintButtonClicked() {
     data.SaveLocalData();
     data.SaveCloudDataAsync();
     CloudServices::CloudServicesManager& cloud = deps->cloudServicesManager;
-    cloud.AnalyticsLogCustomEvent(
-        "search_hint_used",
-        {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
-         {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
-         {"grid_size", board.GetBoardSize()},
-         {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
+    cloud.AnalyticsLogCustomEvent("search_hint_used", {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
+                                                       {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
+                                                       {"grid_size", board.GetBoardSize()},
+                                                       {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
     if (auto* a = deps->attributionEvents)
         a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_USED, {{"Hint-Name", "Search"}});
     if (auto* s = deps->socialEvents) s->LogEvent("Hint Used", {{"Hint-Name", "Search"}});

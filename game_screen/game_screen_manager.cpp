@@ -90,8 +90,9 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     deps = std::move(dependencies);
     if (!deps.engine || !deps.dataManager || !deps.assetsManager || !deps.cloudServicesManager || !deps.audioManager ||
         !deps.vibrationManager || !deps.nav) {
-        error = "the game screen needs the engine, the player data, the assets, the cloud services, audio, vibration "
-                "and the header";
+        error =
+            "the game screen needs the engine, the player data, the assets, the cloud services, audio, vibration "
+            "and the header";
         return false;
     }
     if (deps.dialogsScreenManager) SetDialogsScreenManager(*deps.dialogsScreenManager);
@@ -124,7 +125,8 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     boardVibration = std::make_unique<BoardVibrationLink>(*deps.vibrationManager);
 
     timeIndicator->Init(*this, *deps.audioManager, engine.GetRoutines(), art.timerClock);
-    cheers->Init({*deps.cloudServicesManager, art, engine.GetTweens(), *deps.audioManager, Utils::RandomSource::Shared()});
+    cheers->Init(
+        {*deps.cloudServicesManager, art, engine.GetTweens(), *deps.audioManager, Utils::RandomSource::Shared()});
     dash->Init({*this, engine.GetClock(), *deps.dataManager, *deps.assetsManager, *deps.cloudServicesManager,
                 *deps.vibrationManager, deps.attributionEvents, deps.socialEvents},
                art);

@@ -61,8 +61,7 @@ void TimeIndicator::Clear() {
     routines.StopAll();
     timesUpRoutine = {};
     timeText->SetColor(NORMAL_COLOR);
-    if (Device::AudioManager* audio = audioManager)
-        audio->StopClockCountdown();
+    if (Device::AudioManager* audio = audioManager) audio->StopClockCountdown();
     isRunning = false;
     isCountdownActive = false;
     isLevelWon = false;
@@ -105,8 +104,7 @@ void TimeIndicator::UpdateTime(float dt) {
     }
     if (shown <= 0) {
         isRunning = false;
-        if (Device::AudioManager* audio = audioManager)
-            audio->StopClockCountdown();
+        if (Device::AudioManager* audio = audioManager) audio->StopClockCountdown();
         CancelTimesUpRoutine();
         timesUpRoutine = routines.Start(CallTimesUpWhenReady());
     }
@@ -141,8 +139,7 @@ void TimeIndicator::AddSeconds(float seconds) {
     // Time given back after the display reached 0 (a clock landing while the
     // time-out waits): the ticking that stopped at 0 resumes with the warning.
     if (!isRunning && isCountdownActive && displayedSeconds > 0) {
-        if (Device::AudioManager* audio = audioManager)
-            audio->PlayClockCountdown();
+        if (Device::AudioManager* audio = audioManager) audio->PlayClockCountdown();
     }
     isRunning = true;
 }

@@ -108,8 +108,8 @@ void Tooltips::Clear() {
 
 void Tooltips::OnLanguageChanged(bool isUseUniFont) {
     if (!deps) return;
-    text->SetFont(deps->assetsManager.GetFontAsset(
-        isUseUniFont ? Constants::FontType::ARIAL_UNICODE : Constants::FontType::MUSEO_SANS_ROUNDED_900));
+    text->SetFont(deps->assetsManager.GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE
+                                                                : Constants::FontType::MUSEO_SANS_ROUNDED_900));
     // A right-to-left language's tip reads from the right: its lines are
     // set right to left and aligned there.
     const bool isRightToLeft = deps->assetsManager.GetIsCurrentLanguageRightToLeft();

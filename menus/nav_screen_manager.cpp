@@ -44,8 +44,7 @@ void NavScreenManager::Init(const MenusCollaborators& c) {
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
 
     // The safe area in canvas units; the header sits at its top.
-    const Device::SafeAreaRect device =
-        c.deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    const Device::SafeAreaRect device = c.deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
     const Engine::Rect safe = camera.GetSafeRectCanvas();
@@ -154,7 +153,9 @@ void NavScreenManager::OnTutorialButtonClicked() {
     deps->gameScreenManager.ShowTutorialRoom();
 }
 
-void NavScreenManager::OnSideMenuHide() { deps->gameScreenManager.OnShowOrHideUI(false); }
+void NavScreenManager::OnSideMenuHide() {
+    deps->gameScreenManager.OnShowOrHideUI(false);
+}
 
 GameScreen::HeaderLayout NavScreenManager::GetHeaderLayout() const {
     GameScreen::HeaderLayout layout;

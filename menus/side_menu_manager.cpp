@@ -151,9 +151,9 @@ void SideMenuManager::ShowMenu() {
     backgroundImage->SetAlpha(0);
     deps->engine.GetTweens().Play(Tween::FadeTo(*backgroundImage, DIMMER_ALPHA, DIMMER_SHOW_SECONDS));
     deps->engine.GetTweens().Play(Tween::MoveTo(*menuRectTransform, menuShownPos, SLIDE_SECONDS)
-                     .SetEase(Ease::OutQuad)
-                     .LinkTo(*root)
-                     .OnComplete([this] { isTransitioning = false; }));
+                                      .SetEase(Ease::OutQuad)
+                                      .LinkTo(*root)
+                                      .OnComplete([this] { isTransitioning = false; }));
     deps->audioManager.PlayUIShow();
 }
 
@@ -161,7 +161,8 @@ void SideMenuManager::HideMenu() {
     if (isTransitioning) return;
     isTransitioning = true;
     navScreenManager->OnSideMenuHide();
-    deps->engine.GetTweens().Play(Tween::MoveTo(*menuRectTransform, menuHiddenPos, SLIDE_SECONDS).SetEase(Ease::InQuad));
+    deps->engine.GetTweens().Play(
+        Tween::MoveTo(*menuRectTransform, menuHiddenPos, SLIDE_SECONDS).SetEase(Ease::InQuad));
     deps->engine.GetTweens().Play(Tween::FadeTo(*backgroundImage, 0, SLIDE_SECONDS).LinkTo(*root).OnComplete([this] {
         root->SetActive(false);
         isTransitioning = false;
@@ -242,7 +243,7 @@ void SideMenuManager::OnSignOutButtonClicked() {
     deps->authManager.LogOut(provider);
     RebuildButtons();
     deps->alertsManager.ShowAlert(LanguageText(SIGNED_OUT_TITLE_KEY, SIGNED_OUT_TITLE),
-                             LanguageText(SIGNED_OUT_MESSAGE_KEY, SIGNED_OUT_MESSAGE), std::string("OK"));
+                                  LanguageText(SIGNED_OUT_MESSAGE_KEY, SIGNED_OUT_MESSAGE), std::string("OK"));
 }
 
 void SideMenuManager::OnSoundButtonClicked() {

@@ -257,8 +257,9 @@ TEST(CriticalUpdateTest, TheCriticalUpdateKeepsTheTutorialAwayFromANewPlayer) {
         options.settings = {{"remoteConfig", {{"values", {{"critical_update", criticalUpdate}}}}}};
         Scenario s(options);
         ASSERT_TRUE(RunUntilGameScreen(s));
-        const bool isTutorialAsked = log.Contains("tutorial room") ||
-                                     s.Parts().GetNavScreenManager().GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM;
+        const bool isTutorialAsked =
+            log.Contains("tutorial room") ||
+            s.Parts().GetNavScreenManager().GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM;
         EXPECT_EQ(isTutorialAsked, criticalUpdate == 0);
         s.Advance(0.5);
         DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();

@@ -207,7 +207,8 @@ TEST(ScenarioTest, AButtonWithNowhereToGoSaysSoInThePlayersLanguage) {
             if (c.sideMenuEntry) {
                 s.TapNode(*Parts(g).GetNavScreenManager().GetMenuButton());
                 s.Advance(0.4);
-                NavScreen::SideMenuButton* entry = Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(*c.sideMenuEntry);
+                NavScreen::SideMenuButton* entry =
+                    Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(*c.sideMenuEntry);
                 ASSERT_NE(entry, nullptr);
                 s.TapNode(*entry->GetButton()->GetParent());
                 s.Advance(0.6);

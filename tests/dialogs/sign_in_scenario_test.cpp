@@ -320,7 +320,8 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         EXPECT_FALSE(dialog.isBusy);
         EXPECT_FALSE(Parts(g).GetDialogsScreenManager().IsOverlayVisible()) << "nothing blocks the screen any more";
         EXPECT_TRUE(Parts(g).GetDataManager().CheckIfAuthPropsSet()) << "the account was stored before the rebuild";
-        EXPECT_NE(Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(Utils::Constants::SideMenuButtonType::SIGN_OUT),
+        EXPECT_NE(Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(
+                      Utils::Constants::SideMenuButtonType::SIGN_OUT),
                   nullptr);
         std::vector<std::string> alerts;
         for (const Device::Alert& alert : game.GetShownAlerts()) alerts.push_back(alert.message);

@@ -79,7 +79,8 @@ struct Game {
     // Waits for the video, watches it to its end and closes it; the frames
     // that deliver the close tap run, nothing more.
     bool WatchVideoAndClose() {
-        return s.WatchVideoAndTapClose() && s.RunUntil([&] { return !s.Parts().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
+        return s.WatchVideoAndTapClose() &&
+               s.RunUntil([&] { return !s.Parts().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
     }
     // Taps joinable pairs through the touch path until the board is empty.
     bool ClearBoardByTouch() {

@@ -43,6 +43,8 @@ private:
 };
 
 // Parts(game).GetDataManager(): found by the argument's namespace.
-inline GameTestAccess Parts(Game& game) { return GameTestAccess(game); }
+inline GameTestAccess Parts(Game& game) {
+    return GameTestAccess(game);
+}
 
 }  // namespace Vandelorp::App

@@ -151,7 +151,9 @@ Engine::SilentAudioRecorder& Scenario::GetSounds() {
 
 std::vector<std::string> Scenario::GetPlayedClips() { return GetSounds().GetPlayedClips(); }
 
-int Scenario::GetVibrationCount() { return Parts().GetDeviceServices().GetHapticCount(); }
+int Scenario::GetVibrationCount() {
+    return Parts().GetDeviceServices().GetHapticCount();
+}
 
 const std::vector<Device::Alert>& Scenario::GetShownAlerts() {
     return Parts().GetAlertsManager().GetShownAlerts();

@@ -85,7 +85,8 @@ TEST(WPSelectScenarioTest, AWallpaperWonAtALevelWinLeadsIntoTheNextLevelEitherWa
         EXPECT_TRUE(wonButton.IsNewBadgeShown());
         while (!wonButton.GetRoot().IsActive()) screen.SetScrollOffset(screen.GetScrollOffset() + 300);
         s.TapNode(wonButton.GetOutline());
-        ASSERT_TRUE(s.RunUntil([&] { return !screen.isBusy && Parts(game).GetDataManager().GetWallpaperIndex() == won; }, 3));
+        ASSERT_TRUE(
+            s.RunUntil([&] { return !screen.isBusy && Parts(game).GetDataManager().GetWallpaperIndex() == won; }, 3));
         EXPECT_FALSE(wonButton.IsNewBadgeShown());
         EXPECT_FALSE(Parts(game).GetDataManager().CheckIfWallpaperIsNew(won));
         // The header's exit button leaves the screen into the next level.
