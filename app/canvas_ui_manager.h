@@ -7,16 +7,10 @@ class SceneNode;
 
 namespace Vandelorp::App {
 
-class Game;
-
 class CanvasUIManager {
 public:
-    void Init(Game& owner, Engine::SceneNode& canvasRoot) {
-        mainManager = &owner;
-        canvas = &canvasRoot;
-    }
+    void Init(Engine::SceneNode& canvasRoot) { canvas = &canvasRoot; }
 
-    Game* mainManager = nullptr;
     Engine::SceneNode* canvas = nullptr;
 };
 

@@ -202,14 +202,43 @@ void Game::Start(Engine::Engine& e) {
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     for (const std::string& link : commandLine.links) cloudServicesManager.ReceiveLink(link);
-    if (tools) tools->OnStart(*this);
+    if (tools) tools->OnStart(ToolsAccess());
     adNetwork.Init(Ads::SimulatedAdNetwork::Config::FromSettings(settings), adRandom, &e.GetScene(),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                    assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
     // Every manager and screen in the start-up order, then the start-up
     // sequence behind the splash (the game screen has replaced the start
     // screen, whose files stay for reference).
-    mainManager.Init(*this);
+    mainManager.Init({engine,
+                      settings,
+                      *deviceServices,
+                      cameraManager,
+                      assetsManager,
+                      *dataManager,
+                      cloudServicesManager,
+                      attributionManager,
+                      socialSdkManager,
+                      authManager,
+                      alertsManager,
+                      notifManager,
+                      audioManager,
+                      vibrationManager,
+                      adsManager,
+                      webViewManager,
+                      canvasUIManager,
+                      termsScreenManager,
+                      navScreenManager,
+                      languageScreenManager,
+                      wpSelectScreenManager,
+                      splashScreenManager,
+                      dialogsScreenManager,
+                      gameScreenManager,
+                      commandLine.showName,
+                      [this] {
+                          InitDialogsScreenManager();
+                          return isDialogsScreenManagerInit;
+                      },
+                      [this] { OpenStorePage(); }});
 #if defined(__GLIBC__)
     // Building the screens painted and decoded pictures on worker threads;
     // the scratch they freed (tens of MB) would stay resident in those
@@ -238,7 +267,7 @@ void Game::Update(Engine::Engine& e) {
     if (!isTouchInputTaken) isTouchInputTaken = adNetwork.HandleTouches(e.GetInput());
     // The shell, the dialogs and the game screen.
     mainManager.Update(isTouchInputTaken);
-    if (tools) tools->Update(*this);
+    if (tools) tools->Update(ToolsAccess());
 }
 
 bool Game::IsFinished() const {
@@ -253,6 +282,19 @@ void Game::Quit(Engine::Engine&) {
     mainManager.OnApplicationQuit();
     // Every save asked for is on disk before the process ends.
     dataManager->FlushSaves();
+}
+
+App::GameToolsAccess Game::ToolsAccess() {
+    return {engine,
+            commandLine,
+            gameScreenManager,
+            dialogsScreenManager,
+            utilityDialogs,
+            navScreenManager,
+            mainManager,
+            *dataManager,
+            alertsManager,
+            [this] { return IsGameScreenStarted(); }};
 }
 
 int Game::GetExitCode() const {

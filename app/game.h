@@ -83,71 +83,33 @@ public:
     // The text of that alert for a language code ("en" for an unknown one).
     static constexpr const char* DATA_FOLDER_IN_USE_KEY = "kDataFolderInUse";
 
+    // The engine whose loop runs the game (the program's main loop drives it).
     Engine::Engine& GetEngine() { return engine; }
-    Utils::Settings& GetSettings() { return settings; }
-    const CommandLine& GetCommandLine() const { return commandLine; }
-    const std::string& GetDataDir() const { return dataDir; }
-    Device::DesktopDeviceServices& GetDeviceServices() { return *deviceServices; }
-    Device::AlertsManager& GetAlertsManager() { return alertsManager; }
-    Device::AudioManager& GetAudioManager() { return audioManager; }
-    Device::VibrationManager& GetVibrationManager() { return vibrationManager; }
-    Device::NotifManager& GetNotifManager() { return notifManager; }
-    Device::CameraManager& GetCameraManager() { return cameraManager; }
-    CanvasUIManager& GetCanvasUIManager() { return canvasUIManager; }
-    Data::DataManager& GetDataManager() { return *dataManager; }
-    CloudServices::CloudServicesManager& GetCloudServicesManager() { return cloudServicesManager; }
-    Content::EventLog& GetEventLog() { return eventLog; }
-    Content::AssetsManager& GetAssetsManager() { return assetsManager; }
-    Ads::AdsManager& GetAdsManager() { return adsManager; }
-    Ads::SimulatedAdNetwork& GetAdNetwork() { return adNetwork; }
-    Attribution::EventLogAttributionEvents& GetAttributionEvents() { return attributionEvents; }
-    SocialSdk::EventLogSocialEvents& GetSocialEvents() { return socialEvents; }
-    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() { return dialogsScreenManager; }
-    GameScreen::GameScreenManager& GetGameScreenManager() { return gameScreenManager; }
-    // The screen state and header measurements the game screen reads: the navigation header.
-    GameScreen::IGameScreenNav& GetGameScreenNav() { return navScreenManager; }
-    WebView::WebViewManager& GetWebViewManager() { return webViewManager; }
-    TermsScreenManager& GetTermsScreenManager() { return termsScreenManager; }
-    NavScreen::NavScreenManager& GetNavScreenManager() { return navScreenManager; }
-    WPSelectScreen::WPSelectScreenManager& GetWPSelectScreenManager() { return wpSelectScreenManager; }
-    LanguageScreenManager& GetLanguageScreenManager() { return languageScreenManager; }
-    SplashScreenManager& GetSplashScreenManager() { return splashScreenManager; }
-    // The root of the start-up sequence and the screens.
-    MainManager& GetMainManager() { return mainManager; }
+    // The game screen is laid out and its first level was started.
+    bool IsGameScreenStarted() const { return mainManager.IsConsentCheckDone() && gameScreenManager.IsElementsInit(); }
+    // The developer tools the program attached (none: the game as a player's).
+    // Attached before Start; the game owns them.
+    void AttachTools(std::unique_ptr<IGameTools> gameTools) { tools = std::move(gameTools); }
+    IGameTools* GetTools() { return tools.get(); }
+    // The text of the alert when the game has no store page to open.
+    static constexpr const char* STORE_UNAVAILABLE_TEXT_KEY = "kStoreUnavailable";
+
+private:
+    // The scenario tests look at the parts of the game they check.
+    friend class GameTestAccess;
+
     // Builds the dialog host and the game screen (both hidden); the game
     // screen first, since the host holds its dash bar and board. Called by
     // MainManager at the host's place in its initialisation order; the second
     // call does nothing.
     void InitGameScreenManager();
     void InitDialogsScreenManager();
-    // The game screen is laid out and its first level was started.
-    bool IsGameScreenStarted() const { return mainManager.IsConsentCheckDone() && gameScreenManager.IsElementsInit(); }
-    // The game screen and the dialog host were built (their artwork loaded).
-    bool IsGameScreenBuilt() const { return isDialogsScreenManagerInit; }
-    // The developer tools the program attached (none: the game as a player's).
-    // Attached before Start; the game owns them.
-    void AttachTools(std::unique_ptr<IGameTools> gameTools) { tools = std::move(gameTools); }
-    IGameTools* GetTools() { return tools.get(); }
-    // Cloud save, sign-in and the outside services' desktop stand-ins.
-    Data::WebReqManager& GetWebReqManager() { return webReqManager; }
-    Data::CloudSaveSync& GetCloudSaveSync() { return cloudSaveSync; }
-    Data::AuthManager& GetAuthManager() { return authManager; }
-    Data::LocalSignInProvider& GetGoogleSignIn() { return googleSignIn; }
-    Data::LocalSignInProvider& GetFacebookLogin() { return facebookLogin; }
-    Attribution::AttributionManager& GetAttributionManager() { return attributionManager; }
-    SocialSdk::SocialSdkManager& GetSocialSdkManager() { return socialSdkManager; }
-    StoreServices::StoreServicesManager& GetStoreServicesManager() { return storeServicesManager; }
-    StoreServices::LocalInAppReviewClient& GetInAppReviewClient() { return inAppReviewClient; }
-    DialogsScreen::UtilityDialogs& GetUtilityDialogs() { return utilityDialogs; }
-    // Links the game handed to the system (mail client, browser), in order.
-    const std::vector<std::string>& GetOpenedExternalLinks() const { return openedExternalLinks; }
+    // The parts the attached tools read and drive.
+    GameToolsAccess ToolsAccess();
     // The game's page in the store (settings store.shareLink, else store.iosLink):
     // after a rating the store review could not take, and for a critical update.
     // Without a link the player is told the store page cannot be opened.
     void OpenStorePage();
-    static constexpr const char* STORE_UNAVAILABLE_TEXT_KEY = "kStoreUnavailable";
-
-private:
 
     CommandLine commandLine;
     std::string dataDir;

@@ -50,11 +50,11 @@ bool LanguageScreenManager::IsUseUniFont(const std::string& code) {
     return Constants::IsUseUniFontLanguage(code);
 }
 
-void LanguageScreenManager::Init(MainManager& owner) {
-    mainManager = &owner;
-    Engine::Engine& engine = owner.GetEngine();
+void LanguageScreenManager::Init(Collaborators collaborators) {
+    deps.emplace(collaborators);
+    Engine::Engine& engine = deps->engine;
     const Camera& camera = engine.GetCamera();
-    const NavScreen::ShellArt& art = owner.GetShellArt();
+    const NavScreen::ShellArt& art = deps->shellArt;
 
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
@@ -66,7 +66,7 @@ void LanguageScreenManager::Init(MainManager& owner) {
     blocker->SetLocalPosition(Vec3{0, 0, 1.5f});
 
     const Device::SafeAreaRect device =
-        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+        deps->deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
     const Engine::Rect safe = camera.GetSafeRectCanvas();
@@ -128,7 +128,7 @@ void LanguageScreenManager::Init(MainManager& owner) {
     resetText->SetBestFit(true, 30);
     resetText->SetColor(Color::White());
 
-    const auto languageFont = owner.GetAssetsManager().GetLanguageScreenFont();
+    const auto languageFont = deps->assetsManager.GetLanguageScreenFont();
     for (int k = 0; k < Constants::LANG_COUNT; ++k) {
         auto button = std::make_unique<LanguageButton>();
         button->Init(*this, *content, std::string(Constants::LANG_NAMES_ARRAY[k]),
@@ -140,7 +140,7 @@ void LanguageScreenManager::Init(MainManager& owner) {
     Select(std::string(Constants::LANG_CODE_DEFAULT));
     UpdateScrollCue();
 
-    NavScreen::CanvasButtonInput& input = owner.GetButtonInput();
+    NavScreen::CanvasButtonInput& input = deps->buttonInput;
     input.AddRoot(*root);
     input.AddDragArea(*scrollArea, [this](float deltaUp) { ScrollBy(deltaUp); });
     root->SetActive(false);
@@ -157,7 +157,7 @@ void LanguageScreenManager::Select(const std::string& code) {
 }
 
 void LanguageScreenManager::InitNonDefaultLanguage() {
-    Data::DataManager& data = mainManager->GetDataManager();
+    Data::DataManager& data = deps->dataManager;
     std::string code = data.GetLangCode();
     if (!IsKnownLanguage(code)) {
         // A hand-edited record, or one a later version wrote: the game has no
@@ -178,26 +178,26 @@ void LanguageScreenManager::InitNonDefaultLanguage() {
 
 void LanguageScreenManager::SetLanguage(const std::string& requested) {
     const std::string code = IsKnownLanguage(requested) ? requested : std::string(Constants::LANG_CODE_DEFAULT);
-    Data::DataManager& data = mainManager->GetDataManager();
+    Data::DataManager& data = deps->dataManager;
     if (data.GetLangCode() != code) {
         data.SetLangCode(code);
         data.SaveLocalData();
     }
-    mainManager->GetAssetsManager().SetCurrentLanguage(code);
-    mainManager->OnLanguageChanged(IsUseUniFont(code));
+    deps->assetsManager.SetCurrentLanguage(code);
+    deps->mainManager.OnLanguageChanged(IsUseUniFont(code));
 }
 
 void LanguageScreenManager::OnLanguageButtonClicked(LanguageButton& button) {
-    mainManager->GetVibrationManager().Vibrate();
+    deps->vibrationManager.Vibrate();
     Select(button.GetCode());
     SetLanguage(button.GetCode());
 }
 
 void LanguageScreenManager::OnResetButtonClicked() {
-    mainManager->GetAudioManager().PlayClick();
-    mainManager->GetVibrationManager().Vibrate();
+    deps->audioManager.PlayClick();
+    deps->vibrationManager.Vibrate();
     const std::string english(Constants::LANG_CODE_DEFAULT);
-    if (mainManager->GetDataManager().GetLangCode() == english) return;
+    if (deps->dataManager.GetLangCode() == english) return;
     Select(english);
     if (LanguageButton* button = FindButton(english)) ScrollToButton(*button);
     SetLanguage(english);
@@ -205,19 +205,19 @@ void LanguageScreenManager::OnResetButtonClicked() {
 
 void LanguageScreenManager::Show() {
     root->SetActive(true);
-    mainManager->GetAudioManager().PlayClick();
+    deps->audioManager.PlayClick();
 }
 
 void LanguageScreenManager::Hide() {
-    mainManager->GetAudioManager().PlayUIHide();
+    deps->audioManager.PlayUIHide();
     root->SetActive(false);
-    mainManager->GetButtonInput().CancelAll();
+    deps->buttonInput.CancelAll();
 }
 
 bool LanguageScreenManager::CheckIfShowing() const { return root && root->IsActive(); }
 
 void LanguageScreenManager::OnLanguageChanged(bool isUseUniFont) {
-    Content::AssetsManager& assets = mainManager->GetAssetsManager();
+    Content::AssetsManager& assets = deps->assetsManager;
     resetText->SetFont(assets.GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE : FontType::MUSEO_SANS_ROUNDED_900));
     titleText->SetFont(assets.GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE : FontType::MUSEO_SANS_ROUNDED_1000));
     resetText->SetText(assets.GetLanguageString(RESET_TEXT_KEY));
@@ -303,7 +303,7 @@ void LanguageScreenManager::ScrollToButton(const LanguageButton& button) {
 
 void LanguageScreenManager::Update() {
     if (!CheckIfShowing()) return;
-    const Engine::Input& input = mainManager->GetEngine().GetInput();
+    const Engine::Input& input = deps->engine.GetInput();
     if (input.WasKeyPressed(SDLK_DOWN)) ScrollBy(KEY_SCROLL_STEP);
     if (input.WasKeyPressed(SDLK_UP)) ScrollBy(-KEY_SCROLL_STEP);
     if (input.WasKeyPressed(SDLK_PAGEDOWN)) ScrollBy(scrollAreaHeight * 0.8f);

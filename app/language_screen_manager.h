@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,27 @@
 
 namespace Vandelorp::Engine {
 class ButtonNode;
+class Engine;
 class SceneNode;
 class ShapeNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
+
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::Device {
+class AudioManager;
+class IDeviceServices;
+class VibrationManager;
+}  // namespace Vandelorp::Device
+namespace Vandelorp::NavScreen {
+class CanvasButtonInput;
+class ShellArt;
+}  // namespace Vandelorp::NavScreen
 
 namespace Vandelorp::App {
 
@@ -54,7 +72,20 @@ public:
     static bool IsKnownLanguage(const std::string& code);
 
     // Builds the screen on the canvas (hidden): a button per language, "en" selected.
-    void Init(MainManager& mainManager);
+    struct Collaborators {
+        // A language chosen is handed to the root, which passes it on to every screen.
+        MainManager& mainManager;
+        Engine::Engine& engine;
+        Device::IDeviceServices& deviceServices;
+        const NavScreen::ShellArt& shellArt;
+        Content::AssetsManager& assetsManager;
+        Data::DataManager& dataManager;
+        Device::AudioManager& audioManager;
+        Device::VibrationManager& vibrationManager;
+        NavScreen::CanvasButtonInput& buttonInput;
+    };
+
+    void Init(Collaborators collaborators);
     // When the game screen first opens: a stored language other than English
     // is applied. A stored code that is none of the fifteen is logged and
     // replaced by English (saved with the next save).
@@ -94,7 +125,7 @@ private:
     // edges, the thumb where the view is.
     void UpdateScrollCue();
 
-    MainManager* mainManager = nullptr;
+    std::optional<Collaborators> deps;
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* safeArea = nullptr;
     Engine::SceneNode* scrollArea = nullptr;

@@ -6,7 +6,6 @@
 
 #include "app/canvas_ui_manager.h"
 #include "app/dark_mode_info.h"
-#include "app/game.h"
 #include "app/language_screen_manager.h"
 #include "app/splash_screen_manager.h"
 #include "app/terms_screen_manager.h"
@@ -51,32 +50,32 @@ double MainManager::Now() const { return engine->GetClock().GetRealTime(); }
 
 // ---- creation and initialisation ------------------------------------------------------------
 
-void MainManager::Init(Game& owner) {
-    game = &owner;
-    engine = &owner.GetEngine();
-    settings = &owner.GetSettings();
-    deviceServices = &owner.GetDeviceServices();
-    cameraManager = &owner.GetCameraManager();
-    assetsManager = &owner.GetAssetsManager();
-    dataManager = &owner.GetDataManager();
-    cloudServicesManager = &owner.GetCloudServicesManager();
-    attributionManager = &owner.GetAttributionManager();
-    socialSdkManager = &owner.GetSocialSdkManager();
-    authManager = &owner.GetAuthManager();
-    alertsManager = &owner.GetAlertsManager();
-    notifManager = &owner.GetNotifManager();
-    audioManager = &owner.GetAudioManager();
-    vibrationManager = &owner.GetVibrationManager();
-    adsManager = &owner.GetAdsManager();
-    webViewManager = &owner.GetWebViewManager();
-    canvasUIManager = &owner.GetCanvasUIManager();
-    termsScreenManager = &owner.GetTermsScreenManager();
-    dialogsScreenManager = &owner.GetDialogsScreenManager();
-    navScreenManager = &owner.GetNavScreenManager();
-    languageScreenManager = &owner.GetLanguageScreenManager();
-    splashScreenManager = &owner.GetSplashScreenManager();
-    gameScreenManager = &owner.GetGameScreenManager();
-    wpSelectScreenManager = &owner.GetWPSelectScreenManager();
+void MainManager::Init(Collaborators c) {
+    openStorePage = std::move(c.openStorePage);
+    engine = &c.engine;
+    settings = &c.settings;
+    deviceServices = &c.deviceServices;
+    cameraManager = &c.cameraManager;
+    assetsManager = &c.assetsManager;
+    dataManager = &c.dataManager;
+    cloudServicesManager = &c.cloudServicesManager;
+    attributionManager = &c.attributionManager;
+    socialSdkManager = &c.socialSdkManager;
+    authManager = &c.authManager;
+    alertsManager = &c.alertsManager;
+    notifManager = &c.notifManager;
+    audioManager = &c.audioManager;
+    vibrationManager = &c.vibrationManager;
+    adsManager = &c.adsManager;
+    webViewManager = &c.webViewManager;
+    canvasUIManager = &c.canvasUIManager;
+    termsScreenManager = &c.termsScreenManager;
+    dialogsScreenManager = &c.dialogsScreenManager;
+    navScreenManager = &c.navScreenManager;
+    languageScreenManager = &c.languageScreenManager;
+    splashScreenManager = &c.splashScreenManager;
+    gameScreenManager = &c.gameScreenManager;
+    wpSelectScreenManager = &c.wpSelectScreenManager;
     startUpRoutines.SetScheduler(engine->GetRoutines());
     sleepRoutines.SetScheduler(engine->GetRoutines());
     routines.SetScheduler(engine->GetRoutines());
@@ -114,23 +113,25 @@ void MainManager::Init(Game& owner) {
     audioManager->Init(engine->GetAudio(), engine->GetAssets(), *soundSetting);
     vibrationManager->Init(*deviceServices, [this] { return Now(); });
     webViewManager->Init(!engine->IsHeadless());
-    canvasUIManager->Init(owner, engine->GetScene().GetCanvasRoot());
-    termsScreenManager->Init(*this);
+    canvasUIManager->Init(engine->GetScene().GetCanvasRoot());
+    termsScreenManager->Init({*this, *engine, *settings, *deviceServices, *assetsManager, *dataManager, *webViewManager,
+                              *alertsManager, buttonInput});
     // The host holds the game screen's board and dash bar: building it builds
     // the game screen first. Without the game screen's artwork neither is built
     // (the loader's alert is up) and start-up stops before the game opens.
-    owner.InitDialogsScreenManager();
-    isGameScreenBuilt = owner.IsGameScreenBuilt();
-    navScreenManager->Init(*this);
+    isGameScreenBuilt = c.buildGameScreen();
+    navScreenManager->Init({*this, *engine, *settings, *deviceServices, *alertsManager, *audioManager,
+                            *vibrationManager, *assetsManager, *dataManager, *authManager, *webViewManager,
+                            *dialogsScreenManager, *gameScreenManager, shellArt, buttonInput});
     InitWPSelectScreen();
-    languageScreenManager->Init(*this);
-    splashScreenManager->Init(*this);
-    owner.InitGameScreenManager();
+    languageScreenManager->Init({*this, *engine, *deviceServices, shellArt, *assetsManager, *dataManager, *audioManager,
+                                 *vibrationManager, buttonInput});
+    splashScreenManager->Init({*engine, shellArt, *cameraManager, *assetsManager, navScreenManager->safeAreaEndYPos});
 
     // --show NAME: the splash and the two terms pages are shown by the start-up
     // itself (it stops at the splash, or asks for consent whatever the region);
     // every other name is opened by the showcase (devtools) over the game screen.
-    showName = owner.GetCommandLine().showName;
+    showName = std::move(c.showName);
     splashMinSeconds =
         settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
 }
@@ -428,18 +429,16 @@ void MainManager::WPSelectToGameScreen() {
 }
 
 void MainManager::InitWPSelectScreen() {
-    WPSelectScreen::WPSelectScreenManager::Dependencies deps;
-    deps.scene = &engine->GetScene();
-    deps.routines = &engine->GetRoutines();
-    deps.catalogue = &engine->GetAssets();
-    deps.dataManager = dataManager;
-    deps.assetsManager = assetsManager;
-    deps.audioManager = audioManager;
-    deps.vibrationManager = vibrationManager;
-    deps.loadAndSetWallpaper = [this](int index) { return LoadAndSetWallpaper(index); };
-    deps.isDarkMode = [this] { return isDarkMode; };
-    deps.headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT;
-    wpSelectScreenManager->Init(std::move(deps));
+    wpSelectScreenManager->Init({.scene = engine->GetScene(),
+                                 .routines = engine->GetRoutines(),
+                                 .catalogue = engine->GetAssets(),
+                                 .dataManager = *dataManager,
+                                 .assetsManager = *assetsManager,
+                                 .audioManager = *audioManager,
+                                 .vibrationManager = *vibrationManager,
+                                 .loadAndSetWallpaper = [this](int index) { return LoadAndSetWallpaper(index); },
+                                 .isDarkMode = [this] { return isDarkMode; },
+                                 .headerHeight = NavScreen::NavScreenManager::HEADER_HEIGHT});
     // Its thumbnails are the shell's canvas buttons; its grid scrolls by dragging.
     buttonInput.AddRoot(*wpSelectScreenManager->GetRoot());
     buttonInput.AddDragArea(*wpSelectScreenManager->GetScrollArea(),
@@ -448,7 +447,7 @@ void MainManager::InitWPSelectScreen() {
 
 void MainManager::OpenStorePage() {
     // One store page for the whole game: the owner's, which tells the player when there is none.
-    game->OpenStorePage();
+    openStorePage();
 }
 
 // ---- wallpaper ------------------------------------------------------------------------------

@@ -132,9 +132,46 @@ public:
     // The "taking unusually long" alert of a slow start-up step.
     static std::string SlowStepMessage(std::string_view label, bool isAboutConnection);
 
+    // What the root works with, handed over once in Init: the managers and
+    // screens it initialises in order and switches between, and the owner's
+    // two steps it calls.
+    struct Collaborators {
+        Engine::Engine& engine;
+        const Utils::Settings& settings;
+        Device::IDeviceServices& deviceServices;
+        Device::CameraManager& cameraManager;
+        Content::AssetsManager& assetsManager;
+        Data::DataManager& dataManager;
+        CloudServices::CloudServicesManager& cloudServicesManager;
+        Attribution::AttributionManager& attributionManager;
+        SocialSdk::SocialSdkManager& socialSdkManager;
+        Data::AuthManager& authManager;
+        Device::AlertsManager& alertsManager;
+        Device::NotifManager& notifManager;
+        Device::AudioManager& audioManager;
+        Device::VibrationManager& vibrationManager;
+        Ads::AdsManager& adsManager;
+        WebView::WebViewManager& webViewManager;
+        CanvasUIManager& canvasUIManager;
+        TermsScreenManager& termsScreenManager;
+        NavScreen::NavScreenManager& navScreenManager;
+        LanguageScreenManager& languageScreenManager;
+        WPSelectScreen::WPSelectScreenManager& wpSelectScreenManager;
+        SplashScreenManager& splashScreenManager;
+        DialogsScreen::DialogsScreenManager& dialogsScreenManager;
+        GameScreen::GameScreenManager& gameScreenManager;
+        // --show NAME (empty: none).
+        std::string showName;
+        // Builds the game screen and then the dialog host (both hidden); true
+        // when both were built (their artwork loaded). A second call does nothing.
+        std::function<bool()> buildGameScreen;
+        // The game's page in the store, in the system's browser.
+        std::function<void()> openStorePage;
+    };
+
     // When the scene starts: the screen is kept awake, dark mode is read once,
-    // and every manager and screen of the owner is initialised in order.
-    void Init(Game& owner);
+    // and every manager and screen is initialised in order.
+    void Init(Collaborators collaborators);
     // Starts the start-up routine (shows the splash at once).
     void Start();
     // Every frame: the return from the background, the touch that keeps the
@@ -206,32 +243,6 @@ public:
     // that time counts toward the splash's shortest showing. Set before Start.
     void SetSplashShownBefore(double seconds) { splashShownBeforeSeconds = seconds > 0 ? seconds : 0; }
 
-    // The managers (references handed out to the screens in their Init).
-    Engine::Engine& GetEngine() const override { return *engine; }
-    const Utils::Settings& GetSettings() const override { return *settings; }
-    Device::IDeviceServices& GetDeviceServices() const override { return *deviceServices; }
-    Device::CameraManager& GetCameraManager() const { return *cameraManager; }
-    Content::AssetsManager& GetAssetsManager() const override { return *assetsManager; }
-    Data::DataManager& GetDataManager() const override { return *dataManager; }
-    CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *cloudServicesManager; }
-    Attribution::AttributionManager& GetAttributionManager() const { return *attributionManager; }
-    SocialSdk::SocialSdkManager& GetSocialSdkManager() const { return *socialSdkManager; }
-    Data::AuthManager& GetAuthManager() const override { return *authManager; }
-    Device::AlertsManager& GetAlertsManager() const override { return *alertsManager; }
-    Device::AudioManager& GetAudioManager() const override { return *audioManager; }
-    Device::VibrationManager& GetVibrationManager() const override { return *vibrationManager; }
-    Ads::AdsManager& GetAdsManager() const { return *adsManager; }
-    WebView::WebViewManager& GetWebViewManager() const override { return *webViewManager; }
-    CanvasUIManager& GetCanvasUIManager() const { return *canvasUIManager; }
-    TermsScreenManager& GetTermsScreenManager() const { return *termsScreenManager; }
-    NavScreen::NavScreenManager& GetNavScreenManager() const { return *navScreenManager; }
-    LanguageScreenManager& GetLanguageScreenManager() const { return *languageScreenManager; }
-    SplashScreenManager& GetSplashScreenManager() const { return *splashScreenManager; }
-    DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const override { return *dialogsScreenManager; }
-    GameScreen::GameScreenManager& GetGameScreenManager() const override { return *gameScreenManager; }
-    const NavScreen::ShellArt& GetShellArt() const override { return shellArt; }
-    NavScreen::CanvasButtonInput& GetButtonInput() override { return buttonInput; }
-
 private:
     Engine::Routine StartUp();
     // Polls `isReady` every frame; past `timeoutSeconds` since the
@@ -257,7 +268,7 @@ private:
     // Builds the wallpaper select screen and hands its taps and drags to the button input.
     void InitWPSelectScreen();
 
-    Game* game = nullptr;
+    std::function<void()> openStorePage;
     Engine::Engine* engine = nullptr;
     const Utils::Settings* settings = nullptr;
     Device::IDeviceServices* deviceServices = nullptr;

@@ -1,6 +1,5 @@
 #include "app/splash_screen_manager.h"
 
-#include "app/main_manager.h"
 #include "content/assets_manager.h"
 #include "device/camera_manager.h"
 #include "engine/engine.h"
@@ -8,7 +7,6 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/view_fit.h"
-#include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
 
 namespace Vandelorp::App {
@@ -27,19 +25,19 @@ constexpr float SPLASH_Z = -10.0f;
 constexpr Color BACKGROUND_COLOR = Color::FromBytes(29, 90, 156);
 }  // namespace
 
-void SplashScreenManager::Init(MainManager& owner) {
-    mainManager = &owner;
-    const NavScreen::ShellArt& art = owner.GetShellArt();
-    const Device::CameraManager& camera = owner.GetCameraManager();
-    Content::AssetsManager& assets = owner.GetAssetsManager();
+void SplashScreenManager::Init(Collaborators collaborators) {
+    deps.emplace(collaborators);
+    const NavScreen::ShellArt& art = deps->shellArt;
+    const Device::CameraManager& camera = deps->cameraManager;
+    Content::AssetsManager& assets = deps->assetsManager;
 
-    root = owner.GetEngine().GetScene().GetWorldRoot().CreateChild<SceneNode>(ROOT_NAME);
+    root = deps->engine.GetScene().GetWorldRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, SPLASH_Z});
     auto* background = root->CreateChild<Engine::ShapeNode>("SplashBackground", Engine::ShapeKind::Rectangle);
     background->SetColor(BACKGROUND_COLOR);
     background->SetLocalPosition(Vec3{0, 0, 1});
     // The background covers the whole window.
-    owner.GetEngine().GetScene().FitToView(*background, [background](const Engine::Camera& view) {
+    deps->engine.GetScene().FitToView(*background, [background](const Engine::Camera& view) {
         Engine::ViewFit::Stretch(*background, view.GetVisibleRectWorld());
     });
 
@@ -69,8 +67,7 @@ void SplashScreenManager::Init(MainManager& owner) {
     statusText->SetBoxSize({camera.camWidth - 1, 1.2f});
     statusText->SetBestFit(true, 0.3f);
     statusText->SetColor(Color::White());
-    statusText->SetLocalPosition(
-        Vec2{0, STATUS_TEXT_HEIGHT - owner.GetNavScreenManager().safeAreaEndYPos});
+    statusText->SetLocalPosition(Vec2{0, STATUS_TEXT_HEIGHT - deps->safeAreaEndYPos});
 
     isShowing = false;
     root->SetActive(false);
@@ -79,7 +76,7 @@ void SplashScreenManager::Init(MainManager& owner) {
 void SplashScreenManager::Show() {
     if (!root) return;
     root->SetActive(true);
-    const float width = mainManager->GetCameraManager().camWidth;
+    const float width = deps->cameraManager.camWidth;
     if (width - LOGO_SIDE_MARGIN < LOGO_WIDTH) splashLogo->SetLocalScale((width - LOGO_SIDE_MARGIN) / LOGO_WIDTH);
     isShowing = true;
 }

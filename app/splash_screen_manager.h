@@ -2,17 +2,27 @@
 // a status line. It exists only until start-up ends, then it is destroyed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Vandelorp::Engine {
+class Engine;
 class SceneNode;
 class SpriteNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
-namespace Vandelorp::App {
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Device {
+class CameraManager;
+}
+namespace Vandelorp::NavScreen {
+class ShellArt;
+}
 
-class MainManager;
+namespace Vandelorp::App {
 
 class SplashScreenManager {
 public:
@@ -33,7 +43,16 @@ public:
 
     // Builds the splash in the world (hidden), the status line 1.3 units above
     // the safe area's lower edge.
-    void Init(MainManager& mainManager);
+    struct Collaborators {
+        Engine::Engine& engine;
+        const NavScreen::ShellArt& shellArt;
+        const Device::CameraManager& cameraManager;
+        Content::AssetsManager& assetsManager;
+        // The navigation header's measure: the safe area's lower edge lies at y = -safeAreaEndYPos.
+        float safeAreaEndYPos;
+    };
+
+    void Init(Collaborators collaborators);
     // Shows it; a logo that does not fit the screen with its margins is scaled down (never up).
     void Show();
     // Every frame while showing: the gears turn.
@@ -51,7 +70,7 @@ public:
     bool IsDestroyed() const { return root == nullptr; }
 
 private:
-    MainManager* mainManager = nullptr;
+    std::optional<Collaborators> deps;
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* splashLogo = nullptr;
     Engine::SpriteNode* gearBig = nullptr;

@@ -69,11 +69,11 @@ ButtonNode* MakeButton(SceneNode& parent, const char* name, const char* label, C
 
 }  // namespace
 
-void TermsScreenManager::Init(MainManager& owner) {
-    mainManager = &owner;
-    Engine::Engine& engine = owner.GetEngine();
+void TermsScreenManager::Init(Collaborators collaborators) {
+    deps.emplace(collaborators);
+    Engine::Engine& engine = deps->engine;
     const Camera& camera = engine.GetCamera();
-    Content::AssetsManager& assets = owner.GetAssetsManager();
+    Content::AssetsManager& assets = deps->assetsManager;
 
     root = engine.GetScene().GetCanvasRoot().CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
@@ -91,7 +91,7 @@ void TermsScreenManager::Init(MainManager& owner) {
     });
 
     const Device::SafeAreaRect device =
-        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+        deps->deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
     const Engine::Rect safe = camera.GetSafeRectCanvas();
@@ -143,27 +143,27 @@ void TermsScreenManager::Init(MainManager& owner) {
     topMargin = static_cast<int>(std::lround(topInset + HEADER_HEIGHT * pixelsPerUnit));
     bottomMargin = static_cast<int>(std::lround(FOOTER_HEIGHT * pixelsPerUnit));
 
-    owner.GetButtonInput().AddRoot(*root);
+    deps->buttonInput.AddRoot(*root);
     root->SetActive(false);
 }
 
 std::string TermsScreenManager::GetPageUrl(TermsPage page) const {
-    std::string site = mainManager->GetSettings().GetString(SETTING_DATA_REQUEST_SITE);
+    std::string site = deps->settings.GetString(SETTING_DATA_REQUEST_SITE);
     if (site.empty()) return "";
     while (!site.empty() && site.back() == '/') site.pop_back();
     return site + (page == TermsPage::TERMS_AND_CONDITIONS ? TERMS_PATH : AD_CONSENT_PATH);
 }
 
 std::string TermsScreenManager::Text(const char* key, const char* english) const {
-    std::string text = mainManager->GetAssetsManager().GetLanguageString(key);
+    std::string text = deps->assetsManager.GetLanguageString(key);
     return text.empty() ? std::string(english) : text;
 }
 
 void TermsScreenManager::ApplyLanguage() {
     // The pages come before the game screen applies the player's language:
     // they take it from the record themselves.
-    Content::AssetsManager& assets = mainManager->GetAssetsManager();
-    const std::string& stored = mainManager->GetDataManager().GetLangCode();
+    Content::AssetsManager& assets = deps->assetsManager;
+    const std::string& stored = deps->dataManager.GetLangCode();
     const std::string code = Constants::LanguageIndex(stored) >= 0 ? stored : std::string(Constants::LANG_CODE_DEFAULT);
     if (assets.GetCurrentLanguage() != code) assets.SetCurrentLanguage(code);
     const bool isUni = Constants::IsUseUniFontLanguage(code);
@@ -196,7 +196,7 @@ void TermsScreenManager::Show(TermsPage page) {
         subText->SetText(Text(AD_CONSENT_SUB_TEXT_KEY, AD_CONSENT_SUB_TEXT));
         footerText->SetText(Text(AD_CONSENT_FOOTER_KEY, AD_CONSENT_FOOTER));
     }
-    WebView::WebViewManager& webView = mainManager->GetWebViewManager();
+    WebView::WebViewManager& webView = deps->webViewManager;
     webView.LoadPage(GetPageUrl(page), PAGE_SIDE_MARGIN, PAGE_SIDE_MARGIN, topMargin, bottomMargin, "");
     pageNote->SetText(webView.IsShowingPage() ? Text(PAGE_OPEN_NOTE_KEY, PAGE_OPEN_NOTE)
                                               : Text(PAGE_MISSING_NOTE_KEY, PAGE_MISSING_NOTE));
@@ -207,29 +207,29 @@ void TermsScreenManager::Hide() { root->SetActive(false); }
 bool TermsScreenManager::IsShowing() const { return root && root->IsActive(); }
 
 void TermsScreenManager::OnAcceptButtonClicked() {
-    WebView::WebViewManager& webView = mainManager->GetWebViewManager();
+    WebView::WebViewManager& webView = deps->webViewManager;
     if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
         webView.Clear();
         Show(TermsPage::AD_CONSENT);
         return;
     }
     webView.Clear();
-    mainManager->SetConsentRelatedClasses(true);
+    deps->mainManager.SetConsentRelatedClasses(true);
     Hide();
-    mainManager->OnConsentCheckDone();
+    deps->mainManager.OnConsentCheckDone();
 }
 
 void TermsScreenManager::OnDeclineButtonClicked() {
     if (currentTermsPage == TermsPage::TERMS_AND_CONDITIONS) {
         // The terms must be accepted to play: the player stays on the page.
-        mainManager->GetAlertsManager().ShowAlert(std::nullopt, Text(DECLINE_TERMS_MESSAGE_KEY, DECLINE_TERMS_MESSAGE),
-                                                  std::string("OK"));
+        deps->alertsManager.ShowAlert(std::nullopt, Text(DECLINE_TERMS_MESSAGE_KEY, DECLINE_TERMS_MESSAGE),
+                                      std::string("OK"));
         return;
     }
-    mainManager->GetWebViewManager().Clear();
-    mainManager->SetConsentRelatedClasses(false);
+    deps->webViewManager.Clear();
+    deps->mainManager.SetConsentRelatedClasses(false);
     Hide();
-    mainManager->OnConsentCheckDone();
+    deps->mainManager.OnConsentCheckDone();
 }
 
 }  // namespace Vandelorp::App

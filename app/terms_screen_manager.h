@@ -5,6 +5,7 @@
 // page opens in the system browser).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/constants.h"
@@ -12,9 +13,30 @@
 
 namespace Vandelorp::Engine {
 class ButtonNode;
+class Engine;
 class SceneNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
+
+namespace Vandelorp::Utils {
+class Settings;
+}
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::Device {
+class AlertsManager;
+class IDeviceServices;
+}  // namespace Vandelorp::Device
+namespace Vandelorp::WebView {
+class WebViewManager;
+}
+namespace Vandelorp::NavScreen {
+class CanvasButtonInput;
+}
 
 namespace Vandelorp::App {
 
@@ -73,9 +95,23 @@ public:
     static constexpr float FOOTER_HEIGHT = 640.0f;
     static constexpr float ROOT_Z = -10.0f;
 
+    // What the screen works with.
+    struct Collaborators {
+        // The player's consent answers go back to the root.
+        MainManager& mainManager;
+        Engine::Engine& engine;
+        const Utils::Settings& settings;
+        Device::IDeviceServices& deviceServices;
+        Content::AssetsManager& assetsManager;
+        Data::DataManager& dataManager;
+        WebView::WebViewManager& webViewManager;
+        Device::AlertsManager& alertsManager;
+        NavScreen::CanvasButtonInput& buttonInput;
+    };
+
     // Builds the screen on the canvas (hidden), fits the safe area and
     // measures the page's top and bottom margins in window pixels.
-    void Init(MainManager& mainManager);
+    void Init(Collaborators collaborators);
     // Shows the page: its texts and its web page between header and footer.
     void Show(TermsPage page);
     void Hide();
@@ -103,7 +139,7 @@ private:
     // The player's language and its faces on the pages and their buttons.
     void ApplyLanguage();
 
-    MainManager* mainManager = nullptr;
+    std::optional<Collaborators> deps;
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* safeArea = nullptr;
     Engine::SceneNode* header = nullptr;

@@ -138,13 +138,15 @@ public:
     }
 
     App::Game& Get() { return *game; }
+    // The screens and the player data, as the attached tools were handed them.
+    const App::GameToolsAccess& Parts() { return *DevTools::GameDevTools::Of(*game)->GetGame(); }
     void Frame() { game->GetEngine().RunFrame(*game); }
     double GameTime() { return game->GetEngine().GetClock().GetGameTime(); }
 
     // The game screen is up, a level is in play and its board is dealt.
     bool IsPlayable() {
         if (!game->IsGameScreenStarted()) return false;
-        GameScreen::GameScreenManager& screen = game->GetGameScreenManager();
+        GameScreen::GameScreenManager& screen = Parts().gameScreen;
         return screen.IsGameActive() && Board::BoardHelper::GetRemainingTilesCount(screen.GetBoard().GetTileMap()) > 0;
     }
 
@@ -179,7 +181,7 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     options.tapDelay = tapDelay;
     HeadlessGame game(options);
     if (!game.RunUntilPlayable(30)) throw std::runtime_error("level " + std::to_string(levelNum) + " never started");
-    const Board::TileMap& map = game.Get().GetGameScreenManager().GetBoard().GetTileMap();
+    const Board::TileMap& map = game.Parts().gameScreen.GetBoard().GetTileMap();
     char board[120];
     std::snprintf(board, sizeof board, "%s: the bot plays on from level %d (a %zux%zu board), taps %.2f s apart",
                   label.c_str(), levelNum, map.size() - 2, map[0].size() - 2, tapDelay);
@@ -187,8 +189,7 @@ int Play(int levelNum, double seconds, double tapDelay, const std::string& label
     const double end = game.GameTime() + seconds;
     while (game.GameTime() < end && !game.Get().IsFinished()) {
         game.Frame();
-        if (game.Get().GetGameScreenManager().IsGameActive())
-            micros.push_back(game.Get().GetEngine().GetLastUpdateMicros());
+        if (game.Parts().gameScreen.IsGameActive()) micros.push_back(game.Get().GetEngine().GetLastUpdateMicros());
     }
     Figure("frame_update_p50_" + label, Percentile(micros, 0.50), "us");
     Figure("frame_update_p99_" + label, Percentile(micros, 0.99), "us");
@@ -271,7 +272,7 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
     HeadlessGame game(options);
     if (!game.RunUntilPlayable(30)) throw std::runtime_error("level " + std::to_string(levelNum) + " never started");
     const double end = game.GameTime() + 8;
-    while (game.GameTime() < end && game.Get().GetGameScreenManager().IsGameActive()) game.Frame();
+    while (game.GameTime() < end && game.Parts().gameScreen.IsGameActive()) game.Frame();
     Engine::Scene& scene = game.Get().GetEngine().GetScene();
 
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
@@ -412,7 +413,7 @@ int Rss(int attempts, double tapDelay) {
     botNote += std::to_string(botRecord).substr(0, 5) + " MB (" + std::to_string(stats.frames) + " frames)";
     Note(botNote);
     Note(std::to_string(stats.levels) + " attempts (" + std::to_string(stats.won) + " won, reached level " +
-         std::to_string(game.Get().GetDataManager().GetLevelNum()) + ") in " +
+         std::to_string(game.Parts().data.GetLevelNum()) + ") in " +
          std::to_string(static_cast<int>(MillisSince(start) / 1000)) + " s");
     return 0;
 }

@@ -146,7 +146,8 @@ std::optional<DevTools::AutoplayAttempt> BalanceReport::PlayAttempt(int levelNum
     std::optional<DevTools::AutoplayAttempt> result;
     auto pace = std::make_shared<HumanPace>(seed ^ 0x9ACEULL);
     DevTools::AutoplayBot::Options& options = bot->GetOptions();
-    GameScreen::GameScreenManager& gsm = game->GetGameScreenManager();
+    const App::GameToolsAccess& parts = *GameDevTools::Of(*game)->GetGame();
+    GameScreen::GameScreenManager& gsm = parts.gameScreen;
     options.pace = [pace, &gsm](double planned) {
         // In play the eye searches the tiles left; in a dialog it only reads.
         const bool isInPlay = gsm.IsPlayable() && !gsm.IsDialogShowing();
@@ -161,7 +162,7 @@ std::optional<DevTools::AutoplayAttempt> BalanceReport::PlayAttempt(int levelNum
     bool isLevelDrawn = false;
     for (std::int64_t frame = 0; frame < maxFrames && !game->IsFinished() && !engine.IsQuitRequested(); ++frame) {
         engine.RunFrame(*game);
-        Data::DataManager& data = game->GetDataManager();
+        Data::DataManager& data = parts.data;
         if (!isLevelDrawn && data.GetIsInitDone()) {
             // The saved record is read and the level not dealt yet: the special
             // tiles and progress rewards are drawn for it as for a player who

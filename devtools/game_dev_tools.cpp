@@ -24,16 +24,17 @@ GameDevTools* GameDevTools::Of(App::Game& game) {
     return dynamic_cast<GameDevTools*>(game.GetTools());
 }
 
-void GameDevTools::OnStart(App::Game& game) {
-    const App::CommandLine& commandLine = game.GetCommandLine();
+void GameDevTools::OnStart(const App::GameToolsAccess& game) {
+    this->game.emplace(game);
+    const App::CommandLine& commandLine = game.commandLine;
     if (commandLine.autoplayAttempts > 0) {
         autoplayBot = std::make_unique<AutoplayBot>();
         AutoplayBot::Game botGame;
-        botGame.engine = &game.GetEngine();
-        botGame.gameScreenManager = &game.GetGameScreenManager();
-        botGame.dialogsScreenManager = &game.GetDialogsScreenManager();
-        botGame.dataManager = &game.GetDataManager();
-        botGame.isGameScreenStarted = [&game] { return game.IsGameScreenStarted(); };
+        botGame.engine = &game.engine;
+        botGame.gameScreenManager = &game.gameScreen;
+        botGame.dialogsScreenManager = &game.dialogs;
+        botGame.dataManager = &game.data;
+        botGame.isGameScreenStarted = game.isGameScreenStarted;
         AutoplayBot::Options options;
         options.attempts = commandLine.autoplayAttempts;
         options.tapDelaySeconds = static_cast<float>(commandLine.autoplayDelay);
@@ -45,28 +46,28 @@ void GameDevTools::OnStart(App::Game& game) {
     if (SignInBot::ParseProvider(commandLine.autoplaySignIn, signInProvider)) {
         signInBot = std::make_unique<SignInBot>();
         SignInBot::Game signInGame;
-        signInGame.engine = &game.GetEngine();
-        signInGame.navScreenManager = &game.GetNavScreenManager();
-        signInGame.dialogsScreenManager = &game.GetDialogsScreenManager();
-        signInGame.getSignInDialog = [&game] { return game.GetUtilityDialogs().GetSignInDialog(); };
-        signInGame.dataManager = &game.GetDataManager();
-        signInGame.alertsManager = &game.GetAlertsManager();
-        signInGame.isGameScreenStarted = [&game] { return game.IsGameScreenStarted(); };
+        signInGame.engine = &game.engine;
+        signInGame.navScreenManager = &game.navScreen;
+        signInGame.dialogsScreenManager = &game.dialogs;
+        signInGame.getSignInDialog = [&utility = game.utilityDialogs] { return utility.GetSignInDialog(); };
+        signInGame.dataManager = &game.data;
+        signInGame.alertsManager = &game.alerts;
+        signInGame.isGameScreenStarted = game.isGameScreenStarted;
         signInBot->Init(signInProvider, std::move(signInGame), static_cast<float>(commandLine.autoplayDelay),
                         PrintLine);
     }
     RegisterShowcase(game);
 }
 
-void GameDevTools::Update(App::Game& game) {
+void GameDevTools::Update(const App::GameToolsAccess& game) {
     // With --autoplay-sign-in the bot plays once it has signed in.
     if (signInBot && !signInBot->IsFinished())
         signInBot->Update();
     else if (autoplayBot && (!signInBot || signInBot->IsSucceeded()))
         autoplayBot->Update();
-    const std::string& showName = game.GetCommandLine().showName;
-    if (game.IsGameScreenStarted() && !showName.empty() && !isShowDone) {
-        const double now = game.GetEngine().GetClock().GetGameTime();
+    const std::string& showName = game.commandLine.showName;
+    if (game.isGameScreenStarted() && !showName.empty() && !isShowDone) {
+        const double now = game.engine.GetClock().GetGameTime();
         if (gameScreenStartTime < 0) gameScreenStartTime = now;
         if (now - gameScreenStartTime >= ScreenShowcase::OPEN_DELAY_SECONDS) {
             isShowDone = true;
@@ -86,18 +87,18 @@ int GameDevTools::GetExitCode() const {
     return autoplayBot && !autoplayBot->IsSucceeded() ? 1 : 0;
 }
 
-void GameDevTools::RegisterShowcase(App::Game& game) {
+void GameDevTools::RegisterShowcase(const App::GameToolsAccess& game) {
     using App::MainManager;
-    DialogsScreen::DialogsScreenManager& dialogs = game.GetDialogsScreenManager();
-    GameScreen::GameScreenManager& gameScreen = game.GetGameScreenManager();
-    Data::DataManager& data = game.GetDataManager();
-    MainManager& mainManager = game.GetMainManager();
+    DialogsScreen::DialogsScreenManager& dialogs = game.dialogs;
+    GameScreen::GameScreenManager& gameScreen = game.gameScreen;
+    Data::DataManager& data = game.data;
+    NavScreen::IMenusHost& screens = game.screens;
     showcase.Init(gameScreen, dialogs, data);
     // The start-up shows these itself (MainManager stops there).
     for (const char* name : {MainManager::SHOW_SPLASH, MainManager::SHOW_TERMS, MainManager::SHOW_AD_CONSENT})
         showcase.Register(name, [name] { Log::Info(std::string("--show ") + name + " was shown during start-up"); });
-    showcase.Register(MainManager::SHOW_LANGUAGE, [&mainManager] { mainManager.GameToLanguageSelectScreen(); });
-    showcase.Register(MainManager::SHOW_SIDE_MENU, [&game] { game.GetNavScreenManager().OnMenuButtonClicked(); });
+    showcase.Register(MainManager::SHOW_LANGUAGE, [&screens] { screens.GameToLanguageSelectScreen(); });
+    showcase.Register(MainManager::SHOW_SIDE_MENU, [&nav = game.navScreen] { nav.OnMenuButtonClicked(); });
     showcase.Register("signin", [&dialogs] { dialogs.ShowSignInDialog(); });
     showcase.Register("rate", [&dialogs] { dialogs.ShowRateAppDialog(); });
     showcase.Register("critical", [&dialogs] { dialogs.ShowCriticalUpdateDialog(); });
@@ -130,7 +131,7 @@ void GameDevTools::RegisterShowcase(App::Game& game) {
         dialogs.SetWPUnlockDialogIndex(data.GetBasicWallpaperUnlockedIndex());
         dialogs.ShowWPUnlockDialog();
     });
-    showcase.Register("wallpapers", [&mainManager] { mainManager.GameToWPSelectScreen(); });
+    showcase.Register("wallpapers", [&screens] { screens.GameToWPSelectScreen(); });
 }
 
 }  // namespace Vandelorp::DevTools

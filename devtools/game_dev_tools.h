@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/game_tools.h"
 #include "devtools/autoplay_bot.h"
@@ -18,8 +19,8 @@ public:
     // The tools attached to that game (null: none, or not these).
     static GameDevTools* Of(App::Game& game);
 
-    void OnStart(App::Game& game) override;
-    void Update(App::Game& game) override;
+    void OnStart(const App::GameToolsAccess& game) override;
+    void Update(const App::GameToolsAccess& game) override;
     bool IsFinished() const override;
     int GetExitCode() const override;
 
@@ -29,10 +30,14 @@ public:
     SignInBot* GetSignInBot() { return signInBot.get(); }
     // What --show NAME opens (each name the command line accepts has an opener here).
     ScreenShowcase& GetShowcase() { return showcase; }
+    // The parts of the game the tools were handed at start (null before then):
+    // what the balance report and the browser's test hook read besides the bots.
+    const App::GameToolsAccess* GetGame() const { return game ? &*game : nullptr; }
 
 private:
-    void RegisterShowcase(App::Game& game);
+    void RegisterShowcase(const App::GameToolsAccess& game);
 
+    std::optional<App::GameToolsAccess> game;
     std::unique_ptr<AutoplayBot> autoplayBot;
     std::unique_ptr<SignInBot> signInBot;
     ScreenShowcase showcase;

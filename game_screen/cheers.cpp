@@ -4,9 +4,9 @@
 #include "core/constants.h"
 #include "core/random_source.h"
 #include "device/audio_manager.h"
-#include "engine/engine.h"
+#include "engine/tween_manager.h"
 #include "game_screen/cheer.h"
-#include "game_screen/game_screen_manager.h"
+#include "game_screen/game_screen_art.h"
 
 namespace Vandelorp::GameScreen {
 
@@ -14,22 +14,21 @@ using Utils::Constants;
 
 Cheers::Cheers() : SceneNode(NODE_NAME) {}
 
-void Cheers::Init(GameScreenManager& owner, Utils::RandomSource& rng) {
-    gameScreenManager = &owner;
-    random = &rng;
+void Cheers::Init(const Collaborators& collaborators) {
+    deps.emplace(collaborators);
 }
 
 void Cheers::OnConnectionFound(int length) {
-    if (!gameScreenManager) return;
-    CloudServices::CloudServicesManager& cloud = gameScreenManager->GetCloudServicesManager();
+    if (!deps) return;
+    CloudServices::CloudServicesManager& cloud = deps->cloudServicesManager;
     if (length < cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_CHEERS_LENGTH)) return;
-    if (random->Percent() > cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_CHEERS_CHANCE)) return;
-    const auto& pictures = gameScreenManager->GetArt().cheers;
+    if (deps->random.Percent() > cloud.RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_CHEERS_CHANCE)) return;
+    const auto& pictures = deps->art.cheers;
     if (pictures.empty()) return;
-    const int pick = random->Range(0, static_cast<int>(pictures.size()));
+    const int pick = deps->random.Range(0, static_cast<int>(pictures.size()));
     auto* cheer = CreateChild<Cheer>(pictures[static_cast<std::size_t>(pick)]);
-    cheer->Play(gameScreenManager->GetEngine().GetTweens());
-    if (Device::AudioManager* audio = gameScreenManager->GetAudioManager()) audio->PlayCheers();
+    cheer->Play(deps->tweens);
+    deps->audioManager.PlayCheers();
 }
 
 int Cheers::GetCheerCount() const {

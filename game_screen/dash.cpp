@@ -5,7 +5,7 @@
 #include "content/assets_manager.h"
 #include "data/data_manager.h"
 #include "device/vibration_manager.h"
-#include "engine/engine.h"
+#include "engine/clock.h"
 #include "engine/sequence.h"
 #include "engine/text_node.h"
 #include "engine/tween.h"
@@ -31,8 +31,8 @@ std::size_t IndexOf(DashButtonType type) { return static_cast<std::size_t>(type)
 
 Dash::Dash(TweenManager& tweens_) : SceneNode(NODE_NAME), tweens(tweens_) {}
 
-void Dash::Init(GameScreenManager& owner, const GameScreenArt& art) {
-    gameScreenManager = &owner;
+void Dash::Init(const Collaborators& collaborators, const GameScreenArt& art) {
+    deps.emplace(collaborators);
     const DashButtonType order[] = {DashButtonType::PAUSE, DashButtonType::CUSTOMIZE, DashButtonType::CHEST,
                                     DashButtonType::SHUFFLE, DashButtonType::HINT};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -57,7 +57,7 @@ void Dash::Clear() {
 void Dash::StartLevel() { ShowSavedState(); }
 
 void Dash::ShowSavedState() {
-    const Data::DataManager& data = gameScreenManager->GetDataManager();
+    const Data::DataManager& data = deps->dataManager;
     const int keys = data.GetKeyCount();
     const auto& slots = GetButton(DashButtonType::CHEST).GetChestKeyArray();
     for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->SetIsOccupied(static_cast<int>(i) < keys);
@@ -103,92 +103,84 @@ void Dash::OnButtonClicked(SceneNode* buttonTransform) {
 }
 
 void Dash::OnPauseButtonClicked() {
-    IGameScreenDialogs* dialogs = gameScreenManager->GetDialogs();
-    if (!dialogs || !gameScreenManager->OnShowOrHideUI(true)) return;
-    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    if (!dialogs || !deps->gameScreen.OnShowOrHideUI(true)) return;
+    deps->vibrationManager.Vibrate();
     dialogs->ShowPausedDialog();
 }
 
 void Dash::OnCustomizeButtonClicked() {
-    IGameScreenDialogs* dialogs = gameScreenManager->GetDialogs();
-    if (!dialogs || !gameScreenManager->OnShowOrHideUI(true)) return;
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    if (!dialogs || !deps->gameScreen.OnShowOrHideUI(true)) return;
+    Data::DataManager& data = deps->dataManager;
     if (data.CheckIfCanShowCustomizeTip()) {
         // The player found the button: the tip pointing at it is not needed any more.
         data.IncrementCustomizeTipShowCount();
         data.SaveLocalData();
     }
-    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
+    deps->vibrationManager.Vibrate();
     dialogs->ShowCustomizeDialog();
 }
 
 void Dash::OnChestButtonClicked() {
     if (GetOccupiedChestKeyCount() < Constants::KEY_COUNT_MAX) return;
-    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
-    gameScreenManager->GetBoard().OnChestDashButtonClicked();
+    deps->vibrationManager.Vibrate();
+    deps->gameScreen.GetBoard().OnChestDashButtonClicked();
 }
 
 void Dash::OnShuffleButtonClicked() {
-    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    deps->vibrationManager.Vibrate();
+    Data::DataManager& data = deps->dataManager;
     if (data.GetShuffleCount() <= 0) {
-        if (gameScreenManager->IsRewardedAdReady() && gameScreenManager->GetDialogs())
-            gameScreenManager->GetDialogs()->ShowShuffleDialog();
-        if (auto* a = gameScreenManager->GetAttributionEvents())
+        if (deps->gameScreen.IsRewardedAdReady() && dialogs) dialogs->ShowShuffleDialog();
+        if (auto* a = deps->attributionEvents)
             a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_ATTEMPTED, {{"Hint-Name", "Shuffle"}});
-        if (auto* s = gameScreenManager->GetSocialEvents()) s->LogEvent("Hint Attempted", {{"Hint-Name", "Shuffle"}});
+        if (auto* s = deps->socialEvents) s->LogEvent("Hint Attempted", {{"Hint-Name", "Shuffle"}});
         return;
     }
-    const float now = static_cast<float>(gameScreenManager->GetEngine().GetClock().GetRealTime());
+    const float now = static_cast<float>(deps->clock.GetRealTime());
     if (now - lastShuffleTimestamp <= SHUFFLE_GUARD_SECONDS) return;
     lastShuffleTimestamp = now;
-    Board::Board& board = gameScreenManager->GetBoard();
-    if (!gameScreenManager->PerformShuffle()) return;
+    Board::Board& board = deps->gameScreen.GetBoard();
+    if (!deps->gameScreen.PerformShuffle()) return;
     SetShuffleCountText(data.AddToShuffleCount(-1));
     data.SaveLocalData();
     data.SaveCloudDataAsync();
-    CloudServices::CloudServicesManager& cloud = gameScreenManager->GetCloudServicesManager();
-    cloud.AnalyticsLogCustomEvent(
-        "shuffle_hint_used",
-        {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
-         {"icon_set", std::int64_t{gameScreenManager->GetAssetsManager().GetIconSetNum()}},
-         {"grid_size", board.GetBoardSize()},
-         {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
-    if (auto* a = gameScreenManager->GetAttributionEvents())
+    CloudServices::CloudServicesManager& cloud = deps->cloudServicesManager;
+    cloud.AnalyticsLogCustomEvent("shuffle_hint_used", {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
+                                                        {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
+                                                        {"grid_size", board.GetBoardSize()},
+                                                        {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
+    if (auto* a = deps->attributionEvents)
         a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_USED, {{"Hint Name", "Shuffle"}});
-    if (auto* s = gameScreenManager->GetSocialEvents()) s->LogEvent("Hint Used", {{"Hint Name", "Shuffle"}});
+    if (auto* s = deps->socialEvents) s->LogEvent("Hint Used", {{"Hint Name", "Shuffle"}});
 }
 
 void Dash::OnHintButtonClicked() {
-    if (Device::VibrationManager* v = gameScreenManager->GetVibrationManager()) v->Vibrate();
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    deps->vibrationManager.Vibrate();
+    Data::DataManager& data = deps->dataManager;
     if (data.GetHintCount() <= 0) {
-        if (gameScreenManager->IsRewardedAdReady() && gameScreenManager->GetDialogs())
-            gameScreenManager->GetDialogs()->ShowHintDialog();
-        if (auto* a = gameScreenManager->GetAttributionEvents())
+        if (deps->gameScreen.IsRewardedAdReady() && dialogs) dialogs->ShowHintDialog();
+        if (auto* a = deps->attributionEvents)
             a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_ATTEMPTED, {{"Hint Name", "Search"}});
-        if (auto* s = gameScreenManager->GetSocialEvents()) s->LogEvent("Hint Attempted", {{"Hint Name", "Search"}});
+        if (auto* s = deps->socialEvents) s->LogEvent("Hint Attempted", {{"Hint Name", "Search"}});
         return;
     }
-    Board::Board& board = gameScreenManager->GetBoard();
-    if (!gameScreenManager->PerformHint()) return;
+    Board::Board& board = deps->gameScreen.GetBoard();
+    if (!deps->gameScreen.PerformHint()) return;
     SetHintCountText(data.AddToHintCount(-1));
     data.SaveLocalData();
     data.SaveCloudDataAsync();
-    CloudServices::CloudServicesManager& cloud = gameScreenManager->GetCloudServicesManager();
-    cloud.AnalyticsLogCustomEvent(
-        "search_hint_used",
-        {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
-         {"icon_set", std::int64_t{gameScreenManager->GetAssetsManager().GetIconSetNum()}},
-         {"grid_size", board.GetBoardSize()},
-         {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
-    if (auto* a = gameScreenManager->GetAttributionEvents())
+    CloudServices::CloudServicesManager& cloud = deps->cloudServicesManager;
+    cloud.AnalyticsLogCustomEvent("search_hint_used", {{"puzzle_number", std::int64_t{data.GetLevelNum()}},
+                                                       {"icon_set", std::int64_t{deps->assetsManager.GetIconSetNum()}},
+                                                       {"grid_size", board.GetBoardSize()},
+                                                       {"icon_type_count", std::int64_t{board.GetIconTypeCount()}}});
+    if (auto* a = deps->attributionEvents)
         a->TrackEvent(Constants::ATTRIBUTION_EVENT_HINT_USED, {{"Hint-Name", "Search"}});
-    if (auto* s = gameScreenManager->GetSocialEvents()) s->LogEvent("Hint Used", {{"Hint-Name", "Search"}});
+    if (auto* s = deps->socialEvents) s->LogEvent("Hint Used", {{"Hint-Name", "Search"}});
 }
 
 bool Dash::OccupyVacantChestKey() {
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    Data::DataManager& data = deps->dataManager;
     if (data.GetKeyCount() < Constants::KEY_COUNT_MAX) {
         data.IncrementKeyCount();
         data.SaveLocalData();
@@ -220,7 +212,7 @@ void Dash::PlayButtonShakeAnim(DashButtonType buttonType) {
 }
 
 void Dash::ClearChestKeys() {
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    Data::DataManager& data = deps->dataManager;
     data.ResetKeyCount();
     data.SaveLocalData();
     VacateChestKeySlots();
@@ -231,7 +223,7 @@ void Dash::VacateChestKeySlots() {
 }
 
 std::string Dash::FreeText() const {
-    std::string text = gameScreenManager ? gameScreenManager->GetAssetsManager().GetLanguageString(FREE_TEXT_KEY) : "";
+    std::string text = deps ? deps->assetsManager.GetLanguageString(FREE_TEXT_KEY) : "";
     return text.empty() ? FREE_TEXT : text;
 }
 

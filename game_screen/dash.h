@@ -12,16 +12,37 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace Vandelorp::Engine {
+class Clock;
 class FontFace;
 class TweenManager;
 }  // namespace Vandelorp::Engine
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::CloudServices {
+class CloudServicesManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::Device {
+class VibrationManager;
+}
+namespace Vandelorp::Attribution {
+class IAttributionEvents;
+}
+namespace Vandelorp::SocialSdk {
+class ISocialEvents;
+}
 
 namespace Vandelorp::GameScreen {
 
 class DashButton;
 class GameScreenManager;
+class IGameScreenDialogs;
 struct GameScreenArt;
 
 class Dash : public Engine::SceneNode,
@@ -48,8 +69,26 @@ public:
 
     explicit Dash(Engine::TweenManager& tweens);
 
+    // What the bar works with: the game screen its buttons act on (the board,
+    // its shuffle and hint, hiding the level for a dialog), the player's
+    // counts and keys, the events a hint reports.
+    struct Collaborators {
+        GameScreenManager& gameScreen;
+        const Engine::Clock& clock;
+        Data::DataManager& dataManager;
+        Content::AssetsManager& assetsManager;
+        CloudServices::CloudServicesManager& cloudServicesManager;
+        Device::VibrationManager& vibrationManager;
+        // Optional: attribution and social events (null: not reported).
+        Attribution::IAttributionEvents* attributionEvents = nullptr;
+        SocialSdk::ISocialEvents* socialEvents = nullptr;
+    };
+
     // Creates the five buttons, left to right: pause, customize, chest, shuffle, hint.
-    void Init(GameScreenManager& gameScreenManager, const GameScreenArt& art);
+    void Init(const Collaborators& collaborators, const GameScreenArt& art);
+    // The dialogs the pause, customize, shuffle and hint buttons open (attached
+    // after the game screen is built; null: the buttons open none).
+    void SetDialogs(IGameScreenDialogs* gameScreenDialogs) { dialogs = gameScreenDialogs; }
     void SetFont(std::shared_ptr<Engine::FontFace> font);
     void Clear();
     // Shows the saved counts and keys (ShowSavedState).
@@ -96,7 +135,8 @@ private:
     DashButton* ButtonOf(Engine::SceneNode* node) const;
 
     Engine::TweenManager& tweens;
-    GameScreenManager* gameScreenManager = nullptr;
+    std::optional<Collaborators> deps;
+    IGameScreenDialogs* dialogs = nullptr;
     std::array<DashButton*, 5> buttons{};  // by DashButtonType
     float lastShuffleTimestamp = 0;
     bool isTooltipFront = false;

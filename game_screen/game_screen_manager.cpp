@@ -88,8 +88,11 @@ GameScreenManager::~GameScreenManager() { routines.StopAll(); }
 
 bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     deps = std::move(dependencies);
-    if (!deps.engine || !deps.dataManager || !deps.assetsManager || !deps.cloudServicesManager || !deps.nav) {
-        error = "the game screen needs the engine, the player data, the assets, the cloud services and the header";
+    if (!deps.engine || !deps.dataManager || !deps.assetsManager || !deps.cloudServicesManager || !deps.audioManager ||
+        !deps.vibrationManager || !deps.nav) {
+        error =
+            "the game screen needs the engine, the player data, the assets, the cloud services, audio, vibration "
+            "and the header";
         return false;
     }
     if (deps.dialogsScreenManager) SetDialogsScreenManager(*deps.dialogsScreenManager);
@@ -118,12 +121,16 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
         room->SetActive(false);
 
     boardData = std::make_unique<BoardDataAdapter>(*deps.dataManager);
-    if (deps.audioManager) boardAudio = std::make_unique<BoardAudioLink>(*deps.audioManager);
-    if (deps.vibrationManager) boardVibration = std::make_unique<BoardVibrationLink>(*deps.vibrationManager);
+    boardAudio = std::make_unique<BoardAudioLink>(*deps.audioManager);
+    boardVibration = std::make_unique<BoardVibrationLink>(*deps.vibrationManager);
 
-    timeIndicator->Init(*this, engine.GetRoutines(), art.timerClock);
-    cheers->Init(*this, Utils::RandomSource::Shared());
-    dash->Init(*this, art);
+    timeIndicator->Init(*this, *deps.audioManager, engine.GetRoutines(), art.timerClock);
+    cheers->Init(
+        {*deps.cloudServicesManager, art, engine.GetTweens(), *deps.audioManager, Utils::RandomSource::Shared()});
+    dash->Init({*this, engine.GetClock(), *deps.dataManager, *deps.assetsManager, *deps.cloudServicesManager,
+                *deps.vibrationManager, deps.attributionEvents, deps.socialEvents},
+               art);
+    dash->SetDialogs(deps.dialogs);
 
     touchDataList.clear();
     isGameActive = false;
@@ -138,6 +145,7 @@ bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
 void GameScreenManager::SetDialogs(IGameScreenDialogs* dialogs, Board::IBoardDialogs* boardDialogs) {
     deps.dialogs = dialogs;
     deps.boardDialogs = boardDialogs;
+    if (dash) dash->SetDialogs(dialogs);
 }
 
 void GameScreenManager::SetDialogsScreenManager(DialogsScreen::DialogsScreenManager& host) {
@@ -148,8 +156,8 @@ void GameScreenManager::SetDialogsScreenManager(DialogsScreen::DialogsScreenMana
 
 void GameScreenManager::InitElements() {
     if (!root || isElementsInit) return;
-    if (!deps.boardDialogs || !boardAudio || !boardVibration) {
-        Log::Error("the game screen cannot lay out its board without the dialog host, audio and vibration");
+    if (!deps.boardDialogs) {
+        Log::Error("the game screen cannot lay out its board without the dialog host");
         return;
     }
     auto& engine = *deps.engine;
@@ -202,7 +210,7 @@ void GameScreenManager::InitElements() {
     dash->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.922f * H - extra, 3});
     dash->SetLocalScale(e);
     tooltips->SetLocalPosition(Vec3{0, 0, -1});
-    tooltips->Init(*this, e);
+    tooltips->Init({*dash, *deps.nav, *deps.dataManager, *deps.assetsManager, *deps.engine, art}, e);
     // 7. The bonus rooms, over the whole height between the header and the safe area's bottom.
     InitRooms(W, fullH, e, s);
 
@@ -241,12 +249,14 @@ void GameScreenManager::InitRooms(float W, float H, float e, float s) {
     // its parts under itself and places them.
     surpriseProgIndicator = root->CreateChild<ProgIndicator>(engine.GetTweens());
     surpriseProgIndicator->Init(Constants::ProgIndicatorType::SURPRISE_ROOM, art);
-    surpriseProgLink = std::make_unique<RoomProgIndicatorLink>(*this, *surpriseProgIndicator);
+    surpriseProgLink = std::make_unique<RoomProgIndicatorLink>(*deps.dataManager, *deps.cloudServicesManager, *dash,
+                                                               *surpriseProgIndicator);
     tutorialProgIndicator = root->CreateChild<ProgIndicator>(engine.GetTweens());
     tutorialProgIndicator->Init(Constants::ProgIndicatorType::TUTORIAL_ROOM, art);
-    tutorialProgLink = std::make_unique<RoomProgIndicatorLink>(*this, *tutorialProgIndicator);
+    tutorialProgLink = std::make_unique<RoomProgIndicatorLink>(*deps.dataManager, *deps.cloudServicesManager, *dash,
+                                                               *tutorialProgIndicator);
     tutorialTimeIndicator = root->CreateChild<TimeIndicator>();
-    tutorialTimeIndicator->Init(*this, engine.GetRoutines(), art.timerClock);
+    tutorialTimeIndicator->Init(*this, *deps.audioManager, engine.GetRoutines(), art.timerClock);
 
     chestRoom->SetLocalPosition(Vec3{0, 0, 4});
     if (!chestRoom->Init(roomContext, e, H)) Log::Error("the chest room could not be laid out");
@@ -360,7 +370,7 @@ void GameScreenManager::ClearAndStartLevel() {
 void GameScreenManager::ExtendTimeAndContinueLevel() {
     board->ShowAllElements();
     timeIndicator->OnContinueLevel();
-    if (deps.audioManager) deps.audioManager->PlayExtraTime();
+    deps.audioManager->PlayExtraTime();
     isGameActive = true;
 }
 
@@ -595,7 +605,7 @@ void GameScreenManager::HideChestRoom() {
     if (hints + shuffles + wallpapers > 0) roomContext.SaveCloudDataAsync();
     chestRoom->Hide();
     ReturnToLevel();
-    if (deps.audioManager) deps.audioManager->PlayUIHide();
+    deps.audioManager->PlayUIHide();
 }
 
 void GameScreenManager::ShowFreeGiftRoom() {
@@ -621,7 +631,7 @@ void GameScreenManager::HideFreeGiftRoom() {
     }
     freeGiftRoom->Hide();
     ReturnToLevel();
-    if (deps.audioManager) deps.audioManager->PlayUIHide();
+    deps.audioManager->PlayUIHide();
 }
 
 void GameScreenManager::OnHideSurpriseUnlockDialog(bool isShowSurpriseRoom) {
@@ -646,14 +656,14 @@ void GameScreenManager::ShowTutorialRoom() {
     if (GetScreenState() != ScreenState::GAME || board->CheckIfBusy()) return;
     SetScreenState(ScreenState::GAME_TUTORIAL_ROOM);
     tutorialRoom->Show();
-    if (deps.audioManager) deps.audioManager->PlayClick();
+    deps.audioManager->PlayClick();
 }
 
 void GameScreenManager::HideTutorialRoom() {
     if (GetScreenState() != ScreenState::GAME_TUTORIAL_ROOM || tutorialRoom->CheckIfBusy()) return;
-    if (deps.audioManager) deps.audioManager->PlayUIHide();
+    deps.audioManager->PlayUIHide();
     tutorialRoom->Hide();
-    TutorialRoom::RecordFirstCompletion(*deps.dataManager, deps.cloudServicesManager, deps.attributionEvents,
+    TutorialRoom::RecordFirstCompletion(*deps.dataManager, *deps.cloudServicesManager, deps.attributionEvents,
                                         deps.socialEvents);
     deps.nav->SetScreenState(ScreenState::GAME);
     OnChangeScreenState();

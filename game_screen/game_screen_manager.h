@@ -101,6 +101,7 @@ public:
         Data::DataManager* dataManager = nullptr;
         Content::AssetsManager* assetsManager = nullptr;
         CloudServices::CloudServicesManager* cloudServicesManager = nullptr;
+        // Required, as are the engine, the player data, the assets and the cloud services.
         Device::AudioManager* audioManager = nullptr;
         Device::VibrationManager* vibrationManager = nullptr;
         // The dialog host. Given as the host itself, or (tests) as the two
@@ -210,7 +211,6 @@ public:
     // Whether the countdown and touches run this frame.
     bool IsPlayable() const;
 
-    Engine::Engine& GetEngine() const { return *deps.engine; }
     Board::Board& GetBoard() const { return *board; }
     TimeIndicator& GetTimeIndicator() const { return *timeIndicator; }
     ProgIndicator& GetProgIndicator() const { return *progIndicator; }
@@ -225,15 +225,6 @@ public:
     TutorialRoom& GetTutorialRoom() const { return *tutorialRoom; }
     const RoomContext& GetRoomContext() const { return roomContext; }
     Engine::SceneNode& GetRoot() const { return *root; }
-    Data::DataManager& GetDataManager() const { return *deps.dataManager; }
-    Content::AssetsManager& GetAssetsManager() const { return *deps.assetsManager; }
-    CloudServices::CloudServicesManager& GetCloudServicesManager() const { return *deps.cloudServicesManager; }
-    Device::AudioManager* GetAudioManager() const { return deps.audioManager; }
-    Device::VibrationManager* GetVibrationManager() const { return deps.vibrationManager; }
-    IGameScreenDialogs* GetDialogs() const { return deps.dialogs; }
-    IGameScreenNav* GetNav() const { return deps.nav; }
-    Attribution::IAttributionEvents* GetAttributionEvents() const { return deps.attributionEvents; }
-    SocialSdk::ISocialEvents* GetSocialEvents() const { return deps.socialEvents; }
     const GameScreenArt& GetArt() const { return art; }
     void SetDialogs(IGameScreenDialogs* dialogs, Board::IBoardDialogs* boardDialogs);
     void SetDialogsScreenManager(DialogsScreen::DialogsScreenManager& host);

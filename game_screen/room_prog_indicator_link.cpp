@@ -1,12 +1,13 @@
 #include "game_screen/room_prog_indicator_link.h"
 
-#include "game_screen/game_screen_manager.h"
 #include "game_screen/prog_indicator.h"
 
 namespace Vandelorp::GameScreen {
 
-RoomProgIndicatorLink::RoomProgIndicatorLink(GameScreenManager& gameScreenManager, ProgIndicator& indicator)
-    : gameScreenManager(gameScreenManager), indicator(indicator) {}
+RoomProgIndicatorLink::RoomProgIndicatorLink(Data::DataManager& dataManager,
+                                             CloudServices::CloudServicesManager& cloudServicesManager, Dash& dash,
+                                             ProgIndicator& indicator)
+    : dataManager(dataManager), cloudServicesManager(cloudServicesManager), dash(dash), indicator(indicator) {}
 
 Engine::SceneNode& RoomProgIndicatorLink::GetNode() { return indicator; }
 void RoomProgIndicatorLink::Clear() { indicator.Clear(); }
@@ -18,8 +19,7 @@ Engine::Vec2 RoomProgIndicatorLink::GetStarPos() const { return indicator.GetSta
 float RoomProgIndicatorLink::GetStarPerc() const { return indicator.GetStarPerc(); }
 
 float RoomProgIndicatorLink::ClaimRewards(Engine::Vec2 shuffleButtonPos, Engine::Vec2 hintButtonPos) {
-    return indicator.ClaimRewards(shuffleButtonPos, hintButtonPos, gameScreenManager.GetDataManager(),
-                                  gameScreenManager.GetCloudServicesManager(), gameScreenManager.GetDash());
+    return indicator.ClaimRewards(shuffleButtonPos, hintButtonPos, dataManager, cloudServicesManager, dash);
 }
 
 }  // namespace Vandelorp::GameScreen

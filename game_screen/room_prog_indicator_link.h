@@ -5,14 +5,23 @@
 
 #include "rooms/room_prog_indicator.h"
 
+namespace Vandelorp::Data {
+class DataManager;
+}
+namespace Vandelorp::CloudServices {
+class CloudServicesManager;
+}
+
 namespace Vandelorp::GameScreen {
 
-class GameScreenManager;
+class Dash;
 class ProgIndicator;
 
 class RoomProgIndicatorLink : public IRoomProgIndicator {
 public:
-    RoomProgIndicatorLink(GameScreenManager& gameScreenManager, ProgIndicator& indicator);
+    // The rewards are granted in the player data, logged, and flown to the dash bar.
+    RoomProgIndicatorLink(Data::DataManager& dataManager, CloudServices::CloudServicesManager& cloudServicesManager,
+                          Dash& dash, ProgIndicator& indicator);
 
     Engine::SceneNode& GetNode() override;
     void Clear() override;
@@ -27,7 +36,9 @@ public:
     ProgIndicator& GetIndicator() const { return indicator; }
 
 private:
-    GameScreenManager& gameScreenManager;
+    Data::DataManager& dataManager;
+    CloudServices::CloudServicesManager& cloudServicesManager;
+    Dash& dash;
     ProgIndicator& indicator;
 };
 

@@ -44,8 +44,10 @@ TimeIndicator::TimeIndicator() : SceneNode(NODE_NAME) {
     timeText->SetLocalPosition(Vec3{TEXT_X, 0.02f, 0});
 }
 
-void TimeIndicator::Init(GameScreenManager& owner, RoutineScheduler& scheduler, const Sprite& clockSprite) {
+void TimeIndicator::Init(GameScreenManager& owner, Device::AudioManager& audio, RoutineScheduler& scheduler,
+                         const Sprite& clockSprite) {
     gameScreenManager = &owner;
+    audioManager = &audio;
     routines.SetScheduler(scheduler);
     clockIcon->SetSprite(clockSprite);
     isRunning = false;
@@ -59,8 +61,7 @@ void TimeIndicator::Clear() {
     routines.StopAll();
     timesUpRoutine = {};
     timeText->SetColor(NORMAL_COLOR);
-    if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
-        audio->StopClockCountdown();
+    if (Device::AudioManager* audio = audioManager) audio->StopClockCountdown();
     isRunning = false;
     isCountdownActive = false;
     isLevelWon = false;
@@ -103,8 +104,7 @@ void TimeIndicator::UpdateTime(float dt) {
     }
     if (shown <= 0) {
         isRunning = false;
-        if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
-            audio->StopClockCountdown();
+        if (Device::AudioManager* audio = audioManager) audio->StopClockCountdown();
         CancelTimesUpRoutine();
         timesUpRoutine = routines.Start(CallTimesUpWhenReady());
     }
@@ -113,7 +113,7 @@ void TimeIndicator::UpdateTime(float dt) {
 void TimeIndicator::SetIsCountdownActive(bool isActive, bool isChangeTextColor) {
     if (isActive == isCountdownActive) return;
     isCountdownActive = isActive;
-    Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr;
+    Device::AudioManager* audio = audioManager;
     if (isActive) {
         if (isChangeTextColor) timeText->SetColor(WARNING_COLOR);
         if (audio) audio->PlayClockCountdown();
@@ -139,8 +139,7 @@ void TimeIndicator::AddSeconds(float seconds) {
     // Time given back after the display reached 0 (a clock landing while the
     // time-out waits): the ticking that stopped at 0 resumes with the warning.
     if (!isRunning && isCountdownActive && displayedSeconds > 0) {
-        if (Device::AudioManager* audio = gameScreenManager ? gameScreenManager->GetAudioManager() : nullptr)
-            audio->PlayClockCountdown();
+        if (Device::AudioManager* audio = audioManager) audio->PlayClockCountdown();
     }
     isRunning = true;
 }

@@ -20,6 +20,10 @@ class SpriteNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
+namespace Vandelorp::Device {
+class AudioManager;
+}
+
 namespace Vandelorp::GameScreen {
 
 class GameScreenManager;
@@ -37,7 +41,9 @@ public:
 
     TimeIndicator();
 
-    void Init(GameScreenManager& gameScreenManager, Engine::RoutineScheduler& scheduler, const Engine::Sprite& clockSprite);
+    // The game screen hears of each tick and of the time-out; the countdown ticks aloud.
+    void Init(GameScreenManager& gameScreenManager, Device::AudioManager& audioManager,
+              Engine::RoutineScheduler& scheduler, const Engine::Sprite& clockSprite);
     void SetFont(std::shared_ptr<Engine::FontFace> font);
 
     // Stops its routines and the countdown sound; black 0:00, nothing running.
@@ -74,7 +80,9 @@ private:
     void CancelTimesUpRoutine();
     Engine::Routine CallTimesUpWhenReady();
 
+    // Null until Init.
     GameScreenManager* gameScreenManager = nullptr;
+    Device::AudioManager* audioManager = nullptr;
     Engine::ShapeNode* background;
     Engine::SpriteNode* clockIcon;
     Engine::TextNode* timeText;

@@ -9,7 +9,8 @@
 #include "engine/text_node.h"
 #include "engine/view_fit.h"
 #include "game_screen/dash.h"
-#include "game_screen/game_screen_manager.h"
+#include "game_screen/game_screen_art.h"
+#include "game_screen/game_screen_nav.h"
 
 #include <algorithm>
 
@@ -45,14 +46,14 @@ Tooltips::Tooltips() : SceneNode(NODE_NAME) {
     SetActive(false);
 }
 
-void Tooltips::Init(GameScreenManager& owner, float scale) {
-    gameScreenManager = &owner;
+void Tooltips::Init(const Collaborators& collaborators, float scale) {
+    deps.emplace(collaborators);
     scaleValue = scale;
-    tail->SetSprite(owner.GetArt().tooltipTail);
+    tail->SetSprite(deps->art.tooltipTail);
     tip->SetLocalScale(scale);
     tail->SetLocalScale(scale);
     // The backdrop darkens the whole window.
-    owner.GetEngine().GetScene().FitToView(*background, [backdrop = background](const Camera& view) {
+    deps->engine.GetScene().FitToView(*background, [backdrop = background](const Camera& view) {
         ViewFit::Stretch(*backdrop, view.GetVisibleRectWorld());
     });
     isShowing = false;
@@ -60,28 +61,28 @@ void Tooltips::Init(GameScreenManager& owner, float scale) {
 }
 
 void Tooltips::Show(TooltipType type) {
-    if (!gameScreenManager) return;
+    if (!deps) return;
     isShowing = true;
     shownType = type;
-    if (IGameScreenNav* nav = gameScreenManager->GetNav()) nav->OnShowTooltip();
-    const Vec2 tailPoint = gameScreenManager->GetDash().OnShowTooltip(type);
+    deps->nav.OnShowTooltip();
+    const Vec2 tailPoint = deps->dash.OnShowTooltip(type);
     // The tooltips node sits at the world origin, so world points are local ones.
     const Vec2 tailPos = tailPoint + Vec2{0, TAIL_LIFT * scaleValue};
     tail->SetLocalPosition(Vec3{tailPos, 0});
-    Data::DataManager& data = gameScreenManager->GetDataManager();
+    Data::DataManager& data = deps->dataManager;
     const Vec2 size = type == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_SIZE : CUSTOMIZE_SIZE;
     if (type == TooltipType::OUT_OF_MOVES) {
-        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(OUT_OF_MOVES_TEXT_KEY));
+        text->SetText(deps->assetsManager.GetLanguageString(OUT_OF_MOVES_TEXT_KEY));
         data.IncrementOutOfMovesTipShowCount();
     } else {
-        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(CUSTOMIZE_TEXT_KEY));
+        text->SetText(deps->assetsManager.GetLanguageString(CUSTOMIZE_TEXT_KEY));
         isShownCustomizeTooltip = true;
         data.IncrementCustomizeTipShowCount();
     }
     data.SaveLocalData();
     tip->SetSize(size);
     text->SetBoxSize({size.x - 2 * TEXT_PAD, size.y - TEXT_PAD});
-    const float halfWidth = gameScreenManager->GetEngine().GetCamera().GetHalfWidth();
+    const float halfWidth = deps->engine.GetCamera().GetHalfWidth();
     const float bubbleHalf = size.x * 0.5f * scaleValue;
     const float limit = halfWidth - EDGE_MARGIN * scaleValue;
     const float x = std::clamp(tailPos.x, -limit + bubbleHalf, limit - bubbleHalf);
@@ -92,9 +93,9 @@ void Tooltips::Show(TooltipType type) {
 
 void Tooltips::Hide() {
     if (!isShowing) return;
-    if (gameScreenManager) {
-        gameScreenManager->GetDash().OnHideTooltip();
-        if (IGameScreenNav* nav = gameScreenManager->GetNav()) nav->OnHideTooltip();
+    if (deps) {
+        deps->dash.OnHideTooltip();
+        deps->nav.OnHideTooltip();
     }
     isShowing = false;
     SetActive(false);
@@ -106,17 +107,17 @@ void Tooltips::Clear() {
 }
 
 void Tooltips::OnLanguageChanged(bool isUseUniFont) {
-    if (!gameScreenManager) return;
-    text->SetFont(gameScreenManager->GetAssetsManager().GetFontAsset(
-        isUseUniFont ? Constants::FontType::ARIAL_UNICODE : Constants::FontType::MUSEO_SANS_ROUNDED_900));
+    if (!deps) return;
+    text->SetFont(deps->assetsManager.GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE
+                                                                : Constants::FontType::MUSEO_SANS_ROUNDED_900));
     // A right-to-left language's tip reads from the right: its lines are
     // set right to left and aligned there.
-    const bool isRightToLeft = gameScreenManager->GetAssetsManager().GetIsCurrentLanguageRightToLeft();
+    const bool isRightToLeft = deps->assetsManager.GetIsCurrentLanguageRightToLeft();
     text->SetDirection(isRightToLeft ? Vandelorp::Engine::TextDirection::RightToLeft : Vandelorp::Engine::TextDirection::Auto);
     text->SetAlignment(isRightToLeft ? Vandelorp::Engine::HorizontalAlign::Right : Vandelorp::Engine::HorizontalAlign::Center,
                        Vandelorp::Engine::VerticalAlign::Middle);
     if (isShowing)
-        text->SetText(gameScreenManager->GetAssetsManager().GetLanguageString(
+        text->SetText(deps->assetsManager.GetLanguageString(
             shownType == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_TEXT_KEY : CUSTOMIZE_TEXT_KEY));
 }
 

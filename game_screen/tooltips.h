@@ -8,17 +8,28 @@
 #include "engine/scene_node.h"
 
 #include <memory>
+#include <optional>
 
 namespace Vandelorp::Engine {
+class Engine;
 class FontFace;
 class ShapeNode;
 class SpriteNode;
 class TextNode;
 }  // namespace Vandelorp::Engine
 
+namespace Vandelorp::Content {
+class AssetsManager;
+}
+namespace Vandelorp::Data {
+class DataManager;
+}
+
 namespace Vandelorp::GameScreen {
 
-class GameScreenManager;
+class Dash;
+class IGameScreenNav;
+struct GameScreenArt;
 
 class Tooltips : public Engine::SceneNode, public Board::IBoardTooltips {
 public:
@@ -31,8 +42,19 @@ public:
     static constexpr Engine::Vec2 OUT_OF_MOVES_SIZE{7.0f, 1.9f};
     static constexpr Engine::Vec2 CUSTOMIZE_SIZE{6.0f, 1.9f};
 
+    // What the tips work with: the dash bar they point at, the header whose
+    // buttons hide meanwhile, the player data that counts them, their texts.
+    struct Collaborators {
+        Dash& dash;
+        IGameScreenNav& nav;
+        Data::DataManager& dataManager;
+        Content::AssetsManager& assetsManager;
+        Engine::Engine& engine;
+        const GameScreenArt& art;
+    };
+
     Tooltips();
-    void Init(GameScreenManager& gameScreenManager, float scaleValue);
+    void Init(const Collaborators& collaborators, float scaleValue);
     void Show(TooltipType tooltipType) override;
     void Hide();
     void Clear();
@@ -45,7 +67,7 @@ public:
     Engine::SpriteNode& GetTail() { return *tail; }
 
 private:
-    GameScreenManager* gameScreenManager = nullptr;
+    std::optional<Collaborators> deps;
     Engine::ShapeNode* background;
     Engine::ShapeNode* tip;
     Engine::TextNode* text;

@@ -1,6 +1,7 @@
 // What the navigation header and the side menu ask of the game's root (the
-// app's MainManager implements it): the screen changes they lead to, the
-// event they report, and the managers and artwork they work with.
+// app's MainManager implements it): the screen changes they lead to and the
+// event they report; and the managers and artwork they work with, handed
+// over once when the header is built.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -54,21 +55,25 @@ public:
     // The side menu's Share reports itself to attribution and the social network.
     virtual void TrackEvent(Utils::Constants::AttributionEvent event, std::string_view socialEvent,
                             const nlohmann::ordered_json& params = nlohmann::ordered_json::object()) = 0;
+};
 
-    virtual Engine::Engine& GetEngine() const = 0;
-    virtual const Utils::Settings& GetSettings() const = 0;
-    virtual Device::IDeviceServices& GetDeviceServices() const = 0;
-    virtual Device::AlertsManager& GetAlertsManager() const = 0;
-    virtual Device::AudioManager& GetAudioManager() const = 0;
-    virtual Device::VibrationManager& GetVibrationManager() const = 0;
-    virtual Content::AssetsManager& GetAssetsManager() const = 0;
-    virtual Data::DataManager& GetDataManager() const = 0;
-    virtual Data::AuthManager& GetAuthManager() const = 0;
-    virtual WebView::WebViewManager& GetWebViewManager() const = 0;
-    virtual DialogsScreen::DialogsScreenManager& GetDialogsScreenManager() const = 0;
-    virtual GameScreen::GameScreenManager& GetGameScreenManager() const = 0;
-    virtual const ShellArt& GetShellArt() const = 0;
-    virtual CanvasButtonInput& GetButtonInput() = 0;
+// Everything the header and its side menu work with (NavScreenManager::Init).
+struct MenusCollaborators {
+    IMenusHost& host;
+    Engine::Engine& engine;
+    const Utils::Settings& settings;
+    Device::IDeviceServices& deviceServices;
+    Device::AlertsManager& alertsManager;
+    Device::AudioManager& audioManager;
+    Device::VibrationManager& vibrationManager;
+    Content::AssetsManager& assetsManager;
+    Data::DataManager& dataManager;
+    Data::AuthManager& authManager;
+    WebView::WebViewManager& webViewManager;
+    DialogsScreen::DialogsScreenManager& dialogsScreenManager;
+    GameScreen::GameScreenManager& gameScreenManager;
+    const ShellArt& shellArt;
+    CanvasButtonInput& buttonInput;
 };
 
 }  // namespace Vandelorp::NavScreen

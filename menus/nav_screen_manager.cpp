@@ -34,12 +34,9 @@ ButtonNode* MakeHeaderButton(SceneNode& parent, const char* name, const Engine::
 
 }  // namespace
 
-void NavScreenManager::Init(IMenusHost& owner) {
-    host = &owner;
-    dataManager = &owner.GetDataManager();
-    vibrationManager = &owner.GetVibrationManager();
-    gameScreenManager = &owner.GetGameScreenManager();
-    Engine::Engine& engine = owner.GetEngine();
+void NavScreenManager::Init(const MenusCollaborators& c) {
+    deps.emplace(c);
+    Engine::Engine& engine = c.engine;
     const Camera& camera = engine.GetCamera();
 
     Engine::SceneNode& canvas = engine.GetScene().GetCanvasRoot();
@@ -47,8 +44,7 @@ void NavScreenManager::Init(IMenusHost& owner) {
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
 
     // The safe area in canvas units; the header sits at its top.
-    const Device::SafeAreaRect device =
-        owner.GetDeviceServices().GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
+    const Device::SafeAreaRect device = c.deviceServices.GetSafeArea(camera.GetWindowWidth(), camera.GetWindowHeight());
     safeAreaFitter.Init(device, static_cast<float>(camera.GetWindowWidth()),
                         static_cast<float>(camera.GetWindowHeight()));
     const Engine::Rect safe = camera.GetSafeRectCanvas();
@@ -65,7 +61,7 @@ void NavScreenManager::Init(IMenusHost& owner) {
     headerEndYPos = headerCenterYPos - HEADER_HEIGHT / 2 * canvasScale;
     safeAreaEndYPos = -camera.GetSafeRectWorld().y;
 
-    const ShellArt& art = owner.GetShellArt();
+    const ShellArt& art = c.shellArt;
     const float sideX = safe.w / 2 - BUTTON_SIDE_OFFSET;
     exitButton = MakeHeaderButton(*headerRectTransform, EXIT_BUTTON_NAME, art.Get("btn-exit"), -sideX);
     tutorialButton = MakeHeaderButton(*headerRectTransform, TUTORIAL_BUTTON_NAME, art.Get("btn-tutorial"), -sideX);
@@ -75,8 +71,8 @@ void NavScreenManager::Init(IMenusHost& owner) {
     menuButton->SetOnClick([this] { OnMenuButtonClicked(); });
     tutorialButton->SetOnClick([this] { OnTutorialButtonClicked(); });
 
-    sideMenuManager.Init(*this, *root);
-    owner.GetButtonInput().AddRoot(*root);
+    sideMenuManager.Init(c, *this, *root);
+    c.buttonInput.AddRoot(*root);
 
     screenState = ScreenState::NONE;
     SetScreenState(ScreenState::NONE);
@@ -122,23 +118,23 @@ void NavScreenManager::SetScreenState(ScreenState state) {
 }
 
 void NavScreenManager::OnExitButtonClicked() {
-    vibrationManager->Vibrate();
+    deps->vibrationManager.Vibrate();
     switch (screenState) {
         case ScreenState::GAME_CHEST_ROOM:
-            gameScreenManager->HideChestRoom();
+            deps->gameScreenManager.HideChestRoom();
             break;
         case ScreenState::GAME_FREE_GIFT_ROOM:
-            gameScreenManager->HideFreeGiftRoom();
+            deps->gameScreenManager.HideFreeGiftRoom();
             break;
         case ScreenState::GAME_TUTORIAL_ROOM:
             // The tutorial can only be left once it has been completed.
-            if (dataManager->GetIsTutorialDone()) gameScreenManager->HideTutorialRoom();
+            if (deps->dataManager.GetIsTutorialDone()) deps->gameScreenManager.HideTutorialRoom();
             break;
         case ScreenState::LANGUAGE_SELECT:
-            host->LanguageToGameScreen();
+            deps->host.LanguageToGameScreen();
             break;
         case ScreenState::WALLPAPER_SELECT:
-            host->WPSelectToGameScreen();
+            deps->host.WPSelectToGameScreen();
             break;
         default:
             break;
@@ -147,17 +143,19 @@ void NavScreenManager::OnExitButtonClicked() {
 
 void NavScreenManager::OnMenuButtonClicked() {
     // The game screen refuses while the board is checking a tapped pair.
-    if (!gameScreenManager->OnShowOrHideUI(true)) return;
-    vibrationManager->Vibrate();
+    if (!deps->gameScreenManager.OnShowOrHideUI(true)) return;
+    deps->vibrationManager.Vibrate();
     sideMenuManager.ShowMenu();
 }
 
 void NavScreenManager::OnTutorialButtonClicked() {
-    vibrationManager->Vibrate();
-    gameScreenManager->ShowTutorialRoom();
+    deps->vibrationManager.Vibrate();
+    deps->gameScreenManager.ShowTutorialRoom();
 }
 
-void NavScreenManager::OnSideMenuHide() { gameScreenManager->OnShowOrHideUI(false); }
+void NavScreenManager::OnSideMenuHide() {
+    deps->gameScreenManager.OnShowOrHideUI(false);
+}
 
 GameScreen::HeaderLayout NavScreenManager::GetHeaderLayout() const {
     GameScreen::HeaderLayout layout;

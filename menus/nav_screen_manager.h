@@ -9,25 +9,17 @@
 #include "device/safe_area_fitter.h"
 #include "engine/math.h"
 #include "game_screen/game_screen_nav.h"
+#include "menus/menus_host.h"
 #include "menus/side_menu_manager.h"
+
+#include <optional>
 
 namespace Vandelorp::Engine {
 class ButtonNode;
 class SceneNode;
 }  // namespace Vandelorp::Engine
-namespace Vandelorp::Device {
-class VibrationManager;
-}  // namespace Vandelorp::Device
-namespace Vandelorp::Data {
-class DataManager;
-}
-namespace Vandelorp::GameScreen {
-class GameScreenManager;
-}
 
 namespace Vandelorp::NavScreen {
-
-class IMenusHost;
 
 class NavScreenManager : public GameScreen::IGameScreenNav {
 public:
@@ -49,7 +41,7 @@ public:
 
     // Caches the managers, fits the safe area, computes the layout values,
     // builds the side menu, connects the three buttons; screen state NONE; inactive.
-    void Init(IMenusHost& host);
+    void Init(const MenusCollaborators& collaborators);
     // Activates the header (once, after the consent step).
     void Show();
     void InitSideMenuButtons();
@@ -94,7 +86,6 @@ public:
     Device::SafeAreaFitter safeAreaFitter;
 
     SideMenuManager& GetSideMenuManager() { return sideMenuManager; }
-    IMenusHost& GetHost() const { return *host; }
     Engine::SceneNode* GetRoot() const { return root; }
     Engine::ButtonNode* GetExitButton() const { return exitButton; }
     Engine::ButtonNode* GetMenuButton() const { return menuButton; }
@@ -103,10 +94,7 @@ public:
 private:
     void SetHeaderButtons(bool isExitShown, bool isMenuShown, bool isTutorialShown);
 
-    IMenusHost* host = nullptr;
-    Data::DataManager* dataManager = nullptr;
-    Device::VibrationManager* vibrationManager = nullptr;
-    GameScreen::GameScreenManager* gameScreenManager = nullptr;
+    std::optional<MenusCollaborators> deps;
 
     Engine::SceneNode* root = nullptr;
     Engine::SceneNode* safeArea = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/button_node.h"
 #include "engine/image_node.h"
 #include "engine/text_node.h"
+#include "menus/menus_host.h"
 #include "menus/shell_art.h"
 #include "menus/side_menu_manager.h"
 
@@ -72,10 +73,12 @@ std::string SideMenuButton::GetLabelKey(SideMenuButtonType type, bool isSFXOn) {
     return "";
 }
 
-void SideMenuButton::Init(SideMenuManager& manager, SceneNode& parent, SideMenuButtonType type, Vec2 pos) {
+void SideMenuButton::Init(SideMenuManager& manager, const MenusCollaborators& collaborators, SceneNode& parent,
+                          SideMenuButtonType type, Vec2 pos) {
     sideMenuManager = &manager;
-    assetsManager = &manager.GetAssetsManager();
-    dataManager = &manager.GetDataManager();
+    assetsManager = &collaborators.assetsManager;
+    dataManager = &collaborators.dataManager;
+    shellArt = &collaborators.shellArt;
     buttonType = type;
 
     rectTransform = parent.CreateChild<SceneNode>(GetNodeName(type));
@@ -127,7 +130,7 @@ void SideMenuButton::Destroy() {
 
 void SideMenuButton::SetIconAndLabel() {
     const bool isSFXOn = dataManager->GetIsSFXOn();
-    iconImage->SetSprite(sideMenuManager->GetShellArt().Get(SpriteName(buttonType, isSFXOn)));
+    iconImage->SetSprite(shellArt->Get(SpriteName(buttonType, isSFXOn)));
     std::string label = assetsManager->GetLanguageString(GetLabelKey(buttonType, isSFXOn));
     if (label.empty() && buttonType == SideMenuButtonType::SIGN_OUT) label = SIGN_OUT_LABEL;
     labelText->SetText(label);

@@ -24,7 +24,9 @@ class DataManager;
 
 namespace Vandelorp::NavScreen {
 
+class ShellArt;
 class SideMenuManager;
+struct MenusCollaborators;
 
 class SideMenuButton {
 public:
@@ -49,7 +51,9 @@ public:
 
     // Builds the entry under `parent` at pos (its left end, vertically centred),
     // with the icon and label of its type; a tap calls SideMenuManager::OnButtonClicked.
-    void Init(SideMenuManager& manager, Engine::SceneNode& parent, SideMenuButtonType type, Engine::Vec2 pos);
+    // Its texts, icons and the sound setting come from the menus' collaborators.
+    void Init(SideMenuManager& manager, const MenusCollaborators& collaborators, Engine::SceneNode& parent,
+              SideMenuButtonType type, Engine::Vec2 pos);
     // Removes the entry's nodes (at the end of the frame).
     void Destroy();
 
@@ -78,6 +82,7 @@ private:
     SideMenuManager* sideMenuManager = nullptr;
     Content::AssetsManager* assetsManager = nullptr;
     Data::DataManager* dataManager = nullptr;
+    const ShellArt* shellArt = nullptr;
     SideMenuButtonType buttonType = SideMenuButtonType::HELP;
     Engine::SceneNode* rectTransform = nullptr;
     Engine::ButtonNode* button = nullptr;

@@ -36,17 +36,9 @@ namespace {
 constexpr float EDGE_WIDTH = 8.0f;  // the shadow line along the panel's open edge
 }  // namespace
 
-void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
+void SideMenuManager::Init(const MenusCollaborators& collaborators, NavScreenManager& nav, SceneNode& parent) {
+    deps.emplace(collaborators);
     navScreenManager = &nav;
-    host = &nav.GetHost();
-    assetsManager = &host->GetAssetsManager();
-    dataManager = &host->GetDataManager();
-    alertsManager = &host->GetAlertsManager();
-    audioManager = &host->GetAudioManager();
-    vibrationManager = &host->GetVibrationManager();
-    webViewManager = &host->GetWebViewManager();
-    dialogsScreenManager = &host->GetDialogsScreenManager();
-    tweens = &host->GetEngine().GetTweens();
 
     root = parent.CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, -5});  // in front of the header's buttons
@@ -74,7 +66,7 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
     blocker->SetLocalPosition(Vec3{panelLeft + MENU_WIDTH / 2, 0, 0.5f});
     // The menu stands on the window's right edge (the design area's right
     // edge lies this far inside it) and reaches from its top to its bottom.
-    host->GetEngine().GetScene().FitToView(
+    deps->engine.GetScene().FitToView(
         *root, [menu = root, dimmer = backgroundImage, panel, edge, blocker](const Camera& view) {
             const Engine::Rect visible = view.GetVisibleRectCanvas();
             menu->SetLocalPosition(Vec2{visible.x + visible.w - Camera::CANVAS_WIDTH / 2, 0});
@@ -110,7 +102,7 @@ void SideMenuManager::Init(NavScreenManager& nav, SceneNode& parent) {
 }
 
 const ShellArt& SideMenuManager::GetShellArt() const {
-    return host->GetShellArt();
+    return deps->shellArt;
 }
 
 void SideMenuManager::InitButtons() {
@@ -118,9 +110,9 @@ void SideMenuManager::InitButtons() {
     // it can work (a cloud-save service is configured); without it the entry
     // is left out and the entries below move up into its place.
     std::vector<SideMenuButtonType> order{SideMenuButtonType::HELP, SideMenuButtonType::MORE_APPS};
-    if (dataManager->CheckIfAuthPropsSet())
+    if (deps->dataManager.CheckIfAuthPropsSet())
         order.push_back(SideMenuButtonType::SIGN_OUT);
-    else if (host->GetAuthManager().IsSignInAvailable())
+    else if (deps->authManager.IsSignInAvailable())
         order.push_back(SideMenuButtonType::SIGN_IN);
     order.insert(order.end(), {SideMenuButtonType::SOUND, SideMenuButtonType::RATE_APP, SideMenuButtonType::SHARE,
                                SideMenuButtonType::LANGUAGE_SELECT, SideMenuButtonType::CHANGE_WALLPAPER});
@@ -128,7 +120,7 @@ void SideMenuManager::InitButtons() {
     Vec2 pos{close.x + FIRST_ENTRY_OFFSET_X, close.y + FIRST_ENTRY_OFFSET_Y};
     for (SideMenuButtonType type : order) {
         auto entry = std::make_unique<SideMenuButton>();
-        entry->Init(*this, *menuRectTransform, type, pos);
+        entry->Init(*this, *deps, *menuRectTransform, type, pos);
         entry->OnLanguageChanged(isUseUniFont);
         if (type == SideMenuButtonType::SOUND) soundButton = entry.get();
         sideMenuButtonList.push_back(std::move(entry));
@@ -157,44 +149,45 @@ void SideMenuManager::ShowMenu() {
     isShown = true;
     root->SetActive(true);
     backgroundImage->SetAlpha(0);
-    tweens->Play(Tween::FadeTo(*backgroundImage, DIMMER_ALPHA, DIMMER_SHOW_SECONDS));
-    tweens->Play(Tween::MoveTo(*menuRectTransform, menuShownPos, SLIDE_SECONDS)
-                     .SetEase(Ease::OutQuad)
-                     .LinkTo(*root)
-                     .OnComplete([this] { isTransitioning = false; }));
-    audioManager->PlayUIShow();
+    deps->engine.GetTweens().Play(Tween::FadeTo(*backgroundImage, DIMMER_ALPHA, DIMMER_SHOW_SECONDS));
+    deps->engine.GetTweens().Play(Tween::MoveTo(*menuRectTransform, menuShownPos, SLIDE_SECONDS)
+                                      .SetEase(Ease::OutQuad)
+                                      .LinkTo(*root)
+                                      .OnComplete([this] { isTransitioning = false; }));
+    deps->audioManager.PlayUIShow();
 }
 
 void SideMenuManager::HideMenu() {
     if (isTransitioning) return;
     isTransitioning = true;
     navScreenManager->OnSideMenuHide();
-    tweens->Play(Tween::MoveTo(*menuRectTransform, menuHiddenPos, SLIDE_SECONDS).SetEase(Ease::InQuad));
-    tweens->Play(Tween::FadeTo(*backgroundImage, 0, SLIDE_SECONDS).LinkTo(*root).OnComplete([this] {
+    deps->engine.GetTweens().Play(
+        Tween::MoveTo(*menuRectTransform, menuHiddenPos, SLIDE_SECONDS).SetEase(Ease::InQuad));
+    deps->engine.GetTweens().Play(Tween::FadeTo(*backgroundImage, 0, SLIDE_SECONDS).LinkTo(*root).OnComplete([this] {
         root->SetActive(false);
         isTransitioning = false;
         isShown = false;
     }));
-    audioManager->PlayUIHide();
+    deps->audioManager.PlayUIHide();
 }
 
 void SideMenuManager::OnCloseButtonClicked() {
-    vibrationManager->Vibrate();
+    deps->vibrationManager.Vibrate();
     HideMenu();
 }
 
 void SideMenuManager::OnButtonClicked(SideMenuButtonType type) {
     if (isTransitioning) return;
-    vibrationManager->Vibrate();
+    deps->vibrationManager.Vibrate();
     switch (type) {
         case SideMenuButtonType::HELP:
-            dialogsScreenManager->ShowHelpDialog();
+            deps->dialogsScreenManager.ShowHelpDialog();
             break;
         case SideMenuButtonType::MORE_APPS:
             OnMoreAppsButtonClicked();
             break;
         case SideMenuButtonType::SIGN_IN:
-            dialogsScreenManager->ShowSignInDialog();
+            deps->dialogsScreenManager.ShowSignInDialog();
             break;
         case SideMenuButtonType::SIGN_OUT:
             OnSignOutButtonClicked();
@@ -203,23 +196,23 @@ void SideMenuManager::OnButtonClicked(SideMenuButtonType type) {
             OnSoundButtonClicked();
             break;
         case SideMenuButtonType::RATE_APP:
-            dialogsScreenManager->ShowRateAppDialog();
+            deps->dialogsScreenManager.ShowRateAppDialog();
             break;
         case SideMenuButtonType::SHARE:
             OnShareButtonClicked();
             break;
         case SideMenuButtonType::LANGUAGE_SELECT:
-            host->GameToLanguageSelectScreen();
+            deps->host.GameToLanguageSelectScreen();
             break;
         case SideMenuButtonType::CHANGE_WALLPAPER:
-            host->GameToWPSelectScreen();
+            deps->host.GameToWPSelectScreen();
             break;
     }
     HideMenu();
 }
 
 std::string SideMenuManager::GetMoreAppsUrl() const {
-    std::string site = host->GetSettings().GetString(SETTING_MAKER_SITE);
+    std::string site = deps->settings.GetString(SETTING_MAKER_SITE);
     if (site.empty()) return "";
     while (!site.empty() && site.back() == '/') site.pop_back();
     return site + MORE_APPS_PATH + "?app=" + PACKAGE_IDENTIFIER;
@@ -227,7 +220,7 @@ std::string SideMenuManager::GetMoreAppsUrl() const {
 
 void SideMenuManager::OnMoreAppsButtonClicked() {
     // Without a network there is nothing to show, and no feedback either.
-    if (!host->GetDeviceServices().IsNetworkReachable()) return;
+    if (!deps->deviceServices.IsNetworkReachable()) return;
     const std::string url = GetMoreAppsUrl();
     if (WebView::WebViewManager::CheckedAddress(url, {"http", "https"}).empty()) {
         Log::Warning(std::string("more apps: no page to show (the setting ") + SETTING_MAKER_SITE +
@@ -235,32 +228,32 @@ void SideMenuManager::OnMoreAppsButtonClicked() {
         ShowUnavailable(MORE_APPS_UNAVAILABLE_TEXT_KEY);
         return;
     }
-    webViewManager->LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
+    deps->webViewManager.LoadPage(url, 0, 0, 0, 0, MORE_APPS_PAGE_TYPE);
 }
 
 std::string SideMenuManager::LanguageText(const char* key, const char* english) const {
-    std::string text = assetsManager->GetLanguageString(key);
+    std::string text = deps->assetsManager.GetLanguageString(key);
     return text.empty() ? std::string(english) : text;
 }
 
 void SideMenuManager::OnSignOutButtonClicked() {
-    const std::string provider = dataManager->GetAuthP();
-    dataManager->ClearAuthProps();
-    dataManager->SaveLocalData();
-    host->GetAuthManager().LogOut(provider);
+    const std::string provider = deps->dataManager.GetAuthP();
+    deps->dataManager.ClearAuthProps();
+    deps->dataManager.SaveLocalData();
+    deps->authManager.LogOut(provider);
     RebuildButtons();
-    alertsManager->ShowAlert(LanguageText(SIGNED_OUT_TITLE_KEY, SIGNED_OUT_TITLE),
-                             LanguageText(SIGNED_OUT_MESSAGE_KEY, SIGNED_OUT_MESSAGE), std::string("OK"));
+    deps->alertsManager.ShowAlert(LanguageText(SIGNED_OUT_TITLE_KEY, SIGNED_OUT_TITLE),
+                                  LanguageText(SIGNED_OUT_MESSAGE_KEY, SIGNED_OUT_MESSAGE), std::string("OK"));
 }
 
 void SideMenuManager::OnSoundButtonClicked() {
-    audioManager->ToggleIsSFXOn();
-    audioManager->PlayClick();
+    deps->audioManager.ToggleIsSFXOn();
+    deps->audioManager.PlayClick();
     if (soundButton) soundButton->OnUpdateState();
 }
 
 void SideMenuManager::OnShareButtonClicked() {
-    const Utils::Settings& settings = host->GetSettings();
+    const Utils::Settings& settings = deps->settings;
     std::string link = settings.GetString(SETTING_SHARE_LINK);
     if (link.empty()) link = settings.GetString("store.iosLink");
     // The store link is what is shared; without one there is nothing to send.
@@ -269,13 +262,13 @@ void SideMenuManager::OnShareButtonClicked() {
                      ", store.iosLink)");
         ShowUnavailable(SHARE_UNAVAILABLE_TEXT_KEY);
     } else {
-        webViewManager->ShareText(link, LanguageText(SHARE_CHOOSER_TITLE_KEY, SHARE_CHOOSER_TITLE));
+        deps->webViewManager.ShareText(link, LanguageText(SHARE_CHOOSER_TITLE_KEY, SHARE_CHOOSER_TITLE));
     }
-    host->TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
+    deps->host.TrackEvent(Utils::Constants::ATTRIBUTION_EVENT_SHARE_CLICKED, "Share Clicked");
 }
 
 void SideMenuManager::ShowUnavailable(const char* textKey) {
-    alertsManager->ShowAlert(std::nullopt, assetsManager->GetLanguageString(textKey), std::string("OK"));
+    deps->alertsManager.ShowAlert(std::nullopt, deps->assetsManager.GetLanguageString(textKey), std::string("OK"));
 }
 
 void SideMenuManager::OnLanguageChanged(bool useUniFont) {

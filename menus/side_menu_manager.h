@@ -6,9 +6,11 @@
 
 #include "core/constants.h"
 #include "engine/math.h"
+#include "menus/menus_host.h"
 #include "menus/side_menu_button.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +81,7 @@ public:
 
     // Builds the menu under `parent` (hidden), wires the dimmer and the close
     // button, and computes the shown and hidden positions.
-    void Init(NavScreenManager& navScreenManager, Engine::SceneNode& parent);
+    void Init(const MenusCollaborators& collaborators, NavScreenManager& navScreenManager, Engine::SceneNode& parent);
     // The entries, in display order; sign-in becomes sign-out while the player is signed in.
     void InitButtons();
     // Destroys every entry and builds them again (nothing before the first InitButtons).
@@ -115,9 +117,7 @@ public:
     Engine::ButtonNode* GetBackgroundImage() const { return backgroundImage; }
     Engine::ButtonNode* GetCloseButton() const { return closeButton; }
 
-    // What the entries need.
-    Content::AssetsManager& GetAssetsManager() const { return *assetsManager; }
-    Data::DataManager& GetDataManager() const { return *dataManager; }
+    // The artwork the menu draws with.
     const ShellArt& GetShellArt() const;
 
 private:
@@ -127,15 +127,7 @@ private:
     void ShowUnavailable(const char* textKey);
 
     NavScreenManager* navScreenManager = nullptr;
-    IMenusHost* host = nullptr;
-    Content::AssetsManager* assetsManager = nullptr;
-    Data::DataManager* dataManager = nullptr;
-    Device::AlertsManager* alertsManager = nullptr;
-    Device::AudioManager* audioManager = nullptr;
-    Device::VibrationManager* vibrationManager = nullptr;
-    WebView::WebViewManager* webViewManager = nullptr;
-    DialogsScreen::DialogsScreenManager* dialogsScreenManager = nullptr;
-    Engine::TweenManager* tweens = nullptr;
+    std::optional<MenusCollaborators> deps;
 
     Engine::SceneNode* root = nullptr;
     Engine::ButtonNode* backgroundImage = nullptr;

@@ -47,11 +47,11 @@ WPSelectScreenManager::~WPSelectScreenManager() {
 }
 
 void WPSelectScreenManager::Init(Dependencies dependencies) {
-    deps = std::move(dependencies);
-    routines.SetScheduler(*deps.routines);
+    deps.emplace(std::move(dependencies));
+    routines.SetScheduler(deps->routines);
     LoadThumbnails();
 
-    SceneNode& canvas = deps.scene->GetCanvasRoot();
+    SceneNode& canvas = deps->scene.GetCanvasRoot();
     root = canvas.CreateChild<SceneNode>(ROOT_NAME);
     root->SetLocalPosition(Vec3{0, 0, ROOT_Z});
     // The backdrop covers the whole window and takes every touch that misses
@@ -60,15 +60,15 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     background->SetColor(BACKGROUND_COLOR);
     background->SetLocalPosition(Vec3{0, 0, 10});
     background->SetHittable(true);
-    deps.scene->FitToView(
+    deps->scene.FitToView(
         *background, [background](const Camera& view) { ViewFit::Stretch(*background, view.GetVisibleRectCanvas()); });
 
-    const Rect safe = deps.scene->GetCamera().GetSafeRectCanvas();
+    const Rect safe = deps->scene.GetCamera().GetSafeRectCanvas();
     safeSize = {safe.w, safe.h};
     safeArea = root->CreateChild<SceneNode>("SafeArea");
     safeArea->SetLocalPosition(Vec2{safe.x + safe.w / 2, safe.y + safe.h / 2});
-    viewTop = safeSize.y / 2 - deps.headerHeight;
-    viewHeight = std::max(0.0f, safeSize.y - deps.headerHeight);
+    viewTop = safeSize.y / 2 - deps->headerHeight;
+    viewHeight = std::max(0.0f, safeSize.y - deps->headerHeight);
 
     // The grid scrolls inside the area below the header; the cover across
     // the top, drawn over it, hides (and takes the touches of) whatever
@@ -94,7 +94,7 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
     coverShadow->SetColor(Color{0.05f, 0.09f, 0.22f, 0.07f});
     coverShadow->SetLocalPosition(Vec3{0, viewTop - 6, -5});
     const float viewTopCanvas = safe.y + safe.h / 2 + viewTop;
-    deps.scene->FitToView(*cover, [cover, coverShadow, viewTopCanvas](const Camera& view) {
+    deps->scene.FitToView(*cover, [cover, coverShadow, viewTopCanvas](const Camera& view) {
         const Rect visible = view.GetVisibleRectCanvas();
         ViewFit::Stretch(*cover, ViewFit::Above(visible, viewTopCanvas));
         ViewFit::Stretch(*coverShadow, Rect{visible.x, viewTopCanvas - 12, visible.w, 12});
@@ -107,10 +107,9 @@ void WPSelectScreenManager::Init(Dependencies dependencies) {
 }
 
 Sprite WPSelectScreenManager::LoadThumbnail(const std::string& name) const {
-    if (!deps.catalogue) return {};
     // Decoded when the wallpaper screen first draws it, not while the game starts.
     const std::string path = THUMBNAILS_DIR + name + ".webp";
-    Vandelorp::Engine::AssetResult<std::shared_ptr<Texture>> picture = deps.catalogue->LoadPictureOnDemand(path);
+    Vandelorp::Engine::AssetResult<std::shared_ptr<Texture>> picture = deps->catalogue.LoadPictureOnDemand(path);
     if (!picture.isOk) {
         Log::Warning("wallpaper screen: " + picture.error);
         return {};
@@ -134,8 +133,8 @@ void WPSelectScreenManager::LoadThumbnails() {
 
 void WPSelectScreenManager::InitButtons() {
     std::vector<int> indices;
-    isBuiltSignedIn = deps.dataManager->CheckIfAuthPropsSet();
-    isBuiltExclusiveAdUnlocked = deps.dataManager->GetIsExclusiveAdWallpaperUnlocked();
+    isBuiltSignedIn = deps->dataManager.CheckIfAuthPropsSet();
+    isBuiltExclusiveAdUnlocked = deps->dataManager.GetIsExclusiveAdWallpaperUnlocked();
     if (isBuiltSignedIn) indices.push_back(Constants::WALLPAPER_SIGN_IN_INDEX);
     if (isBuiltExclusiveAdUnlocked) indices.push_back(Constants::WALLPAPER_EXCLUSIVE_AD_INDEX);
     indices.push_back(Constants::WALLPAPER_EXCLUSIVE_BONUS_INDEX);
@@ -144,7 +143,7 @@ void WPSelectScreenManager::InitButtons() {
     for (int i = Constants::WALLPAPER_BASIC_MIN_INDEX; i <= Constants::WALLPAPER_BASIC_MAX_INDEX; ++i)
         indices.push_back(i);
     const std::shared_ptr<FontFace> badgeFont =
-        deps.assetsManager ? deps.assetsManager->GetFontAsset(Constants::FontType::MUSEO_SANS_ROUNDED_1000) : nullptr;
+        deps->assetsManager.GetFontAsset(Constants::FontType::MUSEO_SANS_ROUNDED_1000);
     for (int index : indices) {
         auto button = std::make_unique<WallpaperButton>(*panelTransform);
         button->Init(*this, index);
@@ -180,7 +179,7 @@ void WPSelectScreenManager::LayOutButtons() {
 }
 
 void WPSelectScreenManager::RefreshButtons() {
-    const Data::DataManager& data = *deps.dataManager;
+    const Data::DataManager& data = deps->dataManager;
     const int u = data.GetBasicWallpaperUnlockedIndex();
     const int w = data.GetWallpaperIndex();
     const bool isDarkMode = IsDarkMode();
@@ -207,7 +206,7 @@ Sprite WPSelectScreenManager::GetWallpaperIconSprite(int wallpaperIndex) const {
     if (wallpaperIndex == Constants::WALLPAPER_SIGN_IN_INDEX) return signInIconSprite;
     if (wallpaperIndex == Constants::WALLPAPER_EXCLUSIVE_AD_INDEX) {
         const int picture =
-            std::clamp(deps.dataManager->GetExclusiveAdWallpaperIndex(), 0, EXCLUSIVE_AD_PICTURE_COUNT - 1);
+            std::clamp(deps->dataManager.GetExclusiveAdWallpaperIndex(), 0, EXCLUSIVE_AD_PICTURE_COUNT - 1);
         return exclusiveAdIconSpritesArray[static_cast<std::size_t>(picture)];
     }
     if (wallpaperIndex == Constants::WALLPAPER_EXCLUSIVE_BONUS_INDEX) return exclusiveBonusIconSprite;
@@ -229,19 +228,19 @@ WallpaperButton* WPSelectScreenManager::FindButton(int wallpaperIndex) const {
 
 void WPSelectScreenManager::Show() {
     // A sign-out rebuilds nothing by itself: the grid catches up when it opens.
-    if (isBuiltSignedIn != deps.dataManager->CheckIfAuthPropsSet() ||
-        isBuiltExclusiveAdUnlocked != deps.dataManager->GetIsExclusiveAdWallpaperUnlocked())
+    if (isBuiltSignedIn != deps->dataManager.CheckIfAuthPropsSet() ||
+        isBuiltExclusiveAdUnlocked != deps->dataManager.GetIsExclusiveAdWallpaperUnlocked())
         RebuildButtons();
     RefreshButtons();
     root->SetActive(true);
-    if (deps.audioManager) deps.audioManager->PlayClick();
+    deps->audioManager.PlayClick();
 }
 
 void WPSelectScreenManager::Hide() {
     StopScrolling();
     SetScrollOffset(0);
     isFromLevelWin = false;
-    if (deps.audioManager) deps.audioManager->PlayUIHide();
+    deps->audioManager.PlayUIHide();
     root->SetActive(false);
 }
 
@@ -255,8 +254,8 @@ void WPSelectScreenManager::OnButtonClicked(int index) {
 
 Routine WPSelectScreenManager::ApplySelection(int index) {
     isBusy = true;
-    if (deps.vibrationManager) deps.vibrationManager->Vibrate();
-    Data::DataManager& data = *deps.dataManager;
+    deps->vibrationManager.Vibrate();
+    Data::DataManager& data = deps->dataManager;
     for (auto& button : wallpaperButtonList) button->SetIsSelected(button->index == index);
     // The badge goes for good, whether or not the picture loads.
     if (data.CheckIfWallpaperIsNew(index)) {
@@ -264,13 +263,13 @@ Routine WPSelectScreenManager::ApplySelection(int index) {
         data.SaveLocalData();
     }
     // The wait's condition holds only a plain pointer: the routine's frame keeps the result alive.
-    const Content::LoadResultPtr result = deps.loadAndSetWallpaper ? deps.loadAndSetWallpaper(index) : nullptr;
+    const Content::LoadResultPtr result = deps->loadAndSetWallpaper ? deps->loadAndSetWallpaper(index) : nullptr;
     const Content::LoadResult* load = result.get();
     bool isOk = false;
     if (load) {
         co_await WaitUntil([load] { return load->isDone; });
         isOk = load->isOk;
-    } else if (!deps.loadAndSetWallpaper) {
+    } else if (!deps->loadAndSetWallpaper) {
         Log::Warning("wallpaper screen: nothing applies wallpaper " + std::to_string(index));
     }
     // The frame shows the wallpaper the game shows: after a failed load the
@@ -349,9 +348,9 @@ void WPSelectScreenManager::Update(const Input& input, float deltaSeconds, bool 
 }
 
 void WPSelectScreenManager::OnLanguageChanged(bool isUseUniFont) {
-    if (!deps.assetsManager) return;
-    titleText->SetText(deps.assetsManager->GetLanguageString("kChangeBackground"));
-    titleText->SetFont(deps.assetsManager->GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE
+    if (!deps) return;
+    titleText->SetText(deps->assetsManager.GetLanguageString("kChangeBackground"));
+    titleText->SetFont(deps->assetsManager.GetFontAsset(isUseUniFont ? Constants::FontType::ARIAL_UNICODE
                                                                      : Constants::FontType::MUSEO_SANS_ROUNDED_1000));
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vandelorp::Engine {
@@ -64,13 +65,13 @@ public:
     static constexpr int BASIC_COUNT = Utils::Constants::WALLPAPER_BASIC_MAX_INDEX + 1;
 
     struct Dependencies {
-        Engine::Scene* scene = nullptr;
-        Engine::RoutineScheduler* routines = nullptr;
-        const Engine::AssetCatalogue* catalogue = nullptr;  // the thumbnails
-        Data::DataManager* dataManager = nullptr;
-        Content::AssetsManager* assetsManager = nullptr;  // title text and fonts (optional)
-        Device::AudioManager* audioManager = nullptr;
-        Device::VibrationManager* vibrationManager = nullptr;
+        Engine::Scene& scene;
+        Engine::RoutineScheduler& routines;
+        const Engine::AssetCatalogue& catalogue;  // the thumbnails
+        Data::DataManager& dataManager;
+        Content::AssetsManager& assetsManager;  // title text and fonts
+        Device::AudioManager& audioManager;
+        Device::VibrationManager& vibrationManager;
         // MainManager.LoadAndSetWallpaper: loads, stores and shows a
         // wallpaper; done with isOk false when the picture failed to load.
         std::function<Content::LoadResultPtr(int wallpaperIndex)> loadAndSetWallpaper;
@@ -140,9 +141,9 @@ private:
     void LayOutButtons();
     void ApplyScroll();
     Engine::Routine ApplySelection(int index);
-    bool IsDarkMode() const { return deps.isDarkMode && deps.isDarkMode(); }
+    bool IsDarkMode() const { return deps && deps->isDarkMode && deps->isDarkMode(); }
 
-    Dependencies deps;
+    std::optional<Dependencies> deps;
 
     // The thumbnails (Wallpapers/Thumbnails).
     Engine::Sprite iconLockedSprite;

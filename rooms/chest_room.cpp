@@ -281,7 +281,7 @@ void ChestRoom::OnChestClicked(SceneNode* chestTransform) {
     // The three keys are used up left to right.
     if (chestsOpenedCount < KEY_COUNT) keySRList[static_cast<std::size_t>(chestsOpenedCount)]->SetAlpha(USED_KEY_ALPHA);
     chest->Open(reward);
-    if (context.audioManager) context.audioManager->PlayChestReward();
+    context.audioManager->PlayChestReward();
     context.Vibrate();
     ++chestsOpenedCount;
 

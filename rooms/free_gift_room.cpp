@@ -274,7 +274,7 @@ void FreeGiftRoom::EarnReward() {
     if (!isInitialized || chest->IsOpened()) return;
     // Saved before the chest opens: leaving during the animation keeps the gift.
     rewardType = GrantGift(context.dataManager->GetFreeGiftShowCount());
-    if (context.audioManager) context.audioManager->PlayEarn();
+    context.audioManager->PlayEarn();
     const int thisVisit = videoOffer.GetVisit();
     chest->Open(rewardType, [this, thisVisit] {
         if (videoOffer.GetVisit() == thisVisit) continueButton->SetActive(true);

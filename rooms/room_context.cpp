@@ -20,6 +20,8 @@ bool RoomContext::Check(std::string& error) const {
     need(host, "the game screen");
     need(art, "the room pictures");
     need(boardArt, "the board pictures");
+    need(audioManager, "audio");
+    need(vibrationManager, "vibration");
     if (missing.empty()) return true;
     error = "a room needs " + missing;
     return false;
@@ -34,7 +36,7 @@ bool RoomContext::IsShowingRewardedAd() const {
 }
 
 void RoomContext::Vibrate() const {
-    if (vibrationManager) vibrationManager->Vibrate();
+    vibrationManager->Vibrate();
 }
 
 void RoomContext::SaveCloudDataAsync() const {

@@ -67,10 +67,10 @@ struct RoomContext {
     IRoomHost* host = nullptr;
     const RoomArt* art = nullptr;
     const Board::BoardArt* boardArt = nullptr;
-    // Optional: without them the rooms are silent, still, never offer a
-    // video (the free gift is then free) and keep no cloud copy.
     Device::AudioManager* audioManager = nullptr;
     Device::VibrationManager* vibrationManager = nullptr;
+    // Optional: without them the rooms never offer a video (the free gift is
+    // then free) and keep no cloud copy.
     DialogsScreen::IAdsManager* adsManager = nullptr;
     DialogsScreen::ICloudSave* cloudSave = nullptr;
     RoomLayout layout;

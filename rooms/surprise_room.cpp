@@ -73,7 +73,7 @@ bool SurpriseRoom::Init(const RoomContext& context_, const Parts& parts_, float 
     indicator.SetActive(true);
 
     roomBoard = CreateChild<SurpriseRoomBoard>(engine.GetTweens(), engine.GetRoutines(), *context.boardArt);
-    roomBoard->Init(*this, *parts.roomProgIndicator, context.audioManager, context.vibrationManager,
+    roomBoard->Init(*this, *parts.roomProgIndicator, *context.audioManager, *context.vibrationManager,
                     context.layout.boardMaxWidth, context.layout.boardMaxHeight,
                     context.assetsManager->GetSurpriseIconSetSpriteList());
     roomBoard->SetLocalPosition(Vec3{context.layout.boardLocalPos.x, context.layout.boardLocalPos.y, 0});
@@ -96,7 +96,7 @@ void SurpriseRoom::Show() {
         ExitRoomWhenReady(0);
         return;
     }
-    if (context.audioManager) context.audioManager->PlaySurpriseMusic();
+    context.audioManager->PlaySurpriseMusic();
 }
 
 void SurpriseRoom::Hide() {
@@ -112,7 +112,7 @@ void SurpriseRoom::SetShown(bool isShown) {
 void SurpriseRoom::Clear() {
     routines.StopAll();
     if (!isInit) return;
-    if (context.audioManager) context.audioManager->StopSurpriseMusic();
+    context.audioManager->StopSurpriseMusic();
     parts.roomProgIndicator->Clear();
     roomBoard->Clear();
 }
@@ -173,7 +173,7 @@ void SurpriseRoom::ExitRoomWhenReady(float waitDuration) {
 
 Routine SurpriseRoom::ExitAfter(float waitDuration) {
     co_await WaitSeconds(waitDuration);
-    if (context.audioManager) context.audioManager->PlayEarn();
+    context.audioManager->PlayEarn();
     context.Vibrate();
     context.host->HideSurpriseRoom();
 }

@@ -41,13 +41,13 @@ SurpriseRoomBoard::~SurpriseRoomBoard() {
         if (auto* view = dynamic_cast<BoardTileView*>(child.get())) view->DetachTile();
 }
 
-void SurpriseRoomBoard::Init(SurpriseRoom& room, IRoomProgIndicator& progIndicator, Device::AudioManager* audio,
-                             Device::VibrationManager* vibration, float maxWidth_, float maxHeight_,
+void SurpriseRoomBoard::Init(SurpriseRoom& room, IRoomProgIndicator& progIndicator, Device::AudioManager& audio,
+                             Device::VibrationManager& vibration, float maxWidth_, float maxHeight_,
                              std::vector<Engine::Sprite> sprites) {
     surpriseRoom = &room;
     roomProgIndicator = &progIndicator;
-    audioManager = audio;
-    vibrationManager = vibration;
+    audioManager = &audio;
+    vibrationManager = &vibration;
     maxWidth = maxWidth_;
     maxHeight = maxHeight_;
     iconSetSpritesList = std::move(sprites);
@@ -89,7 +89,7 @@ bool SurpriseRoomBoard::StartLevel(int totalCols, int totalRows) {
     RoomBoardViews::CreateTileViews(tileMap, *tilesContainer, tweens, art, iconSetSpritesList, false);
     RoomBoardViews::ScaleToFitScreen(totalCols, totalRows, maxWidth, maxHeight, *this);
     RoomBoardViews::PlayDealAnim(tileMap);
-    if (audioManager) audioManager->PlayDealBoard();
+    audioManager->PlayDealBoard();
     return true;
 }
 
@@ -142,16 +142,16 @@ void SurpriseRoomBoard::ClearHintTiles() {
 }
 
 void SurpriseRoomBoard::OnSelectionChanged() {
-    if (audioManager) audioManager->PlayClick();
-    if (vibrationManager) vibrationManager->Vibrate();
+    audioManager->PlayClick();
+    vibrationManager->Vibrate();
 }
 
 void SurpriseRoomBoard::OnMatchFound() {
-    if (audioManager) audioManager->PlayMatchFound();
+    audioManager->PlayMatchFound();
 }
 
 void SurpriseRoomBoard::OnMatchNotFound() {
-    if (audioManager) audioManager->PlayMatchNotFound();
+    audioManager->PlayMatchNotFound();
 }
 
 void SurpriseRoomBoard::OnLineDrawn(int pathLength) {
@@ -165,8 +165,8 @@ Engine::Vec2 SurpriseRoomBoard::GetStarTarget() {
 // Every star is one star on the room's bar, whatever the tile.
 void SurpriseRoomBoard::OnStarLanded(int /*tileType*/, bool /*isLastPathStar*/) {
     roomProgIndicator->IncrementStarCount();
-    if (audioManager) audioManager->PlayCoin();
-    if (vibrationManager) vibrationManager->Vibrate();
+    audioManager->PlayCoin();
+    vibrationManager->Vibrate();
 }
 
 void SurpriseRoomBoard::OnCheckEnded(bool isBoardChanged, float lastStarLanding) {
@@ -191,14 +191,14 @@ Routine SurpriseRoomBoard::CompleteAfter(float seconds) {
 
 bool SurpriseRoomBoard::PerformHint() {
     if (tileMap.empty() || !match.PerformHint(rng)) return false;
-    if (audioManager) audioManager->PlayHint();
+    audioManager->PlayHint();
     return true;
 }
 
 bool SurpriseRoomBoard::PerformShuffle(bool isIgnoreBusyCheck) {
     if (tileMap.empty() || (!isIgnoreBusyCheck && match.IsCheckingSelectedTiles())) return false;
     if (!match.Shuffle(rng)) return false;
-    if (audioManager) audioManager->PlayShuffle();
+    audioManager->PlayShuffle();
     return true;
 }
 

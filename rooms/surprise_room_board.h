@@ -48,8 +48,8 @@ public:
                       Utils::RandomSource& rng = Utils::RandomSource::Shared());
     ~SurpriseRoomBoard() override;
 
-    void Init(SurpriseRoom& surpriseRoom, IRoomProgIndicator& roomProgIndicator, Device::AudioManager* audioManager,
-              Device::VibrationManager* vibrationManager, float maxWidth, float maxHeight,
+    void Init(SurpriseRoom& surpriseRoom, IRoomProgIndicator& roomProgIndicator, Device::AudioManager& audioManager,
+              Device::VibrationManager& vibrationManager, float maxWidth, float maxHeight,
               std::vector<Engine::Sprite> iconSetSpritesList);
     // Deals totalCols x totalRows tiles: the icons of the set in a shuffled
     // order, each twice, starting over when the set runs out. False (logged,

@@ -76,7 +76,7 @@ bool TutorialRoom::Init(const RoomContext& context_, const Parts& parts_, float 
 
     roomBoard =
         CreateChild<TutorialRoomBoard>(engine.GetTweens(), engine.GetRoutines(), *context.boardArt, *context.art);
-    roomBoard->Init(*this, *parts.roomProgIndicator, context.audioManager, context.vibrationManager,
+    roomBoard->Init(*this, *parts.roomProgIndicator, *context.audioManager, *context.vibrationManager,
                     layout.boardMaxWidth, layout.boardMaxHeight);
     roomBoard->SetLocalPosition(Vec3{layout.boardLocalPos.x, layout.boardLocalPos.y, 1});
 
@@ -361,13 +361,13 @@ void TutorialRoom::RunStep(int k) {
 }
 
 bool TutorialRoom::RecordFirstCompletion(Data::DataManager& dataManager,
-                                         CloudServices::CloudServicesManager* cloudServicesManager,
+                                         CloudServices::CloudServicesManager& cloudServicesManager,
                                          Attribution::IAttributionEvents* attributionEvents,
                                          SocialSdk::ISocialEvents* socialEvents) {
     if (dataManager.GetIsTutorialDone()) return false;
     dataManager.SetTutorialAsDone();
     dataManager.SaveLocalData();
-    if (cloudServicesManager) cloudServicesManager->AnalyticsLogCustomEvent("puzzle_complete", "puzzle_number", 0);
+    cloudServicesManager.AnalyticsLogCustomEvent("puzzle_complete", "puzzle_number", 0);
     if (attributionEvents) attributionEvents->TrackEvent(Constants::ATTRIBUTION_EVENT_TUTORIAL_COMPLETED);
     if (socialEvents) socialEvents->LogEvent("Tutorial Completed");
     return true;

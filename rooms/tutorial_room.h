@@ -94,7 +94,7 @@ public:
     // the tutorial was already done. The game screen calls it when it leaves
     // the room.
     static bool RecordFirstCompletion(Data::DataManager& dataManager,
-                                      CloudServices::CloudServicesManager* cloudServicesManager,
+                                      CloudServices::CloudServicesManager& cloudServicesManager,
                                       Attribution::IAttributionEvents* attributionEvents,
                                       SocialSdk::ISocialEvents* socialEvents);
 

@@ -91,12 +91,12 @@ Engine::PolylineNode* TutorialRoomBoard::AddRedLine(const char* name, const std:
     return polyline;
 }
 
-void TutorialRoomBoard::Init(TutorialRoom& room, IRoomProgIndicator& indicator, Device::AudioManager* audio,
-                             Device::VibrationManager* vibration, float maxWidth_, float maxHeight_) {
+void TutorialRoomBoard::Init(TutorialRoom& room, IRoomProgIndicator& indicator, Device::AudioManager& audio,
+                             Device::VibrationManager& vibration, float maxWidth_, float maxHeight_) {
     tutorialRoom = &room;
     progIndicator = &indicator;
-    audioManager = audio;
-    vibrationManager = vibration;
+    audioManager = &audio;
+    vibrationManager = &vibration;
     maxWidth = maxWidth_;
     maxHeight = maxHeight_;
     match.Reset();
@@ -191,8 +191,8 @@ void TutorialRoomBoard::OnTileClicked(SceneNode* tileTransform) {
 }
 
 void TutorialRoomBoard::OnSelectionChanged() {
-    if (audioManager) audioManager->PlayClick();
-    if (vibrationManager) vibrationManager->Vibrate();
+    audioManager->PlayClick();
+    vibrationManager->Vibrate();
 }
 
 void TutorialRoomBoard::OnCheckStarted() {
@@ -201,7 +201,7 @@ void TutorialRoomBoard::OnCheckStarted() {
 }
 
 void TutorialRoomBoard::OnMatchFound() {
-    if (audioManager) audioManager->PlayMatchFound();
+    audioManager->PlayMatchFound();
 }
 
 void TutorialRoomBoard::OnTileRefused(BoardTileView& view) {
@@ -209,7 +209,7 @@ void TutorialRoomBoard::OnTileRefused(BoardTileView& view) {
 }
 
 void TutorialRoomBoard::OnMatchNotFound() {
-    if (audioManager) audioManager->PlayMatchNotFound();
+    audioManager->PlayMatchNotFound();
 }
 
 Vec2 TutorialRoomBoard::GetStarTarget() {
@@ -217,7 +217,7 @@ Vec2 TutorialRoomBoard::GetStarTarget() {
 }
 
 void TutorialRoomBoard::OnStarLanded(int /*tileType*/, bool /*isLastPathStar*/) {
-    if (audioManager) audioManager->PlayCoin();
+    audioManager->PlayCoin();
 }
 
 float TutorialRoomBoard::OnStarsSent(const MatchedPair& /*pair*/) {

@@ -53,8 +53,8 @@ public:
                       const RoomArt& art);
     ~TutorialRoomBoard() override;
 
-    void Init(TutorialRoom& tutorialRoom, IRoomProgIndicator& progIndicator, Device::AudioManager* audioManager,
-              Device::VibrationManager* vibrationManager, float maxWidth, float maxHeight);
+    void Init(TutorialRoom& tutorialRoom, IRoomProgIndicator& progIndicator, Device::AudioManager& audioManager,
+              Device::VibrationManager& vibrationManager, float maxWidth, float maxHeight);
     // Builds the fixed board (no deal) and fits it into its space.
     void StartTutorial(bool isLightSelectedColor);
     void Clear();

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "board/board_tile_view.h"
+#include "devtools/game_dev_tools.h"
 #include "engine/text_breaks.h"
 #include "engine/utf8.h"
 
@@ -14,8 +15,8 @@ namespace Vandelorp::Web {
 namespace {
 
 // A joinable pair of tiles the player could tap now (both fully dealt in).
-nlohmann::json FindPair(App::Game& game) {
-    GameScreen::GameScreenManager& screen = game.GetGameScreenManager();
+nlohmann::json FindPair(const App::GameToolsAccess& game) {
+    GameScreen::GameScreenManager& screen = game.gameScreen;
     if (!screen.IsPlayable()) return nullptr;
     const Board::Board& board = screen.GetBoard();
     const Board::TileMap& map = board.GetTileMap();
@@ -27,7 +28,7 @@ nlohmann::json FindPair(App::Game& game) {
     for (const auto& row : map)
         for (const auto& tile : row)
             if (isShown(*tile)) tiles.push_back(tile.get());
-    Engine::Camera& camera = game.GetEngine().GetCamera();
+    Engine::Camera& camera = game.engine.GetCamera();
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         for (std::size_t k = i + 1; k < tiles.size(); ++k) {
             if (tiles[i]->GetType() != tiles[k]->GetType()) continue;
@@ -55,11 +56,14 @@ std::string DescribeForTest(App::Game& game, const FrameTimes& frameTimes, bool 
     state["frameP99Ms"] = frameTimes.Percentile(0.99);
     const Engine::Camera& camera = game.GetEngine().GetCamera();
     state["window"] = {{"width", camera.GetWindowWidth()}, {"height", camera.GetWindowHeight()}};
-    if (!game.IsGameScreenStarted()) return state.dump();
-    Data::DataManager& data = game.GetDataManager();
+    // The program attaches the developer tools: the parts of the game they were handed.
+    const DevTools::GameDevTools* tools = DevTools::GameDevTools::Of(game);
+    const App::GameToolsAccess* parts = tools ? tools->GetGame() : nullptr;
+    if (!game.IsGameScreenStarted() || !parts) return state.dump();
+    Data::DataManager& data = parts->data;
     state["level"] = data.GetLevelNum();
     state["language"] = data.GetLangCode();
-    GameScreen::GameScreenManager& screen = game.GetGameScreenManager();
+    GameScreen::GameScreenManager& screen = parts->gameScreen;
     state["playable"] = screen.IsPlayable();
     state["screenState"] = static_cast<int>(screen.GetScreenState());
     int tiles = 0;
@@ -68,7 +72,7 @@ std::string DescribeForTest(App::Game& game, const FrameTimes& frameTimes, bool 
             if (!tile->IsEmpty()) ++tiles;
     state["tiles"] = tiles;
     state["selected"] = screen.GetBoard().GetSelectedTiles().size();
-    state["pair"] = FindPair(game);
+    state["pair"] = FindPair(*parts);
     return state.dump();
 }
 

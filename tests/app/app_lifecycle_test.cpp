@@ -45,9 +45,9 @@ struct Playing {
         EXPECT_TRUE(Screen().IsPlayable());
         EXPECT_EQ(Screen().GetScreenState(), ScreenState::GAME);
     }
-    GameScreen::GameScreenManager& Screen() { return s.GetGame().GetGameScreenManager(); }
-    DialogsScreen::DialogsScreenManager& Host() { return s.GetGame().GetDialogsScreenManager(); }
-    Data::DataManager& Data() { return s.GetGame().GetDataManager(); }
+    GameScreen::GameScreenManager& Screen() { return s.Parts().GetGameScreenManager(); }
+    DialogsScreen::DialogsScreenManager& Host() { return s.Parts().GetDialogsScreenManager(); }
+    Data::DataManager& Data() { return s.Parts().GetDataManager(); }
     float Countdown() { return Screen().GetTimeIndicator().GetCurrentSeconds(); }
     Engine::Input& Input() { return s.GetEngine().GetInput(); }
 
@@ -147,7 +147,7 @@ TEST(BackgroundTest, ASignedInPlayersPendingCloudChangesGoOut) {
     options.state["userID"] = "g-7";
     options.state["authP"] = "g";
     Playing p(options);
-    Data::WebReqManager& web = p.s.GetGame().GetWebReqManager();
+    Data::WebReqManager& web = p.s.Parts().GetWebReqManager();
     const int saves = web.GetSentRequestCount(Data::WebReqManager::ENDPOINT_SAVE_DATA);
     p.Data().AddToHintCount(1);  // pending "hint"
     p.Input().InjectAppEvent(Engine::AppEvent::EnteredBackground);

@@ -67,7 +67,7 @@ struct Progress {
 };
 
 Progress InMemory(App::Game& game) {
-    const Data::DataManager& d = game.GetDataManager();
+    const Data::DataManager& d = Parts(game).GetDataManager();
     return {d.GetLevelNum(), d.GetHintCount(), d.GetShuffleCount(), d.GetSessionCount()};
 }
 
@@ -223,9 +223,9 @@ TEST_F(FolderFaultsTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
     EXPECT_EQ(Snapshot(dataDir), before) << "no file of the folder was written";
 
     // The first copy still holds the folder and saves as before.
-    first.GetGame().GetDataManager().AddToHintCount(1);
-    EXPECT_TRUE(first.GetGame().GetDataManager().SaveLocalData());
-    first.GetGame().GetDataManager().FlushSaves();  // written by the background writer
+    first.Parts().GetDataManager().AddToHintCount(1);
+    EXPECT_TRUE(first.Parts().GetDataManager().SaveLocalData());
+    first.Parts().GetDataManager().FlushSaves();  // written by the background writer
     EXPECT_EQ(Field(dataDir / "sdata" / "state.json", "hintCount"), 6);
 }
 

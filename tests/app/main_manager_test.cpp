@@ -29,7 +29,7 @@ TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) 
     Scenario s;
     App::MainManager& main = Main(s);
     s.Advance(1.0);
-    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().isShowing);
+    EXPECT_TRUE(s.Parts().GetSplashScreenManager().isShowing);
     EXPECT_FALSE(main.IsSplashDone());
     ASSERT_TRUE(RunUntilGameScreen(s));
 
@@ -42,25 +42,25 @@ TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) 
                                                 "OnConsentCheckDone_start", "OnConsentCheckDone_end"}));
 
     // The splash is gone for good; the header shows the game screen's buttons.
-    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().IsDestroyed());
+    EXPECT_TRUE(s.Parts().GetSplashScreenManager().IsDestroyed());
     s.Frames(1);
     EXPECT_EQ(s.Find(App::SplashScreenManager::LOGO_NAME), nullptr);
     // A new player starts on the game screen, with the tutorial room over it once the game has one.
-    NavScreen::NavScreenManager& nav = s.GetGame().GetNavScreenManager();
+    NavScreen::NavScreenManager& nav = s.Parts().GetNavScreenManager();
     EXPECT_TRUE(nav.GetScreenState() == ScreenState::GAME || nav.GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM);
     EXPECT_TRUE(nav.GetRoot()->IsActive());
-    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsElementsInit());
+    EXPECT_TRUE(s.Parts().GetGameScreenManager().IsElementsInit());
 
     // A first launch: first-session time, one session, the new-player events,
     // consent given (outside the consent rules), and no cold-start ad.
-    Data::DataManager& data = s.GetGame().GetDataManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
     EXPECT_GT(data.GetFirstSessionTime(), 0);
     EXPECT_EQ(data.GetSessionCount(), 1);
     EXPECT_TRUE(data.GetIsConsentDone());
     EXPECT_TRUE(data.GetIsDataSharingAllowed());
     EXPECT_EQ(ReadEvents(s.GetDataDir(), "attribution", "NEW_PLAYER").size(), 1u);
     EXPECT_EQ(ReadEvents(s.GetDataDir(), "social", "New Player").size(), 1u);
-    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
+    EXPECT_FALSE(s.Parts().GetAdsManager().GetIsShowingAppOpenAd());
     const nlohmann::json saved = ReadSavedState(s.GetDataDir());
     EXPECT_EQ(saved["sessionCount"], 1);
     EXPECT_EQ(saved["isConsentDone"], true);
@@ -82,7 +82,7 @@ TEST(StartUpTest, TheDevicesLanguageIsTheFirstStartsLanguage) {
         if (c.sessionsBefore > 0) options.state = {{"sessionCount", c.sessionsBefore}, {"langCode", c.storedLanguage}};
         Scenario s(options);
         ASSERT_TRUE(RunUntilGameScreen(s));
-        EXPECT_EQ(s.GetGame().GetDataManager().GetLangCode(), c.expected)
+        EXPECT_EQ(s.Parts().GetDataManager().GetLangCode(), c.expected)
             << c.deviceLanguage << " after " << c.sessionsBefore << " sessions";
         EXPECT_EQ(ReadSavedState(s.GetDataDir())["langCode"], c.expected);
     }
@@ -160,7 +160,7 @@ TEST(StartUpTest, AFailedInitialAssetLoadKeepsTheSplashWithTheLoadersAlert) {
     s.Advance(8);
     EXPECT_EQ(Main(s).GetLastStartUpPhase(), "datamanager");
     EXPECT_FALSE(Main(s).IsSplashDone());
-    EXPECT_TRUE(s.GetGame().GetSplashScreenManager().isShowing);
+    EXPECT_TRUE(s.Parts().GetSplashScreenManager().isShowing);
     ASSERT_FALSE(s.GetShownAlerts().empty());
     EXPECT_EQ(s.GetShownAlerts().back().message, "Assets (config) failed to load.");
 }
@@ -215,7 +215,7 @@ TEST(SessionEventsTest, TheTenthAndTwentiethSessionWithinAWeekAreReported) {
         data.installTime = Utils::Helper::GetUnixTimeSeconds() - c.installAgeSeconds;
         Scenario s(OptionsWithState(dir.Get(), data));
         ASSERT_TRUE(RunUntilGameScreen(s));
-        EXPECT_EQ(s.GetGame().GetDataManager().GetSessionCount(), c.sessionsBefore + 1);
+        EXPECT_EQ(s.Parts().GetDataManager().GetSessionCount(), c.sessionsBefore + 1);
         std::vector<std::string> attribution, social;
         for (const std::string& name : EventNames(dir.Get(), "attribution"))
             if (name.find("SESSIONS") != std::string::npos || name == "NEW_PLAYER") attribution.push_back(name);
@@ -241,25 +241,25 @@ Data::LocalData AdEligiblePlayer() {
 TEST(ColdStartAdTest, AnAppOpenAdWhoseLoadFailsDoesNotHoldUpStartUp) {
     TempDir dir("coldfail");
     Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"ads", {{"fillRate", 0}}}}));
-    App::SplashScreenManager& splash = s.GetGame().GetSplashScreenManager();
+    App::SplashScreenManager& splash = s.Parts().GetSplashScreenManager();
     ASSERT_TRUE(s.RunUntil([&] { return Main(s).GetLastStartUpPhase() == "socialsdk"; }));
     s.Frames(1);
     EXPECT_EQ(splash.GetStatusText()->GetText(), App::MainManager::COLD_AD_STATUS_TEXT);
     ASSERT_TRUE(s.RunUntil([&] { return splash.GetStatusText()->GetText().empty(); }, 5))
         << "cleared when the load ended without an ad";
     ASSERT_TRUE(RunUntilGameScreen(s));
-    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
-    EXPECT_EQ(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+    EXPECT_FALSE(s.Parts().GetAdsManager().GetIsShowingAppOpenAd());
+    EXPECT_EQ(s.Parts().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
 }
 
 TEST(ColdStartAdTest, ALoadedAdIsShownAndStartUpWaitsUntilItIsClosed) {
     TempDir dir("coldshow");
     Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer()));
-    Ads::AdsManager& ads = s.GetGame().GetAdsManager();
+    Ads::AdsManager& ads = s.Parts().GetAdsManager();
     ASSERT_TRUE(s.RunUntil([&] { return ads.GetIsShowingAppOpenAd(); }));
     s.Advance(5);
     EXPECT_FALSE(Main(s).IsSplashDone()) << "the splash waits for the ad";
-    EXPECT_GT(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+    EXPECT_GT(s.Parts().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
     ASSERT_TRUE(s.TapNode(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME));
     ASSERT_TRUE(RunUntilGameScreen(s));
     EXPECT_FALSE(ads.GetIsShowingAppOpenAd());
@@ -269,8 +269,8 @@ TEST(ColdStartAdTest, WithoutANetworkTheAdIsOnlyPreloaded) {
     TempDir dir("coldoffline");
     Scenario s(OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"device", {{"networkReachable", false}}}}));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    EXPECT_FALSE(s.GetGame().GetAdsManager().GetIsShowingAppOpenAd());
-    EXPECT_EQ(s.GetGame().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
+    EXPECT_FALSE(s.Parts().GetAdsManager().GetIsShowingAppOpenAd());
+    EXPECT_EQ(s.Parts().GetDataManager().GetLocalData().appOpenAdShownTime, 0);
 }
 
 // ---- remote switches and the wallpaper ----------------------------------------------------------
@@ -283,11 +283,12 @@ TEST(CriticalUpdateTest, TheCriticalUpdateKeepsTheTutorialAwayFromANewPlayer) {
         options.settings = {{"remoteConfig", {{"values", {{"critical_update", criticalUpdate}}}}}};
         Scenario s(options);
         ASSERT_TRUE(RunUntilGameScreen(s));
-        const bool isTutorialAsked = log.Contains("tutorial room") ||
-                                     s.GetGame().GetNavScreenManager().GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM;
+        const bool isTutorialAsked =
+            log.Contains("tutorial room") ||
+            s.Parts().GetNavScreenManager().GetScreenState() == ScreenState::GAME_TUTORIAL_ROOM;
         EXPECT_EQ(isTutorialAsked, criticalUpdate == 0);
         s.Advance(0.5);
-        DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+        DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
         ASSERT_NE(host.criticalUpdateDialog, nullptr);
         EXPECT_EQ(host.criticalUpdateDialog->isShowing, criticalUpdate == 1);
     }
@@ -310,7 +311,7 @@ TEST(WallpaperTest, AWallpaperThePlayerMayNotUseFallsBackToTheFirst) {
     };
     Scenario s;
     App::MainManager& main = Main(s);
-    Data::DataManager& data = s.GetGame().GetDataManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
     for (const Case& c : cases) {
         SCOPED_TRACE("wallpaper " + std::to_string(c.stored));
         data.OverwriteLocalGamePropsWithCloudData({{"backgrounds", c.unlocked}});
@@ -330,7 +331,7 @@ TEST(WallpaperTest, AStoredWallpaperAboveTheUnlockedProgressIsReplacedAndStoredA
     data.basicWallpaperUnlockedIndex = 5;
     Scenario s(OptionsWithState(dir.Get(), data));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    EXPECT_EQ(s.GetGame().GetDataManager().GetWallpaperIndex(), 0);
+    EXPECT_EQ(s.Parts().GetDataManager().GetWallpaperIndex(), 0);
     EXPECT_EQ(ReadSavedState(dir.Get())["wallpaperIndex"], 0);
 }
 
@@ -341,7 +342,7 @@ TEST(WallpaperTest, AWallpaperWithoutAPictureLoadsTheFirstAndStoresIt) {
     data.basicWallpaperUnlockedIndex = 5;
     Scenario s(OptionsWithState(dir.Get(), data));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    Data::DataManager& record = s.GetGame().GetDataManager();
+    Data::DataManager& record = s.Parts().GetDataManager();
     ASSERT_EQ(record.GetWallpaperIndex(), 5);
     // 80 is no wallpaper of the game: wallpaper 0 is loaded and stored instead of an alert.
     const Content::LoadResultPtr result = Main(s).LoadAndSetWallpaper(80);
@@ -362,7 +363,7 @@ TEST(AfterConsentTest, RewardedVideosStartLoadingThreeAndAHalfSecondsAfterTheGam
     TempDir dir("initialads");
     Scenario s(OptionsWithState(dir.Get(), ReturningPlayer(), {{"ads", {{"loadSeconds", 0.5}}}}));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    Ads::AdsManager& ads = s.GetGame().GetAdsManager();
+    Ads::AdsManager& ads = s.Parts().GetAdsManager();
     s.Advance(3.4);
     EXPECT_FALSE(ads.CheckIfRewardedAdReady());
     s.Advance(0.8);
@@ -376,7 +377,7 @@ TEST(AfterConsentTest, ASignInRebuildsTheScreensFromTheRestoredProgress) {
     data.wallpaperIndex = 9;
     Scenario s(OptionsWithState(dir.Get(), data));
     ASSERT_TRUE(RunUntilGameScreen(s));
-    Data::DataManager& record = s.GetGame().GetDataManager();
+    Data::DataManager& record = s.Parts().GetDataManager();
     ASSERT_EQ(record.GetWallpaperIndex(), 9);
     // What a sign-in leaves behind: the account, and the cloud's smaller wallpaper progress.
     record.SetAuthProps("user-7", "g");
@@ -385,17 +386,17 @@ TEST(AfterConsentTest, ASignInRebuildsTheScreensFromTheRestoredProgress) {
     ASSERT_TRUE(s.RunUntil([&] { return record.GetWallpaperIndex() == 0; }, 5)) << "back to the first wallpaper";
     s.Frames(2);
     EXPECT_TRUE(record.CheckIfWallpaperIsNew(Constants::WALLPAPER_SIGN_IN_INDEX));
-    NavScreen::SideMenuManager& menu = s.GetGame().GetNavScreenManager().GetSideMenuManager();
+    NavScreen::SideMenuManager& menu = s.Parts().GetNavScreenManager().GetSideMenuManager();
     EXPECT_NE(menu.FindButton(Constants::SideMenuButtonType::SIGN_OUT), nullptr) << "the entry became sign-out";
     EXPECT_EQ(menu.FindButton(Constants::SideMenuButtonType::SIGN_IN), nullptr);
-    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsGameActive()) << "the level was started again";
+    EXPECT_TRUE(s.Parts().GetGameScreenManager().IsGameActive()) << "the level was started again";
 }
 
 // ---- the screen kept awake --------------------------------------------------------------------
 
 TEST(DeviceSleepTest, TheScreenStaysOnUntilFourMinutesAfterTheLastTouch) {
     Scenario s;
-    Device::DesktopDeviceServices& device = s.GetGame().GetDeviceServices();
+    Device::DesktopDeviceServices& device = s.Parts().GetDeviceServices();
     App::MainManager& main = Main(s);
     EXPECT_TRUE(device.IsScreenSleepSuppressed()) << "from the start";
     const Engine::Vec2 harmless{270, 4};  // the header's empty top edge
@@ -426,7 +427,7 @@ protected:
         s = std::make_unique<Scenario>(
             OptionsWithState(dir.Get(), AdEligiblePlayer(), {{"device", {{"networkReachable", false}}}}));
         ASSERT_TRUE(RunUntilGameScreen(*s));
-        Ads::AdsManager& ads = s->GetGame().GetAdsManager();
+        Ads::AdsManager& ads = s->Parts().GetAdsManager();
         ASSERT_TRUE(s->RunUntil([&] { return !ads.GetIsLoadingAppOpenAd(); }));
         s->Advance(1);
     }
@@ -436,7 +437,7 @@ protected:
         s->Frames(1);
         input.InjectAppEvent(Engine::AppEvent::EnteredForeground);
         s->Frames(1);
-        Ads::AdsManager& ads = s->GetGame().GetAdsManager();
+        Ads::AdsManager& ads = s->Parts().GetAdsManager();
         return ads.GetIsShowingAppOpenAd() || ads.GetIsLoadingAppOpenAd();
     }
 
@@ -447,15 +448,15 @@ protected:
 TEST_F(ResumeTest, OnTheGameScreenAnAppOpenAdIsShown) { EXPECT_TRUE(ResumeShowsAnAd()); }
 
 TEST_F(ResumeTest, WithTheSideMenuOpenNoAdIsShown) {
-    s->TapNode(*s->GetGame().GetNavScreenManager().GetMenuButton());
-    ASSERT_TRUE(s->GetGame().GetNavScreenManager().CheckIfSideMenuIsShown());
+    s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());
+    ASSERT_TRUE(s->Parts().GetNavScreenManager().CheckIfSideMenuIsShown());
     EXPECT_FALSE(ResumeShowsAnAd());
 }
 
 TEST_F(ResumeTest, WithADialogOpenNoAdIsShown) {
-    s->GetGame().GetDialogsScreenManager().ShowPausedDialog();
+    s->Parts().GetDialogsScreenManager().ShowPausedDialog();
     s->Frames(2);
-    ASSERT_TRUE(s->GetGame().GetDialogsScreenManager().isShowing);
+    ASSERT_TRUE(s->Parts().GetDialogsScreenManager().isShowing);
     EXPECT_FALSE(ResumeShowsAnAd());
 }
 

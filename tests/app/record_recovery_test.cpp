@@ -73,16 +73,16 @@ bool LaunchOnce(const fs::path& dir, Launch& out, nlohmann::json settings = nloh
     Scenario s(options);
     if (!RunUntilGameScreen(s)) return false;
     s.Frames(2);
-    Data::DataManager& data = s.GetGame().GetDataManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
     out.levelNum = data.GetLevelNum();
     out.alerts = s.GetShownAlerts();
     out.recovery = data.GetRecordRecovery();
     out.wallpaperIndex = data.GetWallpaperIndex();
     // The saved level is being played (a fresh record has the tutorial room over it).
-    const auto state = s.GetGame().GetNavScreenManager().GetScreenState();
+    const auto state = s.Parts().GetNavScreenManager().GetScreenState();
     EXPECT_TRUE(state == Utils::Constants::ScreenState::GAME ||
                 (state == Utils::Constants::ScreenState::GAME_TUTORIAL_ROOM && !data.GetIsTutorialDone()));
-    EXPECT_TRUE(s.GetGame().GetGameScreenManager().IsElementsInit());
+    EXPECT_TRUE(s.Parts().GetGameScreenManager().IsElementsInit());
     return true;
 }
 

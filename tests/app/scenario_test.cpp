@@ -54,7 +54,7 @@ TEST(ScenarioTest, TappingAJoinablePairOnTheGameBoardRemovesIt) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);  // the deal animation
-    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    Board::Board& board = s.Parts().GetGameScreenManager().GetBoard();
     const int before = Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap());
     ASSERT_GT(before, 0);
 
@@ -72,7 +72,7 @@ TEST(ScenarioTest, AFingerThatSlidesOffATileDoesNotTapIt) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);
-    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    Board::Board& board = s.Parts().GetGameScreenManager().GetBoard();
     auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
     ASSERT_TRUE(pair);
     Engine::Input& input = s.GetEngine().GetInput();
@@ -88,8 +88,8 @@ TEST(ScenarioTest, AnAlertTakesTouchesUntilItsButtonCloses) {
     Scenario s;
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }));
     s.Advance(1.0);
-    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
-    s.GetGame().GetAlertsManager().ShowAlert(std::string("Error"), "Something went wrong.", std::string("OK"));
+    Board::Board& board = s.Parts().GetGameScreenManager().GetBoard();
+    s.Parts().GetAlertsManager().ShowAlert(std::string("Error"), "Something went wrong.", std::string("OK"));
     s.Frames(1);
 
     auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
@@ -100,7 +100,7 @@ TEST(ScenarioTest, AnAlertTakesTouchesUntilItsButtonCloses) {
 
     ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));
     s.Frames(1);
-    EXPECT_FALSE(s.GetGame().GetAlertsManager().IsShowingAlert());
+    EXPECT_FALSE(s.Parts().GetAlertsManager().IsShowingAlert());
     EXPECT_EQ(s.Find(App::AlertOverlay::ROOT_NAME), nullptr);
     ASSERT_EQ(s.GetShownAlerts().size(), 1u);
     EXPECT_EQ(s.GetShownAlerts()[0].message, "Something went wrong.");
@@ -119,7 +119,7 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     options.dataDir = Vandelorp::Testing::FreshTempDir("vandelorp_sound_data_", false);
     auto first = std::make_unique<Scenario>(options);
     Scenario& s = *first;
-    Device::AudioManager& audio = s.GetGame().GetAudioManager();
+    Device::AudioManager& audio = s.Parts().GetAudioManager();
     ASSERT_TRUE(s.RunUntil([&] { return audio.IsClipLoaded("win") && audio.IsClipLoaded("clockCountdown"); }));
     s.Frames(1);
     // This assets folder holds only sounds, so the start-up stays on the splash;
@@ -143,14 +143,14 @@ TEST(ScenarioTest, TurningTheSoundOffMutesEffectsAndMusicButNotTheCountdown) {
     EXPECT_EQ(audio.GetSfxLoopAudioSource()->GetClip(), nullptr);
 
     // The setting is kept across launches.
-    EXPECT_FALSE(s.GetGame().GetDataManager().GetIsSFXOn());
+    EXPECT_FALSE(s.Parts().GetDataManager().GetIsSFXOn());
     first.reset();
     {
         Scenario second(options);
-        ASSERT_TRUE(second.RunUntil([&] { return second.GetGame().GetDataManager().GetIsInitDone(); }));
+        ASSERT_TRUE(second.RunUntil([&] { return second.Parts().GetDataManager().GetIsInitDone(); }));
         second.Frames(2);
-        second.GetGame().GetAudioManager().InitProperties();
-        EXPECT_FALSE(second.GetGame().GetAudioManager().isSFXOn);
+        second.Parts().GetAudioManager().InitProperties();
+        EXPECT_FALSE(second.Parts().GetAudioManager().isSFXOn);
     }
     std::filesystem::remove_all(assets);
     std::filesystem::remove_all(options.dataDir);
@@ -161,7 +161,7 @@ TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
     options.settings = {{"dynamicLinks", {{"appLinkPrefix", "https://play.vandelorp.test/"}}}};
     options.links = {"https://play.vandelorp.test/freeshuffle", "https://play.vandelorp.test/unknown"};
     Scenario s(options);
-    Data::DataManager& data = s.GetGame().GetDataManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
     // Links are handled once the game screen has opened, after the splash.
     ASSERT_TRUE(s.RunUntil([&] { return data.GetShuffleCount() != 5; }, 20));
     s.Frames(3);
@@ -205,9 +205,10 @@ TEST(ScenarioTest, AButtonWithNowhereToGoSaysSoInThePlayersLanguage) {
             ASSERT_TRUE(s.RunUntil([&] { return g.IsGameScreenStarted(); }));
             s.Advance(1.0);
             if (c.sideMenuEntry) {
-                s.TapNode(*g.GetNavScreenManager().GetMenuButton());
+                s.TapNode(*Parts(g).GetNavScreenManager().GetMenuButton());
                 s.Advance(0.4);
-                NavScreen::SideMenuButton* entry = g.GetNavScreenManager().GetSideMenuManager().FindButton(*c.sideMenuEntry);
+                NavScreen::SideMenuButton* entry =
+                    Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(*c.sideMenuEntry);
                 ASSERT_NE(entry, nullptr);
                 s.TapNode(*entry->GetButton()->GetParent());
                 s.Advance(0.6);
@@ -224,11 +225,11 @@ TEST(ScenarioTest, AButtonWithNowhereToGoSaysSoInThePlayersLanguage) {
             }
             EXPECT_EQ(s.GetShownAlerts()[0].message, expected);
             EXPECT_FALSE(s.GetShownAlerts()[0].title.has_value());
-            EXPECT_TRUE(g.GetAlertsManager().IsShowingAlert());
+            EXPECT_TRUE(Parts(g).GetAlertsManager().IsShowingAlert());
             // OK closes it and the game goes on.
             ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));
             s.Frames(1);
-            EXPECT_FALSE(g.GetAlertsManager().IsShowingAlert());
+            EXPECT_FALSE(Parts(g).GetAlertsManager().IsShowingAlert());
         }
     }
 }

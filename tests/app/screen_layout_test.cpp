@@ -283,7 +283,7 @@ TEST_P(RateDialogLayoutTest, NoThanksStandsClearBelowRateNowAndItsShadow) {
     const Rect noRect = RectIn(body, noThanks, noThanks.GetDrawnRect());
     EXPECT_GE(rateRect.y - Top(noRect), 30) << "Rate Now " << Describe(rateRect) << ", No, thanks " << Describe(noRect);
     EXPECT_FALSE(Intersects(RectIn(body, subText, TextBox(subText)), rateRect));
-    const Vec2 panel = screen.scenario.GetGame().GetUtilityDialogs().GetRateAppDialog()->GetDesignSize();
+    const Vec2 panel = screen.scenario.Parts().GetUtilityDialogs().GetRateAppDialog()->GetDesignSize();
     EXPECT_GE(noRect.y, -panel.y / 2 + 20) << "No, thanks inside the panel";
 }
 
@@ -301,7 +301,7 @@ void CollectDrawOrder(SceneNode& node, std::vector<SceneNode*>& order) {
 
 TEST(ConfettiTest, FliesBehindTheWinDialogsButtonsAndTexts) {
     OpenScreen screen("win", "en", PHONE_SMALL);
-    DialogsScreen::DialogsScreenManager& host = screen.scenario.GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = screen.scenario.Parts().GetDialogsScreenManager();
     ASSERT_TRUE(screen.scenario.RunUntil([&] { return host.CheckIfConfettiIsEnabled(); }, 10))
         << "the win dialog releases its confetti";
     screen.scenario.Advance(0.5);
@@ -375,7 +375,7 @@ TEST(ShuffleToastTest, WithoutAMessageHoldsNoEmptyStripAndWithOneLaysItBetweenSh
 TEST(LanguageScrollCueTest, ShowsOnlyWhereTheListIsCutOff) {
     {
         OpenScreen screen("language", "en", PHONE_SMALL);
-        App::LanguageScreenManager& languages = screen.scenario.GetGame().GetLanguageScreenManager();
+        App::LanguageScreenManager& languages = screen.scenario.Parts().GetLanguageScreenManager();
         ASSERT_GT(languages.GetMaxScrollOffset(), 0) << "fifteen languages overflow a phone's screen";
         SceneNode& root = screen.Node(App::LanguageScreenManager::ROOT_NAME);
         auto isShown = [&](const char* name) { return FindIn<SceneNode>(root, name).IsActiveInHierarchy(); };
@@ -393,7 +393,7 @@ TEST(LanguageScrollCueTest, ShowsOnlyWhereTheListIsCutOff) {
     {
         // A window tall enough for all fifteen: nothing scrolls, no cue.
         OpenScreen screen("language", "en", Window{540, 3200});
-        App::LanguageScreenManager& languages = screen.scenario.GetGame().GetLanguageScreenManager();
+        App::LanguageScreenManager& languages = screen.scenario.Parts().GetLanguageScreenManager();
         ASSERT_EQ(languages.GetMaxScrollOffset(), 0);
         SceneNode& root = screen.Node(App::LanguageScreenManager::ROOT_NAME);
         for (const char* name : {App::LanguageScreenManager::SCROLL_BAR_NAME, App::LanguageScreenManager::TOP_FADE_NAME,
@@ -433,7 +433,7 @@ TEST(DialogBodyTextTest, EveryDialogSaysItInTheSameStyle) {
             auto& text = FindIn<TextNode>(screen.Node(c.dialog), c.text);
             EXPECT_FALSE(text.GetText().empty()) << c.dialog;
             ASSERT_NE(text.GetFont(), nullptr) << c.dialog;
-            EXPECT_EQ(text.GetFont(), screen.scenario.GetGame().GetAssetsManager().GetFontAsset(font))
+            EXPECT_EQ(text.GetFont(), screen.scenario.Parts().GetAssetsManager().GetFontAsset(font))
                 << lang << " " << c.dialog << ": another face";
             EXPECT_EQ(text.GetFontSize(), DialogsScreen::DialogStyle::BODY_FONT_SIZE) << c.dialog;
             EXPECT_EQ(text.GetColor(), DialogsScreen::DialogStyle::BODY_COLOR) << c.dialog;
@@ -457,7 +457,7 @@ TEST(HintVisibilityTest, AHintedTileWearsAClearRimOfTheHintColourOnA14By8Board) 
     Scenario s(options);
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 8));
     s.Advance(2);
-    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    Board::Board& board = s.Parts().GetGameScreenManager().GetBoard();
     ASSERT_GE(board.GetTotalCols() * board.GetTotalRows(), 14 * 8) << "a full-size board";
     ASSERT_TRUE(board.PerformHint());
     ASSERT_EQ(board.GetHintTiles().size(), 2u);

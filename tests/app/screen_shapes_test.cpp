@@ -68,19 +68,21 @@ std::vector<ScreenCase> MainScreens() {
     return {
         {"game", "", true,
          [](App::Game& g) {
-             return g.GetNavScreenManager().GetScreenState() == ScreenState::GAME &&
-                    g.GetGameScreenManager().IsGameActive();
+             return Parts(g).GetNavScreenManager().GetScreenState() == ScreenState::GAME &&
+                    Parts(g).GetGameScreenManager().IsGameActive();
          }},
-        {"splash", "splash", false, [](App::Game& g) { return g.GetSplashScreenManager().isShowing; }},
-        {"terms", "terms", false, [](App::Game& g) { return g.GetTermsScreenManager().IsShowing(); }},
-        {"language", "language", true, [](App::Game& g) { return g.GetLanguageScreenManager().CheckIfShowing(); }},
-        {"pause", "pause", true, [](App::Game& g) { return g.GetDialogsScreenManager().GetPausedDialog()->isShowing; }},
+        {"splash", "splash", false, [](App::Game& g) { return Parts(g).GetSplashScreenManager().isShowing; }},
+        {"terms", "terms", false, [](App::Game& g) { return Parts(g).GetTermsScreenManager().IsShowing(); }},
+        {"language", "language", true,
+         [](App::Game& g) { return Parts(g).GetLanguageScreenManager().CheckIfShowing(); }},
+        {"pause", "pause", true,
+         [](App::Game& g) { return Parts(g).GetDialogsScreenManager().GetPausedDialog()->isShowing; }},
         {"sidemenu", "sidemenu", true,
-         [](App::Game& g) { return g.GetNavScreenManager().GetSideMenuManager().isShown; }},
+         [](App::Game& g) { return Parts(g).GetNavScreenManager().GetSideMenuManager().isShown; }},
         {"wallpapers", "wallpapers", true,
-         [](App::Game& g) { return g.GetNavScreenManager().GetScreenState() == ScreenState::WALLPAPER_SELECT; }},
+         [](App::Game& g) { return Parts(g).GetNavScreenManager().GetScreenState() == ScreenState::WALLPAPER_SELECT; }},
         {"chest_room", "chest", true,
-         [](App::Game& g) { return g.GetGameScreenManager().GetScreenState() == ScreenState::GAME_CHEST_ROOM; }},
+         [](App::Game& g) { return Parts(g).GetGameScreenManager().GetScreenState() == ScreenState::GAME_CHEST_ROOM; }},
     };
 }
 
@@ -158,7 +160,7 @@ TEST_F(ScreenShapesTest, OnATallPhoneTheHeaderAndTheButtonBarReachTheWindowsEdge
         // The menu button opens the side menu where it is drawn.
         s.TapNode(*menu);
         s.Advance(0.5);
-        EXPECT_TRUE(s.GetGame().GetNavScreenManager().GetSideMenuManager().isShown);
+        EXPECT_TRUE(s.Parts().GetNavScreenManager().GetSideMenuManager().isShown);
         return m;
     };
     const auto design = sizesOf(1080, 1920);
@@ -195,7 +197,7 @@ TEST_F(ScreenShapesTest, AResizedWindowIsStillFilled) {
         const Engine::SceneNode* hit = s.GetEngine().GetScene().HitTest({1, height / 2.0f});
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->GetName(), "Background");
-        EXPECT_EQ(hit->GetParent(), s.GetGame().GetDialogsScreenManager().GetRootNode());
+        EXPECT_EQ(hit->GetParent(), s.Parts().GetDialogsScreenManager().GetRootNode());
     }
 }
 

@@ -92,7 +92,9 @@ private:
     std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
 };
 
-inline App::MainManager& Main(Scenario& s) { return s.GetGame().GetMainManager(); }
+inline App::MainManager& Main(Scenario& s) {
+    return s.Parts().GetMainManager();
+}
 
 // Runs until the consent step is over and the game screen is up.
 inline bool RunUntilGameScreen(Scenario& s, double maxSeconds = 15) {

@@ -34,8 +34,8 @@ using TermsPage = Constants::TermsPage;
 
 TEST(SplashTest, TheLogoShrinksToANarrowScreenButNeverGrows) {
     Scenario s;
-    App::SplashScreenManager& splash = s.GetGame().GetSplashScreenManager();
-    Device::CameraManager& camera = s.GetGame().GetCameraManager();
+    App::SplashScreenManager& splash = s.Parts().GetSplashScreenManager();
+    Device::CameraManager& camera = s.Parts().GetCameraManager();
     ASSERT_TRUE(splash.isShowing);
     EXPECT_NEAR(splash.GetSplashLogo()->GetLocalScale().x, (camera.camWidth - 5) / 9.4f, 1e-5f)
         << "the 9:16 screen is 13.5 units wide";
@@ -54,7 +54,7 @@ TEST(SplashTest, TheGearsTurnAgainstEachOtherAndTheStatusLineSitsAboveTheSafeAre
         ScenarioOptions options;
         options.settings = {{"device", {{"safeArea", {{"bottom", bottomInset}}}}}};
         Scenario s(options);
-        App::SplashScreenManager& splash = s.GetGame().GetSplashScreenManager();
+        App::SplashScreenManager& splash = s.Parts().GetSplashScreenManager();
         const float small0 = splash.GetGearSmall()->GetLocalRotation();
         const float big0 = splash.GetGearBig()->GetLocalRotation();
         s.Advance(1.0);
@@ -78,8 +78,8 @@ protected:
         ASSERT_TRUE(s->RunUntil([&] { return Main(*s).IsSplashDone(); }, 10));
         s->Frames(1);
     }
-    App::TermsScreenManager& Terms() { return s->GetGame().GetTermsScreenManager(); }
-    const WebView::WebViewRequest& LastPage() { return s->GetGame().GetWebViewManager().GetRequests().back(); }
+    App::TermsScreenManager& Terms() { return s->Parts().GetTermsScreenManager(); }
+    const WebView::WebViewRequest& LastPage() { return s->Parts().GetWebViewManager().GetRequests().back(); }
 
     TempDir dir{"terms"};
     std::unique_ptr<Scenario> s;
@@ -92,10 +92,10 @@ TEST_F(TermsTest, InAConsentRegionTheTermsComeFirstAndConsentWaitsForTheAnswer) 
     EXPECT_EQ(Terms().GetTitleText()->GetText(), "Terms & Conditions");
     EXPECT_EQ(Terms().GetSubText()->GetText(), "");
     EXPECT_EQ(Terms().GetFooterText()->GetText(), App::TermsScreenManager::TERMS_FOOTER);
-    NavScreen::NavScreenManager& nav = s->GetGame().GetNavScreenManager();
+    NavScreen::NavScreenManager& nav = s->Parts().GetNavScreenManager();
     EXPECT_EQ(nav.GetScreenState(), ScreenState::TERMS_OR_CONSENT);
     EXPECT_FALSE(nav.GetRoot()->IsActive()) << "the header comes with the game screen";
-    Data::DataManager& data = s->GetGame().GetDataManager();
+    Data::DataManager& data = s->Parts().GetDataManager();
     EXPECT_FALSE(data.GetIsConsentDone());
     EXPECT_EQ(data.GetSessionCount(), 0) << "the game screen has not opened";
     // The page, below the header and above the footer, 5 pixels from the sides.
@@ -114,7 +114,7 @@ TEST_F(TermsTest, InAConsentRegionTheTermsComeFirstAndConsentWaitsForTheAnswer) 
               "If you do not comply with these new terms, we unfortunately cannot allow you to play the game.");
     EXPECT_EQ(s->GetShownAlerts().back().buttonTitle, std::optional<std::string>("OK"));
     EXPECT_EQ(Terms().GetCurrentTermsPage(), TermsPage::TERMS_AND_CONDITIONS);
-    s->GetGame().GetAlertsManager().CloseTopAlert();
+    s->Parts().GetAlertsManager().CloseTopAlert();
 
     // Accepting them leads to the ad consent.
     s->TapNode(*Terms().GetAcceptButton());
@@ -131,12 +131,12 @@ TEST_F(TermsTest, RefusingAdConsentIsStoredAndOpensTheGame) {
     s->TapNode(*Terms().GetAcceptButton());
     s->TapNode(*Terms().GetDeclineButton());
     EXPECT_FALSE(Terms().IsShowing());
-    EXPECT_FALSE(s->GetGame().GetWebViewManager().IsShowingPage());
-    Data::DataManager& data = s->GetGame().GetDataManager();
+    EXPECT_FALSE(s->Parts().GetWebViewManager().IsShowingPage());
+    Data::DataManager& data = s->Parts().GetDataManager();
     EXPECT_TRUE(data.GetIsConsentDone());
     EXPECT_FALSE(data.GetIsDataSharingAllowed());
     EXPECT_TRUE(Main(*s).IsConsentCheckDone());
-    const ScreenState state = s->GetGame().GetNavScreenManager().GetScreenState();
+    const ScreenState state = s->Parts().GetNavScreenManager().GetScreenState();
     EXPECT_TRUE(state == ScreenState::GAME || state == ScreenState::GAME_TUTORIAL_ROOM) << "a new player's game screen";
     EXPECT_EQ(data.GetSessionCount(), 1);
     EXPECT_EQ(ReadEvents(dir.Get(), "attribution", "NEW_PLAYER").size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(TermsTest, RefusingAdConsentIsStoredAndOpensTheGame) {
     Start({{"consentRegion", true}});
     EXPECT_FALSE(Terms().IsShowing());
     ASSERT_TRUE(RunUntilGameScreen(*s));
-    EXPECT_FALSE(s->GetGame().GetDataManager().GetIsDataSharingAllowed());
+    EXPECT_FALSE(s->Parts().GetDataManager().GetIsDataSharingAllowed());
 }
 
 TEST_F(TermsTest, TheDevicesRegionDecidesWhenTheSettingsDoNotSay) {
@@ -166,8 +166,8 @@ TEST_F(TermsTest, AcceptingBothPagesAllowsDataSharing) {
     Start({{"consentRegion", true}});
     s->TapNode(*Terms().GetAcceptButton());
     s->TapNode(*Terms().GetAcceptButton());
-    EXPECT_TRUE(s->GetGame().GetDataManager().GetIsConsentDone());
-    EXPECT_TRUE(s->GetGame().GetDataManager().GetIsDataSharingAllowed());
+    EXPECT_TRUE(s->Parts().GetDataManager().GetIsConsentDone());
+    EXPECT_TRUE(s->Parts().GetDataManager().GetIsDataSharingAllowed());
     EXPECT_TRUE(Main(*s).IsConsentCheckDone());
 }
 
@@ -181,7 +181,7 @@ protected:
         s->Frames(1);
     }
     void OpenLanguageScreen() {
-        s->TapNode(*s->GetGame().GetNavScreenManager().GetMenuButton());
+        s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());
         s->Advance(0.3);
         const std::string entry = NavScreen::SideMenuButton::GetNodeName(Constants::SideMenuButtonType::LANGUAGE_SELECT);
         ASSERT_TRUE(s->TapNode(entry));
@@ -194,13 +194,13 @@ protected:
         Language().ScrollToButton(*button);
         s->TapNode(*button->GetButton());
     }
-    App::LanguageScreenManager& Language() { return s->GetGame().GetLanguageScreenManager(); }
+    App::LanguageScreenManager& Language() { return s->Parts().GetLanguageScreenManager(); }
     std::string SideMenuLabel(Constants::SideMenuButtonType type) {
-        auto* entry = s->GetGame().GetNavScreenManager().GetSideMenuManager().FindButton(type);
+        auto* entry = s->Parts().GetNavScreenManager().GetSideMenuManager().FindButton(type);
         return entry ? entry->GetLabelText()->GetText() : "";
     }
     std::shared_ptr<Engine::FontFace> Font(Constants::FontType type) {
-        return s->GetGame().GetAssetsManager().GetFontAsset(type);
+        return s->Parts().GetAssetsManager().GetFontAsset(type);
     }
 
     TempDir dir{"language"};
@@ -234,7 +234,7 @@ TEST_F(LanguageTest, AButtonPerLanguageOfTheTableWithItsNameAndEnglishSelected) 
 TEST_F(LanguageTest, PickingJapaneseChangesEveryTextAndFontAndIsKept) {
     Start(ReturningPlayer());
     OpenLanguageScreen();
-    NavScreen::NavScreenManager& nav = s->GetGame().GetNavScreenManager();
+    NavScreen::NavScreenManager& nav = s->Parts().GetNavScreenManager();
     EXPECT_EQ(nav.GetScreenState(), ScreenState::LANGUAGE_SELECT);
     EXPECT_EQ(nav.GetExitButton()->GetColor(), Engine::Color::FromBytes(194, 194, 194));
 
@@ -243,7 +243,7 @@ TEST_F(LanguageTest, PickingJapaneseChangesEveryTextAndFontAndIsKept) {
     EXPECT_EQ(s->GetVibrationCount(), vibrations + 1);
     EXPECT_TRUE(Language().FindButton("ja")->IsSelected());
     EXPECT_FALSE(Language().FindButton("en")->IsSelected());
-    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "ja");
+    EXPECT_EQ(s->Parts().GetDataManager().GetLangCode(), "ja");
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "ja");
     EXPECT_EQ(Language().GetTitleText()->GetText(), "言語");
     EXPECT_EQ(Language().GetTitleText()->GetFont(), Font(Constants::FontType::ARIAL_UNICODE));
@@ -266,7 +266,7 @@ TEST_F(LanguageTest, PickingJapaneseChangesEveryTextAndFontAndIsKept) {
     Start(data);
     EXPECT_TRUE(Language().FindButton("ja")->IsSelected());
     EXPECT_EQ(SideMenuLabel(Constants::SideMenuButtonType::HELP), "ヘルプ");
-    EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "ja");
+    EXPECT_EQ(s->Parts().GetAssetsManager().GetCurrentLanguage(), "ja");
 }
 
 TEST_F(LanguageTest, PortugueseKeepsTheRoundedFacesAndResetReturnsToEnglish) {
@@ -276,7 +276,7 @@ TEST_F(LanguageTest, PortugueseKeepsTheRoundedFacesAndResetReturnsToEnglish) {
     EXPECT_EQ(Language().GetTitleText()->GetFont(), Font(Constants::FontType::MUSEO_SANS_ROUNDED_1000));
     EXPECT_EQ(Language().GetResetText()->GetFont(), Font(Constants::FontType::MUSEO_SANS_ROUNDED_900));
     s->TapNode(*Language().GetResetButton());
-    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
+    EXPECT_EQ(s->Parts().GetDataManager().GetLangCode(), "en");
     EXPECT_TRUE(Language().FindButton("en")->IsSelected());
     EXPECT_EQ(Language().GetTitleText()->GetText(), "Language");
 
@@ -287,7 +287,7 @@ TEST_F(LanguageTest, PortugueseKeepsTheRoundedFacesAndResetReturnsToEnglish) {
     EXPECT_EQ(s->GetVibrationCount(), vibrations + 1);
     ASSERT_EQ(s->GetPlayedClips().size(), clicks + 1);
     EXPECT_EQ(s->GetPlayedClips().back(), "click");
-    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
+    EXPECT_EQ(s->Parts().GetDataManager().GetLangCode(), "en");
 }
 
 TEST_F(LanguageTest, TheListScrollsByDragAndADragClicksNoLanguage) {
@@ -307,7 +307,7 @@ TEST_F(LanguageTest, TheListScrollsByDragAndADragClicksNoLanguage) {
     s->Frames(2);
     // 200 window pixels are 400 canvas units on the 540 x 960 window.
     EXPECT_NEAR(Language().GetScrollOffset(), 400, 1);
-    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en") << "the drag chose nothing";
+    EXPECT_EQ(s->Parts().GetDataManager().GetLangCode(), "en") << "the drag chose nothing";
     // The list stops at its ends.
     Language().ScrollBy(100000);
     EXPECT_FLOAT_EQ(Language().GetScrollOffset(), Language().GetMaxScrollOffset());
@@ -325,28 +325,28 @@ TEST_F(LanguageTest, AStoredCodeOfNoKnownLanguagePlaysInEnglishAndIsSavedAsEngli
     Data::LocalData data = ReturningPlayer();
     data.langCode = "xx";
     Start(data);
-    EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "en");
-    EXPECT_EQ(s->GetGame().GetAssetsManager().GetLanguageString("kHelp"), "Help");
+    EXPECT_EQ(s->Parts().GetAssetsManager().GetCurrentLanguage(), "en");
+    EXPECT_EQ(s->Parts().GetAssetsManager().GetLanguageString("kHelp"), "Help");
     EXPECT_EQ(SideMenuLabel(Constants::SideMenuButtonType::HELP), "Help");
     EXPECT_EQ(Language().GetTitleText()->GetText(), "Language");
     EXPECT_EQ(Language().GetResetText()->GetText(), "Reset to Default");
     EXPECT_EQ(Language().GetTitleText()->GetFont(), Font(Constants::FontType::MUSEO_SANS_ROUNDED_1000));
     for (const auto& button : Language().GetLanguageButtonList())
         EXPECT_EQ(button->IsSelected(), button->GetCode() == "en") << button->GetCode();
-    EXPECT_EQ(s->GetGame().GetDataManager().GetLangCode(), "en");
-    s->GetGame().GetDataManager().FlushSaves();
+    EXPECT_EQ(s->Parts().GetDataManager().GetLangCode(), "en");
+    s->Parts().GetDataManager().FlushSaves();
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "en") << "the start-up's save wrote English";
     EXPECT_EQ(log.Count("is no language of the game"), 1);
 
     // Picking a language works as ever; the next start has nothing to report.
     OpenLanguageScreen();
     TapLanguage("ko");
-    s->GetGame().GetDataManager().FlushSaves();
+    s->Parts().GetDataManager().FlushSaves();
     EXPECT_EQ(ReadSavedState(dir.Get())["langCode"], "ko");
     s.reset();
     data.langCode = "ko";
     Start(data);
-    EXPECT_EQ(s->GetGame().GetAssetsManager().GetCurrentLanguage(), "ko");
+    EXPECT_EQ(s->Parts().GetAssetsManager().GetCurrentLanguage(), "ko");
     EXPECT_EQ(log.Count("is no language of the game"), 1);
 }
 

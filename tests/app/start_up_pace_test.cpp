@@ -37,7 +37,7 @@ TEST(StartUpPaceTest, ASlowCloudAnswerRaisesNoSlowStepAlert) {
     for (const Device::Alert& alert : s.GetShownAlerts())
         EXPECT_EQ(alert.message.find("taking unusually long"), std::string::npos) << alert.message;
     // The account had no cloud copy: the fetch found none and everything was sent.
-    EXPECT_EQ(s.GetGame().GetCloudSaveSync().GetLastOutcome(), Data::CloudSaveSync::Outcome::CLOUD_EMPTY_SENT);
+    EXPECT_EQ(s.Parts().GetCloudSaveSync().GetLastOutcome(), Data::CloudSaveSync::Outcome::CLOUD_EMPTY_SENT);
     const std::string requests = server.ReadOutput();
     EXPECT_NE(requests.find("POST /getData -> 200"), std::string::npos) << requests;
     EXPECT_NE(requests.find("POST /saveData -> 200"), std::string::npos) << requests;

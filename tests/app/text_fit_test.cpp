@@ -162,7 +162,7 @@ TEST_P(TextCheckTest, EveryTextIsRightInEveryLanguage) {
         // and the terms pages never get there); then its animations end.
         s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 8);
         s.Advance(DevTools::ScreenShowcase::OPEN_DELAY_SECONDS + 1.5);
-        const nlohmann::json& collection = s.GetGame().GetAssetsManager().GetLanguageCollection();
+        const nlohmann::json& collection = s.Parts().GetAssetsManager().GetLanguageCollection();
         const nlohmann::json table = collection.value(code, nlohmann::json::object());
         if (code == Constants::LANG_CODE_DEFAULT) englishTable = table;
         const auto fault = [&](const ShownText& t, const std::string& what) {

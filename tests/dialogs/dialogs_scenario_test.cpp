@@ -20,7 +20,7 @@ namespace {
 TEST(DialogsScenarioTest, PauseDialogAnswersTapsInTheRunningGame) {
     Scenario s;
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 20));
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     host.ShowPausedDialog();
     s.Advance(0.5);
     ASSERT_TRUE(host.GetPausedDialog()->isShowing);
@@ -37,7 +37,7 @@ TEST(DialogsScenarioTest, WinDialogOverTheGameScreen) {
     Scenario s;
     ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 20));
     s.Advance(1.0);
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     host.ShowLevelWinDialog(1, 0.6f, {{1, 0.5f}, {2, 1.0f}});
     s.Advance(0.62);
     const char* dir = std::getenv("VANDELORP_DIALOG_SHOTS");

@@ -55,13 +55,13 @@ TEST(OffersScenarioTest, TheBotLeaningOnHintsPlaysEveryMatchFromAHintAndWatchesF
     EXPECT_EQ(stats.videos, freeHintVideos);
     // Every hint it got was used, but those the last win pays: the bot stops
     // as that level is won, and its rewards are the player's from that moment.
-    const DialogsScreen::LevelWinDialog& win = *s.GetGame().GetDialogsScreenManager().GetLevelWinDialog();
+    const DialogsScreen::LevelWinDialog& win = *s.Parts().GetDialogsScreenManager().GetLevelWinDialog();
     int lastWinHints =
         win.achIndicatorRewardType == Utils::Constants::RewardType::HINT && win.achIndicatorTargetPerc >= 1;
     for (const auto& reward : win.progRewardsList)
         lastWinHints += reward->rewardType == Utils::Constants::PROG_REWARD_TYPE_HINT &&
                         reward->perc <= win.progIndicatorTargetPerc;
-    EXPECT_EQ(s.GetGame().GetDataManager().GetHintCount(), lastWinHints) << "every hint it got was used";
+    EXPECT_EQ(s.Parts().GetDataManager().GetHintCount(), lastWinHints) << "every hint it got was used";
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
         options.settings = settings;
         auto& game = games[device] = std::make_unique<Scenario>(options);
         EXPECT_TRUE(RunReal(*game, [&] {
-            return game->GetGame().IsGameScreenStarted() && game->GetGame().GetDataManager().GetIsInitDone();
+            return game->GetGame().IsGameScreenStarted() && game->Parts().GetDataManager().GetIsInitDone();
         }));
         return *game;
     }
@@ -94,18 +94,18 @@ protected:
     // As a player: the sign-in dialog, "Sign In", then Google; until the sign-in has ended.
     void SignInWithGoogle(Scenario& game) {
         App::Game& g = game.GetGame();
-        g.GetDialogsScreenManager().ShowSignInDialog();
+        Parts(g).GetDialogsScreenManager().ShowSignInDialog();
         game.Advance(0.5);
-        DialogsScreen::SignInDialog& dialog = *g.GetUtilityDialogs().GetSignInDialog();
+        DialogsScreen::SignInDialog& dialog = *Parts(g).GetUtilityDialogs().GetSignInDialog();
         game.TapNode(dialog.GetSignInButton());
         game.Advance(0.2);
         game.TapNode(dialog.GetGoogleButton());
-        ASSERT_TRUE(g.GetAuthManager().IsSignInRunning());
-        ASSERT_TRUE(RunReal(game, [&] { return !g.GetAuthManager().IsSignInRunning() && !dialog.isShowing; }));
+        ASSERT_TRUE(Parts(g).GetAuthManager().IsSignInRunning());
+        ASSERT_TRUE(RunReal(game, [&] { return !Parts(g).GetAuthManager().IsSignInRunning() && !dialog.isShowing; }));
     }
     // Level wins as the game's callers make them: the record, the local save, then the cloud save.
     void WinLevels(Scenario& game, int count) {
-        Data::DataManager& data = game.GetGame().GetDataManager();
+        Data::DataManager& data = game.Parts().GetDataManager();
         for (int i = 0; i < count; ++i) {
             data.IncrementLevelNum();
             data.AddToHintCount(1);
@@ -165,7 +165,7 @@ TEST_F(SignInScenarioTest, TwoDevicesShareTheAccountsProgress) {
     {
         Scenario& first = Launch("first", Settings("123"));
         SignInWithGoogle(first);
-        EXPECT_EQ(first.GetGame().GetDataManager().GetUserID(), "123");
+        EXPECT_EQ(first.Parts().GetDataManager().GetUserID(), "123");
         EXPECT_TRUE(first.GetShownAlerts().empty());
         WinLevels(first, 3);
         ExpectNoSecretInTheGamesFiles("first");
@@ -175,7 +175,7 @@ TEST_F(SignInScenarioTest, TwoDevicesShareTheAccountsProgress) {
     {
         // The second device, at level 1, signs in and takes the account's progress.
         Scenario& second = Launch("second", Settings("123"));
-        Data::DataManager& secondData = second.GetGame().GetDataManager();
+        Data::DataManager& secondData = second.Parts().GetDataManager();
         ASSERT_EQ(secondData.GetLevelNum(), 1);
         SignInWithGoogle(second);
         EXPECT_EQ(secondData.GetLevelNum(), 4);
@@ -191,12 +191,12 @@ TEST_F(SignInScenarioTest, TwoDevicesShareTheAccountsProgress) {
     const std::int64_t stampBefore = CloudRecord("123").value("lastUpdatedtime", std::int64_t{0});
     {
         Scenario& first = Launch("first", Settings("123"));
-        first.GetGame().GetSettings().Set("device.networkReachable", false);
+        first.Parts().GetSettings().Set("device.networkReachable", false);
         WinLevels(first, 1);
     }
     EXPECT_EQ(CloudRecord("123").value("lvl", -1), 3);
     Scenario& again = Launch("first", Settings("123"));
-    EXPECT_EQ(again.GetGame().GetCloudSaveSync().GetLastOutcome(), Outcome::LOCAL_NEWER_SENT);
+    EXPECT_EQ(again.Parts().GetCloudSaveSync().GetLastOutcome(), Outcome::LOCAL_NEWER_SENT);
     const nlohmann::json record = CloudRecord("123");
     EXPECT_EQ(record.value("lvl", -1), 4);
     EXPECT_GT(record.value("lastUpdatedtime", std::int64_t{0}), stampBefore);
@@ -229,7 +229,7 @@ TEST_F(SignInScenarioTest, FaultsKeepTheGameRunningOnItsLocalData) {
         if (c.isServerDown) server.Stop();
         longestFrame = 0;
         Scenario& game = Launch(std::string("device-") + c.name, settings);
-        Data::DataManager& data = game.GetGame().GetDataManager();
+        Data::DataManager& data = game.Parts().GetDataManager();
         data.SetLevelNum(7);
         data.SaveLocalData();
         SignInWithGoogle(game);
@@ -257,7 +257,7 @@ TEST_F(SignInScenarioTest, ACertificateThatDoesNotVerifyIsRefused) {
     settings["cloud"]["caFile"] = other.certFile.string();
     Scenario& game = Launch("device", settings);
     SignInWithGoogle(game);
-    EXPECT_FALSE(game.GetGame().GetDataManager().CheckIfAuthPropsSet());
+    EXPECT_FALSE(game.Parts().GetDataManager().CheckIfAuthPropsSet());
     ASSERT_EQ(game.GetShownAlerts().size(), 1u);
     EXPECT_EQ(game.GetShownAlerts()[0].message, Data::AuthManager::ALERT_CLOUD_FETCH_FAILED);
     EXPECT_EQ(server.ReadOutput().find("POST"), std::string::npos) << "nothing reached the server";
@@ -292,7 +292,7 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         if (c.isAccountMadeFirst) {
             Scenario& clean = Launch(std::string("clean-") + c.name, Settings("123"));
             SignInWithGoogle(clean);
-            ASSERT_TRUE(clean.GetGame().GetDataManager().CheckIfAuthPropsSet());
+            ASSERT_TRUE(clean.Parts().GetDataManager().CheckIfAuthPropsSet());
         }
         nlohmann::json settings = Settings("123");
         if (c.missingAsset) {
@@ -312,15 +312,16 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         }
         Scenario& game = Launch(device, settings);
         App::Game& g = game.GetGame();
-        if (c.levelAtSignIn > 0) g.GetDataManager().SetLevelNum(c.levelAtSignIn);
+        if (c.levelAtSignIn > 0) Parts(g).GetDataManager().SetLevelNum(c.levelAtSignIn);
         SignInWithGoogle(game);
 
-        DialogsScreen::SignInDialog& dialog = *g.GetUtilityDialogs().GetSignInDialog();
+        DialogsScreen::SignInDialog& dialog = *Parts(g).GetUtilityDialogs().GetSignInDialog();
         EXPECT_FALSE(dialog.isShowing);
         EXPECT_FALSE(dialog.isBusy);
-        EXPECT_FALSE(g.GetDialogsScreenManager().IsOverlayVisible()) << "nothing blocks the screen any more";
-        EXPECT_TRUE(g.GetDataManager().CheckIfAuthPropsSet()) << "the account was stored before the rebuild";
-        EXPECT_NE(g.GetNavScreenManager().GetSideMenuManager().FindButton(Utils::Constants::SideMenuButtonType::SIGN_OUT),
+        EXPECT_FALSE(Parts(g).GetDialogsScreenManager().IsOverlayVisible()) << "nothing blocks the screen any more";
+        EXPECT_TRUE(Parts(g).GetDataManager().CheckIfAuthPropsSet()) << "the account was stored before the rebuild";
+        EXPECT_NE(Parts(g).GetNavScreenManager().GetSideMenuManager().FindButton(
+                      Utils::Constants::SideMenuButtonType::SIGN_OUT),
                   nullptr);
         std::vector<std::string> alerts;
         for (const Device::Alert& alert : game.GetShownAlerts()) alerts.push_back(alert.message);
@@ -337,10 +338,10 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
 
         // The player goes on: the alert closes, and the sign-in wallpaper's
         // unlock dialog comes up over a game that plays.
-        while (g.GetAlertsManager().CloseTopAlert()) {
+        while (Parts(g).GetAlertsManager().CloseTopAlert()) {
         }
-        EXPECT_TRUE(game.RunUntil([&] { return g.GetDialogsScreenManager().wpUnlockDialog->isShowing; }, 3));
-        EXPECT_TRUE(g.GetGameScreenManager().IsGameActive());
+        EXPECT_TRUE(game.RunUntil([&] { return Parts(g).GetDialogsScreenManager().wpUnlockDialog->isShowing; }, 3));
+        EXPECT_TRUE(Parts(g).GetGameScreenManager().IsGameActive());
         games.clear();
         server.Stop();
     }

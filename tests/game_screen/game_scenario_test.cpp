@@ -61,7 +61,7 @@ nlohmann::json SavedState(Scenario& s) {
 
 // Taps joinable pairs through the touch path until the board is empty.
 bool ClearBoardByTouch(Scenario& s) {
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
     Board::Board& board = gsm.GetBoard();
     for (int guard = 0; guard < 100; ++guard) {
         if (Board::BoardHelper::GetRemainingTilesCount(board.GetTileMap()) == 0) return true;
@@ -94,7 +94,7 @@ Engine::ButtonNode* FindButton(Engine::SceneNode& root, const std::string& name)
 TEST(GameScenarioTest, GameOpensOnTheSavedLevel) {
     Scenario s;
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
     EXPECT_TRUE(gsm.IsGameActive());
     EXPECT_EQ(gsm.GetLevelParams().levelNum, 1);
     EXPECT_EQ(gsm.GetBoard().GetBoardSize(), "4x3");
@@ -103,8 +103,8 @@ TEST(GameScenarioTest, GameOpensOnTheSavedLevel) {
 TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     ASSERT_TRUE(ClearBoardByTouch(s));
     ASSERT_TRUE(s.RunUntil([&] { return host.GetLevelWinDialog()->isShowing; }, 5));
     EXPECT_EQ(SavedState(s)["levelIndex"], 1) << "the won level is saved before the dialog closes";
@@ -126,9 +126,9 @@ TEST(GameScenarioTest, ALevelPlayedByTouchWinsAndTheWinDialogStartsTheNext) {
 TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
-    s.GetGame().GetDataManager().SetLevelNum(5);
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
+    s.Parts().GetDataManager().SetLevelNum(5);
     gsm.ClearAndStartLevel();
     s.Advance(1.2);
     gsm.GetTimeIndicator().StartLevel(0.1f, 20);
@@ -148,8 +148,8 @@ TEST(GameScenarioTest, DeclinedContinueShowsTheLoseDialogBeforeAQueuedDialog) {
 TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     s.TapNode(gsm.GetDash().GetButton(Constants::DashButtonType::PAUSE));
     ASSERT_TRUE(s.RunUntil([&] { return host.GetPausedDialog()->isShowing; }, 2));
     const float left = gsm.GetTimeIndicator().GetCurrentSeconds();
@@ -164,10 +164,10 @@ TEST(GameScenarioTest, ResumingThePauseDialogLosesNoTime) {
 TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     ASSERT_TRUE(s.RunUntil([&] { return gsm.IsRewardedAdReady(); }, 15)) << "the simulated network fills a video";
-    Data::DataManager& data = s.GetGame().GetDataManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
     data.AddToHintCount(-data.GetHintCount());
     gsm.GetDash().SetHintCountText(0);
     std::vector<std::string> shown;
@@ -194,7 +194,7 @@ TEST(GameScenarioTest, HintTapsWithNoHintsLeftAlternateTheOfferDialogs) {
 TEST(GameScenarioTest, APairRefusedWhileAMatchFinishesStillEarnsTheFreeShuffleOfLevelOne) {
     Scenario s(Vandelorp::Testing::TutorialDone());
     StartPlaying(s);
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
     Board::Board& board = gsm.GetBoard();
     ASSERT_EQ(board.GetBoardSize(), "4x3");
     // Only the 1s can be joined, and once they are gone nothing can.
@@ -271,8 +271,8 @@ TEST(GameScenarioTest, ShowOpensEachNamedDialogOrTip) {
         ScenarioOptions options = Vandelorp::Testing::TutorialDone();
         options.showName = c.name;
         Scenario s(options);
-        Host& host = s.GetGame().GetDialogsScreenManager();
-        GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+        Host& host = s.Parts().GetDialogsScreenManager();
+        GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
         EXPECT_TRUE(s.RunUntil([&] { return c.isOpen(host, gsm); }, 6)) << c.name;
     }
 }

@@ -57,9 +57,9 @@ struct Game {
         EXPECT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 15));
         s.Advance(1.2);  // the deal
     }
-    GameScreen::GameScreenManager& Screen() { return s.GetGame().GetGameScreenManager(); }
-    DialogsScreen::DialogsScreenManager& Host() { return s.GetGame().GetDialogsScreenManager(); }
-    Data::DataManager& Data() { return s.GetGame().GetDataManager(); }
+    GameScreen::GameScreenManager& Screen() { return s.Parts().GetGameScreenManager(); }
+    DialogsScreen::DialogsScreenManager& Host() { return s.Parts().GetDialogsScreenManager(); }
+    Data::DataManager& Data() { return s.Parts().GetDataManager(); }
     ScreenState State() { return Screen().GetScreenState(); }
     std::string DashText(Constants::DashButtonType type) {
         return Screen().GetDash().GetButton(type).GetCountText().GetText();
@@ -74,12 +74,13 @@ struct Game {
         s.Advance(settle);
     }
     bool WaitForVideo() {
-        return s.RunUntil([&] { return s.GetGame().GetAdsManager().CheckIfRewardedAdReady(); }, 15);
+        return s.RunUntil([&] { return s.Parts().GetAdsManager().CheckIfRewardedAdReady(); }, 15);
     }
     // Waits for the video, watches it to its end and closes it; the frames
     // that deliver the close tap run, nothing more.
     bool WatchVideoAndClose() {
-        return s.WatchVideoAndTapClose() && s.RunUntil([&] { return !s.GetGame().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
+        return s.WatchVideoAndTapClose() &&
+               s.RunUntil([&] { return !s.Parts().GetAdsManager().GetIsShowingRewardedAd(); }, 1);
     }
     // Taps joinable pairs through the touch path until the board is empty.
     bool ClearBoardByTouch() {

@@ -68,9 +68,9 @@ struct Game {
         EXPECT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 15));
         s.Advance(1.2);  // the deal
     }
-    GameScreen::GameScreenManager& Screen() { return s.GetGame().GetGameScreenManager(); }
-    DialogsScreen::DialogsScreenManager& Host() { return s.GetGame().GetDialogsScreenManager(); }
-    Data::DataManager& Data() { return s.GetGame().GetDataManager(); }
+    GameScreen::GameScreenManager& Screen() { return s.Parts().GetGameScreenManager(); }
+    DialogsScreen::DialogsScreenManager& Host() { return s.Parts().GetDialogsScreenManager(); }
+    Data::DataManager& Data() { return s.Parts().GetDataManager(); }
     ScreenState State() { return Screen().GetScreenState(); }
     Board::Board& Board() { return Screen().GetBoard(); }
 
@@ -86,7 +86,7 @@ struct Game {
         return true;
     }
     bool WaitForVideo() {
-        return s.RunUntil([&] { return s.GetGame().GetAdsManager().CheckIfRewardedAdReady(); }, 15);
+        return s.RunUntil([&] { return s.Parts().GetAdsManager().CheckIfRewardedAdReady(); }, 15);
     }
     // Joins pairs on the level's board until the special pair of that type
     // is matched (other pairs first while it cannot be joined yet).
@@ -197,7 +197,7 @@ TEST(RoomsScenarioTest, TheFreeGiftRoomIsLeftOnlyWhenNoVideoShows) {
     GameScreen::FreeGiftRoom& room = g.Screen().GetFreeGiftRoom();
     ASSERT_TRUE(room.IsOpenChestButtonWatchVideoMode());
     g.Tap(room.GetOpenChestButton());
-    ASSERT_TRUE(g.s.GetGame().GetAdsManager().GetIsShowingRewardedAd());
+    ASSERT_TRUE(g.s.Parts().GetAdsManager().GetIsShowingRewardedAd());
     // The header's exit while the video plays: refused.
     g.Screen().HideFreeGiftRoom();
     EXPECT_EQ(g.State(), ScreenState::GAME_FREE_GIFT_ROOM);
@@ -305,7 +305,7 @@ TEST(RoomsScenarioTest, AFreshInstallPlaysTheTutorialOnceAndTheHeaderOpensItAgai
     EXPECT_EQ(g.Events("Tutorial Completed"), 1);
 
     // From the header's tutorial button; done before, so the exit leaves and nothing is recorded again.
-    NavScreen::NavScreenManager& nav = g.s.GetGame().GetNavScreenManager();
+    NavScreen::NavScreenManager& nav = g.s.Parts().GetNavScreenManager();
     g.Tap(*nav.GetTutorialButton(), 1.0);
     ASSERT_EQ(g.State(), ScreenState::GAME_TUTORIAL_ROOM);
     g.Tap(*nav.GetExitButton(), 1.0);

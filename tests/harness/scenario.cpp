@@ -152,10 +152,12 @@ Engine::SilentAudioRecorder& Scenario::GetSounds() {
 
 std::vector<std::string> Scenario::GetPlayedClips() { return GetSounds().GetPlayedClips(); }
 
-int Scenario::GetVibrationCount() { return game->GetDeviceServices().GetHapticCount(); }
+int Scenario::GetVibrationCount() {
+    return Parts().GetDeviceServices().GetHapticCount();
+}
 
 const std::vector<Device::Alert>& Scenario::GetShownAlerts() {
-    return game->GetAlertsManager().GetShownAlerts();
+    return Parts().GetAlertsManager().GetShownAlerts();
 }
 
 }  // namespace Vandelorp::Testing

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/game.h"
+#include "harness/game_test_access.h"
 #include "engine/math.h"
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,8 @@ public:
     Scenario& operator=(const Scenario&) = delete;
 
     App::Game& GetGame() { return *game; }
+    // The game's parts the tests look at.
+    App::GameTestAccess Parts() { return App::GameTestAccess(*game); }
     Engine::Engine& GetEngine() { return game->GetEngine(); }
     const std::filesystem::path& GetDataDir() const { return dataDir; }
 

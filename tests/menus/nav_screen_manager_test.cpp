@@ -31,7 +31,7 @@ TEST(NavLayoutTest, TheHeaderMeasuresTheScreenForTheGameScreen) {
         ScenarioOptions options;
         options.settings = {{"device", {{"safeArea", {{"top", c.topInset}, {"bottom", c.bottomInset}}}}}};
         Scenario s(options);
-        NavScreen::NavScreenManager& nav = s.GetGame().GetNavScreenManager();
+        NavScreen::NavScreenManager& nav = s.Parts().GetNavScreenManager();
         EXPECT_NEAR(nav.headerCenterYPos, c.headerCenter, 1e-4f);
         EXPECT_NEAR(nav.headerEndYPos, c.headerEnd, 1e-4f);
         EXPECT_NEAR(nav.safeAreaEndYPos, c.safeAreaEnd, 1e-4f);
@@ -63,7 +63,7 @@ TEST(NavButtonsTest, EachScreenStateShowsItsHeaderButtons) {
         {ScreenState::TERMS_OR_CONSENT, false, true, false},
     };
     Scenario s;
-    NavScreen::NavScreenManager& nav = s.GetGame().GetNavScreenManager();
+    NavScreen::NavScreenManager& nav = s.Parts().GetNavScreenManager();
     const Engine::Color defaultColor = nav.exitButtonDefaultColor;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(RunUntilGameScreen(*s));
         s->Frames(1);
     }
-    NavScreen::NavScreenManager& Nav() { return s->GetGame().GetNavScreenManager(); }
+    NavScreen::NavScreenManager& Nav() { return s->Parts().GetNavScreenManager(); }
 
     TempDir dir{"nav"};
     std::unique_ptr<Scenario> s;
@@ -112,19 +112,19 @@ TEST_F(NavGameTest, TheExitButtonLeavesTheLanguageScreenAndTheBackKeyDoesToo) {
     s->TapNode(*Nav().GetExitButton());
     EXPECT_EQ(Nav().GetScreenState(), ScreenState::GAME);
     EXPECT_EQ(s->GetVibrationCount(), vibrations + 1);
-    EXPECT_FALSE(s->GetGame().GetLanguageScreenManager().CheckIfShowing());
+    EXPECT_FALSE(s->Parts().GetLanguageScreenManager().CheckIfShowing());
 
     main.GameToLanguageSelectScreen();
     s->Frames(1);
     PressKey(*s, SDLK_ESCAPE);
     EXPECT_EQ(Nav().GetScreenState(), ScreenState::GAME);
     s->Frames(2);
-    EXPECT_FALSE(s->GetGame().GetDialogsScreenManager().isShowing)
+    EXPECT_FALSE(s->Parts().GetDialogsScreenManager().isShowing)
         << "the key that left the language screen does not also pause the game";
 }
 
 TEST_F(NavGameTest, TheBackKeyClosesTheShownDialogThroughItsExitButton) {
-    DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s->Parts().GetDialogsScreenManager();
     host.ShowHelpDialog();
     s->Advance(0.5);
     ASSERT_TRUE(host.isShowing);

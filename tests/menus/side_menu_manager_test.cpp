@@ -31,9 +31,9 @@ protected:
         ASSERT_TRUE(RunUntilGameScreen(*s));
         s->Frames(1);
     }
-    NavScreen::SideMenuManager& Menu() { return s->GetGame().GetNavScreenManager().GetSideMenuManager(); }
+    NavScreen::SideMenuManager& Menu() { return s->Parts().GetNavScreenManager().GetSideMenuManager(); }
     void Open() {
-        s->TapNode(*s->GetGame().GetNavScreenManager().GetMenuButton());
+        s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());
         s->Advance(0.35);
         ASSERT_TRUE(Menu().isShown);
         ASSERT_FALSE(Menu().isTransitioning);
@@ -95,7 +95,7 @@ TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButtonWithSignInOnlyWher
         Start(c.data, c.settings);
         EXPECT_EQ(Types(), c.types);
         const Engine::Vec2 close = Menu().GetCloseButton()->GetLocalPosition().XY();
-        NavScreen::NavScreenManager& nav = s->GetGame().GetNavScreenManager();
+        NavScreen::NavScreenManager& nav = s->Parts().GetNavScreenManager();
         EXPECT_FLOAT_EQ(close.y, nav.headerCenterCanvasY) << "the close button sits on the header's line";
         const auto& entries = Menu().GetSideMenuButtonList();
         ASSERT_EQ(entries.size(), c.labels.size());
@@ -106,7 +106,7 @@ TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButtonWithSignInOnlyWher
             EXPECT_EQ(entries[k]->GetLabelText()->GetText(), c.labels[k]);
         }
         // Nothing else opens the sign-in dialog where sign-in cannot work.
-        DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
+        DialogsScreen::DialogsScreenManager& host = s->Parts().GetDialogsScreenManager();
         host.ShowSignInDialog();
         s->Advance(0.5);
         EXPECT_EQ(host.signInDialog->isShowing, !c.settings.empty());
@@ -150,18 +150,18 @@ TEST_F(SideMenuTest, EntriesMirrorForARightToLeftLanguage) {
 TEST_F(SideMenuTest, TheMenuSlidesInOverADimmerAndATapOnTheDimmerClosesIt) {
     Start();
     EXPECT_FALSE(Menu().GetRoot()->IsActive());
-    s->TapNode(*s->GetGame().GetNavScreenManager().GetMenuButton());
+    s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());
     EXPECT_TRUE(Menu().isShown);
     EXPECT_TRUE(Menu().isTransitioning);
     // A tap on an entry while the menu moves is ignored.
     const int vibrations = s->GetVibrationCount();
     Menu().OnButtonClicked(Type::SOUND);
-    EXPECT_TRUE(s->GetGame().GetDataManager().GetIsSFXOn());
+    EXPECT_TRUE(s->Parts().GetDataManager().GetIsSFXOn());
     EXPECT_EQ(s->GetVibrationCount(), vibrations);
     s->Advance(0.35);
     EXPECT_FALSE(Menu().isTransitioning);
     EXPECT_NEAR(Menu().GetBackgroundImage()->GetAlpha(), 0.45f, 1e-4f);
-    EXPECT_EQ(s->GetGame().GetNavScreenManager().GetRoot()->FindByName("Menu")->GetLocalPosition().XY(),
+    EXPECT_EQ(s->Parts().GetNavScreenManager().GetRoot()->FindByName("Menu")->GetLocalPosition().XY(),
               Menu().menuShownPos);
 
     // The dimmer, well left of the panel.
@@ -187,7 +187,7 @@ TEST_F(SideMenuTest, TheMenuSlidesInOverADimmerAndATapOnTheDimmerClosesIt) {
     PressKey(*s, SDLK_ESCAPE);
     s->Advance(0.25);
     EXPECT_FALSE(Menu().isShown);
-    EXPECT_FALSE(s->GetGame().GetDialogsScreenManager().isShowing) << "closing the menu pauses nothing";
+    EXPECT_FALSE(s->Parts().GetDialogsScreenManager().isShowing) << "closing the menu pauses nothing";
 }
 
 TEST_F(SideMenuTest, SigningOutTurnsTheEntryBackIntoSignInAtTheSamePlace) {
@@ -206,7 +206,7 @@ TEST_F(SideMenuTest, SigningOutTurnsTheEntryBackIntoSignInAtTheSamePlace) {
     EXPECT_EQ(s->GetShownAlerts().back().title, std::optional<std::string>("Signed Out"));
     EXPECT_EQ(s->GetShownAlerts().back().message,
               "You have been signed-out.\n\nIf you wish to sign-in again, it is recommended to restart the app first.");
-    EXPECT_FALSE(s->GetGame().GetDataManager().CheckIfAuthPropsSet());
+    EXPECT_FALSE(s->Parts().GetDataManager().CheckIfAuthPropsSet());
     EXPECT_EQ(ReadSavedState(dir.Get())["userID"], "");
     s->Advance(0.3);
     EXPECT_FALSE(Menu().isShown) << "the menu hides after the action";
@@ -214,21 +214,21 @@ TEST_F(SideMenuTest, SigningOutTurnsTheEntryBackIntoSignInAtTheSamePlace) {
 
 TEST_F(SideMenuTest, TheSoundEntryShowsWhatATapWouldDo) {
     Start();
-    const NavScreen::ShellArt& art = Main(*s).GetShellArt();
+    const NavScreen::ShellArt& art = Menu().GetShellArt();
     NavScreen::SideMenuButton* sound = Menu().FindButton(Type::SOUND);
     EXPECT_EQ(sound->GetLabelText()->GetText(), "Disable Sound");
     EXPECT_EQ(sound->GetIconImage()->GetSprite(), art.Get("sm-sound-disable"));
     Open();
     Tap(Type::SOUND);
-    EXPECT_FALSE(s->GetGame().GetDataManager().GetIsSFXOn());
-    EXPECT_FALSE(s->GetGame().GetAudioManager().isSFXOn);
+    EXPECT_FALSE(s->Parts().GetDataManager().GetIsSFXOn());
+    EXPECT_FALSE(s->Parts().GetAudioManager().isSFXOn);
     EXPECT_EQ(sound->GetLabelText()->GetText(), "Enable Sound");
     EXPECT_EQ(sound->GetIconImage()->GetSprite(), art.Get("sm-sound-enable"));
     EXPECT_EQ(ReadSavedState(dir.Get())["isSFXOn"], false);
     s->Advance(0.3);
     Open();
     Tap(Type::SOUND);
-    EXPECT_TRUE(s->GetGame().GetDataManager().GetIsSFXOn());
+    EXPECT_TRUE(s->Parts().GetDataManager().GetIsSFXOn());
     EXPECT_EQ(sound->GetLabelText()->GetText(), "Disable Sound");
 }
 
@@ -236,7 +236,7 @@ TEST_F(SideMenuTest, ShareSendsTheStoreLinkAndItsEvents) {
     Start(ReturningPlayer(), {{"store", {{"shareLink", "https://store.vandelorp.test/app"}}}});
     Open();
     Tap(Type::SHARE);
-    const auto& requests = s->GetGame().GetWebViewManager().GetRequests();
+    const auto& requests = s->Parts().GetWebViewManager().GetRequests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().kind, WebView::WebViewRequest::Kind::SHARE);
     EXPECT_EQ(requests.back().text, "https://store.vandelorp.test/app");
@@ -253,7 +253,7 @@ TEST_F(SideMenuTest, MoreAppsOpensTheMakersPageOnlyWithANetwork) {
                                   {"web", {{"makerSite", "https://games.maker.test/"}}}});
         Open();
         Tap(Type::MORE_APPS);
-        const auto& requests = s->GetGame().GetWebViewManager().GetRequests();
+        const auto& requests = s->Parts().GetWebViewManager().GetRequests();
         if (!isReachable) {
             EXPECT_TRUE(requests.empty());
             continue;
@@ -270,13 +270,13 @@ TEST_F(SideMenuTest, TheLanguageEntryOpensTheLanguageScreen) {
     Start();
     Open();
     Tap(Type::LANGUAGE_SELECT);
-    EXPECT_EQ(s->GetGame().GetNavScreenManager().GetScreenState(), ScreenState::LANGUAGE_SELECT);
-    EXPECT_TRUE(s->GetGame().GetLanguageScreenManager().CheckIfShowing());
+    EXPECT_EQ(s->Parts().GetNavScreenManager().GetScreenState(), ScreenState::LANGUAGE_SELECT);
+    EXPECT_TRUE(s->Parts().GetLanguageScreenManager().CheckIfShowing());
 }
 
 TEST_F(SideMenuTest, TheDialogEntriesOpenTheirDialogs) {
     Start(ReturningPlayer(), CloudService());
-    DialogsScreen::DialogsScreenManager& host = s->GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s->Parts().GetDialogsScreenManager();
     const std::pair<Type, DialogsScreen::Dialog* DialogsScreen::DialogsScreenManager::*> cases[] = {
         {Type::HELP, &DialogsScreen::DialogsScreenManager::helpDialog},
         {Type::SIGN_IN, &DialogsScreen::DialogsScreenManager::signInDialog},
@@ -302,8 +302,8 @@ TEST_F(SideMenuTest, TheDialogEntriesOpenTheirDialogs) {
 
 TEST_F(SideMenuTest, TheEntriesFollowTheLanguage) {
     Start();
-    s->GetGame().GetLanguageScreenManager().SetLanguage("ar");
-    Content::AssetsManager& assets = s->GetGame().GetAssetsManager();
+    s->Parts().GetLanguageScreenManager().SetLanguage("ar");
+    Content::AssetsManager& assets = s->Parts().GetAssetsManager();
     for (const auto& entry : Menu().GetSideMenuButtonList()) {
         EXPECT_EQ(entry->GetLabelText()->GetFont(), assets.GetFontAsset(Constants::FontType::ARIAL_UNICODE));
         EXPECT_EQ(entry->GetLabelText()->GetText(),

@@ -38,15 +38,15 @@ void StartPlaying(Scenario& s) {
 // Level 4 is won (its progress reward is a basic wallpaper): the win dialog
 // closes by itself and the wallpaper unlock dialog comes up.
 void WinLevelFour(Scenario& s) {
-    Data::DataManager& data = s.GetGame().GetDataManager();
-    GameScreen::GameScreenManager& gsm = s.GetGame().GetGameScreenManager();
+    Data::DataManager& data = s.Parts().GetDataManager();
+    GameScreen::GameScreenManager& gsm = s.Parts().GetGameScreenManager();
     data.SetLevelNum(4);
     data.SetProgRewardShowLevel(true);
     data.SaveLocalData();
     gsm.ClearAndStartLevel();
     s.Advance(1.2);
     gsm.OnBoardComplete();
-    DialogsScreen::DialogsScreenManager& host = s.GetGame().GetDialogsScreenManager();
+    DialogsScreen::DialogsScreenManager& host = s.Parts().GetDialogsScreenManager();
     ASSERT_TRUE(s.RunUntil([&] { return host.wpUnlockDialog->isShowing; }, 8));
     ASSERT_TRUE(host.wpUnlockDialog->GetIsFromLevelWin());
     EXPECT_FALSE(gsm.IsGameActive());
@@ -59,11 +59,11 @@ TEST(WPSelectScenarioTest, AWallpaperWonAtALevelWinLeadsIntoTheNextLevelEitherWa
         StartPlaying(s);
         WinLevelFour(s);
         App::Game& game = s.GetGame();
-        DialogsScreen::DialogsScreenManager& host = game.GetDialogsScreenManager();
-        GameScreen::GameScreenManager& gsm = game.GetGameScreenManager();
-        NavScreen::NavScreenManager& nav = game.GetNavScreenManager();
-        WPSelectScreen::WPSelectScreenManager& screen = game.GetWPSelectScreenManager();
-        const int won = game.GetDataManager().GetBasicWallpaperUnlockedIndex();
+        DialogsScreen::DialogsScreenManager& host = Parts(game).GetDialogsScreenManager();
+        GameScreen::GameScreenManager& gsm = Parts(game).GetGameScreenManager();
+        NavScreen::NavScreenManager& nav = Parts(game).GetNavScreenManager();
+        WPSelectScreen::WPSelectScreenManager& screen = Parts(game).GetWPSelectScreenManager();
+        const int won = Parts(game).GetDataManager().GetBasicWallpaperUnlockedIndex();
         EXPECT_EQ(host.wpUnlockDialog->GetWPIndex(), won);
         EXPECT_EQ(host.wpUnlockDialog->GetPreviewImage().GetSprite().GetName(),
                   "Wallpapers/Thumbnails/" + std::to_string(won) + ".webp");
@@ -85,9 +85,10 @@ TEST(WPSelectScenarioTest, AWallpaperWonAtALevelWinLeadsIntoTheNextLevelEitherWa
         EXPECT_TRUE(wonButton.IsNewBadgeShown());
         while (!wonButton.GetRoot().IsActive()) screen.SetScrollOffset(screen.GetScrollOffset() + 300);
         s.TapNode(wonButton.GetOutline());
-        ASSERT_TRUE(s.RunUntil([&] { return !screen.isBusy && game.GetDataManager().GetWallpaperIndex() == won; }, 3));
+        ASSERT_TRUE(
+            s.RunUntil([&] { return !screen.isBusy && Parts(game).GetDataManager().GetWallpaperIndex() == won; }, 3));
         EXPECT_FALSE(wonButton.IsNewBadgeShown());
-        EXPECT_FALSE(game.GetDataManager().CheckIfWallpaperIsNew(won));
+        EXPECT_FALSE(Parts(game).GetDataManager().CheckIfWallpaperIsNew(won));
         // The header's exit button leaves the screen into the next level.
         s.TapNode(*nav.GetExitButton());
         s.Frames(2);
@@ -102,17 +103,17 @@ TEST(WPSelectScenarioTest, OpenedFromTheSideMenuItLeavesBackToTheRunningLevel) {
     Scenario s;
     StartPlaying(s);
     App::Game& game = s.GetGame();
-    GameScreen::GameScreenManager& gsm = game.GetGameScreenManager();
-    const int level = game.GetDataManager().GetLevelNum();
-    game.GetMainManager().GameToWPSelectScreen();
+    GameScreen::GameScreenManager& gsm = Parts(game).GetGameScreenManager();
+    const int level = Parts(game).GetDataManager().GetLevelNum();
+    Parts(game).GetMainManager().GameToWPSelectScreen();
     s.Frames(2);
-    ASSERT_TRUE(game.GetWPSelectScreenManager().IsActive());
-    s.TapNode(*game.GetNavScreenManager().GetExitButton());
+    ASSERT_TRUE(Parts(game).GetWPSelectScreenManager().IsActive());
+    s.TapNode(*Parts(game).GetNavScreenManager().GetExitButton());
     s.Frames(2);
-    EXPECT_FALSE(game.GetWPSelectScreenManager().IsActive());
-    EXPECT_EQ(game.GetNavScreenManager().GetScreenState(), ScreenState::GAME);
+    EXPECT_FALSE(Parts(game).GetWPSelectScreenManager().IsActive());
+    EXPECT_EQ(Parts(game).GetNavScreenManager().GetScreenState(), ScreenState::GAME);
     EXPECT_TRUE(gsm.IsGameActive());
-    EXPECT_EQ(game.GetDataManager().GetLevelNum(), level);
+    EXPECT_EQ(Parts(game).GetDataManager().GetLevelNum(), level);
 }
 
 // The game's own content, with wallpaper 104's picture cut short.
@@ -145,27 +146,27 @@ TEST(WPSelectScenarioTest, AWallpaperThatFailsToLoadLeavesTheBackgroundAndTheSto
         Scenario s(options);
         StartPlaying(s);
         App::Game& game = s.GetGame();
-        WPSelectScreen::WPSelectScreenManager& screen = game.GetWPSelectScreenManager();
-        const int before = game.GetDataManager().GetWallpaperIndex();
-        game.GetMainManager().GameToWPSelectScreen();
+        WPSelectScreen::WPSelectScreenManager& screen = Parts(game).GetWPSelectScreenManager();
+        const int before = Parts(game).GetDataManager().GetWallpaperIndex();
+        Parts(game).GetMainManager().GameToWPSelectScreen();
         s.Frames(2);
-        const Engine::Sprite shown = game.GetAssetsManager().GetWallpaperSprite();
+        const Engine::Sprite shown = Parts(game).GetAssetsManager().GetWallpaperSprite();
         s.TapNode(screen.FindButton(104)->GetOutline());
         ASSERT_TRUE(s.RunUntil([&] { return !screen.isBusy; }, 3));
-        EXPECT_EQ(game.GetDataManager().GetWallpaperIndex(), before);
-        EXPECT_TRUE(game.GetAssetsManager().GetWallpaperSprite() == shown) << "the background stays";
+        EXPECT_EQ(Parts(game).GetDataManager().GetWallpaperIndex(), before);
+        EXPECT_TRUE(Parts(game).GetAssetsManager().GetWallpaperSprite() == shown) << "the background stays";
         EXPECT_TRUE(screen.FindButton(before)->isSelected);
         EXPECT_FALSE(screen.FindButton(104)->isSelected);
         // The player is told ("Error"); once the alert is closed the screen is usable again.
-        Device::AlertsManager& alerts = game.GetAlertsManager();
+        Device::AlertsManager& alerts = Parts(game).GetAlertsManager();
         ASSERT_TRUE(alerts.IsShowingAlert());
         EXPECT_EQ(alerts.GetShownAlerts().back().title.value_or(""), "Error");
         ASSERT_TRUE(s.TapNode(App::AlertOverlay::BUTTON_NAME));
         s.Frames(2);
         EXPECT_FALSE(alerts.IsShowingAlert());
         s.TapNode(screen.FindButton(105)->GetOutline());
-        ASSERT_TRUE(s.RunUntil([&] { return game.GetDataManager().GetWallpaperIndex() == 105; }, 3));
-        EXPECT_FALSE(game.GetAssetsManager().GetWallpaperSprite() == shown);
+        ASSERT_TRUE(s.RunUntil([&] { return Parts(game).GetDataManager().GetWallpaperIndex() == 105; }, 3));
+        EXPECT_FALSE(Parts(game).GetAssetsManager().GetWallpaperSprite() == shown);
     }
     fs::remove_all(options.assetsDir);
 }

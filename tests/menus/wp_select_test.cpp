@@ -69,17 +69,15 @@ protected:
     void SetUp() override { Build(); }
 
     void Build() {
-        WPSelectScreenManager::Dependencies d;
-        d.scene = &f.scene;
-        d.routines = &f.routines;
-        d.catalogue = &f.catalogue;
-        d.dataManager = &f.data;
-        d.assetsManager = &f.assets;
-        d.audioManager = &f.audio;
-        d.vibrationManager = &f.vibration;
-        d.loadAndSetWallpaper = [this](int index) { return setter(index); };
-        d.isDarkMode = [this] { return isDarkMode; };
-        screen.Init(d);
+        screen.Init({.scene = f.scene,
+                     .routines = f.routines,
+                     .catalogue = f.catalogue,
+                     .dataManager = f.data,
+                     .assetsManager = f.assets,
+                     .audioManager = f.audio,
+                     .vibrationManager = f.vibration,
+                     .loadAndSetWallpaper = [this](int index) { return setter(index); },
+                     .isDarkMode = [this] { return isDarkMode; }});
         touches.AddRoot(*screen.GetRoot());
         touches.AddDragArea(*screen.GetScrollArea(), [this](float up) { screen.OnDrag(up); });
     }

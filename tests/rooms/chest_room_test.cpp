@@ -100,7 +100,7 @@ TEST_F(ChestRoomTest, EveryRewardIsSavedAsItsChestOpens) {
     OpenChest(4);
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
-    deps.dataDir = GetGame().GetDataDir();
+    deps.dataDir = Parts().GetDataDir();
     reread.Init(deps);
     reread.InitLocalAndCloudDataAsync();
     EXPECT_EQ(reread.GetHintCount(), hints + 1);
@@ -119,7 +119,7 @@ TEST_F(ChestRoomTest, KeysAreSpentLeftToRightAndAFourthChestWaitsForAVideo) {
     EXPECT_TRUE(room->GetMoreKeysElements().IsActive());
     EXPECT_TRUE(room->GetWatchVideoButton().IsActive());
     EXPECT_TRUE(room->GetNoThanksButton().IsActive());
-    EXPECT_EQ(room->GetSubText().GetText(), GetGame().GetAssetsManager().GetLanguageString("kGetMoreKey"));
+    EXPECT_EQ(room->GetSubText().GetText(), Parts().GetAssetsManager().GetLanguageString("kGetMoreKey"));
 
     room->OnChestClicked(&room->GetChest(1));
     EXPECT_FALSE(room->GetChest(1).IsOpened());
@@ -140,7 +140,7 @@ TEST_F(ChestRoomTest, TwoVideosGiveExactlyFiveChestsThenOnlyContinue) {
         EXPECT_TRUE(room->GetKey(2).IsActive());
         EXPECT_FLOAT_EQ(room->GetKey(2).GetAlpha(), 1.0f);
         EXPECT_FALSE(room->GetKey(3).IsActive());
-        EXPECT_EQ(room->GetSubText().GetText(), GetGame().GetAssetsManager().GetLanguageString("kChoose1Chest"));
+        EXPECT_EQ(room->GetSubText().GetText(), Parts().GetAssetsManager().GetLanguageString("kChoose1Chest"));
         EXPECT_EQ(room->GetMaxChestsOpenedCount(), 4 + video);
         OpenChest(3 + video);
     }
@@ -236,7 +236,7 @@ TEST_F(ChestRoomTest, NoThanksLeavesAndLeavingStartsTheNextVisitFresh) {
     for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(room->GetKey(k).GetAlpha(), 1.0f);
     EXPECT_TRUE(room->GetKeysRemainingElements().IsActive());
     EXPECT_FALSE(room->GetMoreKeysElements().IsActive());
-    EXPECT_EQ(room->GetSubText().GetText(), GetGame().GetAssetsManager().GetLanguageString("kChoose3Chest"));
+    EXPECT_EQ(room->GetSubText().GetText(), Parts().GetAssetsManager().GetLanguageString("kChoose3Chest"));
 }
 
 TEST_F(ChestRoomTest, AKeyPaidAfterItsVisitEndedIsKeptInTheSlotsNotGivenToTheNextVisit) {
@@ -270,7 +270,7 @@ TEST_F(ChestRoomTest, TheSavedKeyCountFollowsTheKeysLeftInTheRoom) {
     EXPECT_EQ(GetData().GetKeyCount(), 0);
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
-    deps.dataDir = GetGame().GetDataDir();
+    deps.dataDir = Parts().GetDataDir();
     reread.Init(deps);
     reread.InitLocalAndCloudDataAsync();
     EXPECT_EQ(reread.GetKeyCount(), 0);

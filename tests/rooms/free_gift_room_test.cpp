@@ -64,7 +64,7 @@ protected:
     }
 
     std::string OpenLabel() { return GameScreen::RoomStyle::GetLabel(room->GetOpenChestButton())->GetText(); }
-    std::string Text(const char* key) { return GetGame().GetAssetsManager().GetLanguageString(key); }
+    std::string Text(const char* key) { return Parts().GetAssetsManager().GetLanguageString(key); }
 
     FreeGiftRoom* room = nullptr;
 };
@@ -121,7 +121,7 @@ TEST_F(FreeGiftRoomTest, WithoutAVideoTheGiftIsFreeAndSavedBeforeTheChestOpens) 
     // On disk already, while the chest is still opening.
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
-    deps.dataDir = GetGame().GetDataDir();
+    deps.dataDir = Parts().GetDataDir();
     reread.Init(deps);
     reread.InitLocalAndCloudDataAsync();
     EXPECT_EQ(reread.GetBasicWallpaperUnlockedIndex(), wallpaper + 1);
@@ -207,7 +207,7 @@ TEST_F(FreeGiftRoomTest, AGiftPaidAfterItsVisitEndedIsStillCreditedAndSaved) {
     GetData().FlushSaves();  // the save is written by the background writer
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
-    deps.dataDir = GetGame().GetDataDir();
+    deps.dataDir = Parts().GetDataDir();
     reread.Init(deps);
     reread.InitLocalAndCloudDataAsync();
     EXPECT_EQ(reread.GetShuffleCount(), shuffles + 1);

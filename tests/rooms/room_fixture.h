@@ -149,9 +149,9 @@ protected:
         // level and hide it, so only the rooms under test stand in the world
         // (the pictures show it again behind the room).
         ASSERT_TRUE(scenario->RunUntil([&] { return GetGame().IsGameScreenStarted(); }, 30));
-        GetGame().GetGameScreenManager().ClearLevel();
+        Parts().GetGameScreenManager().ClearLevel();
         for (const auto& child : engine.GetScene().GetWorldRoot().GetChildren()) child->SetActive(false);
-        Content::AssetsManager& assets = GetGame().GetAssetsManager();
+        Content::AssetsManager& assets = Parts().GetAssetsManager();
         assets.SetCurrentLanguage("en");
         ASSERT_TRUE(GetData().GetIsInitDone());
 
@@ -172,8 +172,8 @@ protected:
         context.host = &host;
         context.art = &roomArt;
         context.boardArt = &boardArt;
-        context.audioManager = &GetGame().GetAudioManager();
-        context.vibrationManager = &GetGame().GetVibrationManager();
+        context.audioManager = &Parts().GetAudioManager();
+        context.vibrationManager = &Parts().GetVibrationManager();
         context.adsManager = &ads;
         context.cloudSave = &cloudSave;
         context.layout.headerCenterYPos = h - 1.25f;
@@ -205,7 +205,8 @@ protected:
     }
 
     App::Game& GetGame() { return scenario->GetGame(); }
-    Data::DataManager& GetData() { return GetGame().GetDataManager(); }
+    App::GameTestAccess Parts() { return scenario->Parts(); }
+    Data::DataManager& GetData() { return Parts().GetDataManager(); }
     Engine::Engine& GetEngine() { return scenario->GetEngine(); }
 
     // A finger down and up on the element, as the game screen's touch

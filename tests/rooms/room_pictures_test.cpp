@@ -30,7 +30,7 @@ protected:
         BuildBackdrop();
     }
     void TearDown() override {
-        DialogsScreen::DialogsScreenManager& host = GetGame().GetDialogsScreenManager();
+        DialogsScreen::DialogsScreenManager& host = Parts().GetDialogsScreenManager();
         if (host.GetDailyRewardDialog() == daily.get()) host.SetDailyRewardDialog(nullptr);
         if (host.GetSurpriseUnlockDialog() == surpriseUnlock.get()) host.SetSurpriseUnlockDialog(nullptr);
         // Before the engine whose routines and tweens they use.
@@ -41,7 +41,7 @@ protected:
 
     // The game's dialog host, with the reward dialogs plugged in where it has none yet.
     DialogsScreen::DialogsScreenManager& Dialogs() {
-        DialogsScreen::DialogsScreenManager& host = GetGame().GetDialogsScreenManager();
+        DialogsScreen::DialogsScreenManager& host = Parts().GetDialogsScreenManager();
         if (!host.GetDailyRewardDialog()) {
             daily = std::make_unique<DialogsScreen::DailyRewardDialog>(*host.GetSafeAreaNode(), host.GetArt(),
                                                                        host.GetCatalogue());

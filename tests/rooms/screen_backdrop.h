@@ -26,8 +26,9 @@ namespace Vandelorp::Testing {
 // The game screen's star bar as a room's.
 class RoomProgIndicatorAdapter : public GameScreen::IRoomProgIndicator {
 public:
-    RoomProgIndicatorAdapter(GameScreen::GameScreenManager& screen, GameScreen::ProgIndicator& indicator)
-        : screen(screen), indicator(indicator) {}
+    RoomProgIndicatorAdapter(Data::DataManager& data, CloudServices::CloudServicesManager& cloud,
+                             GameScreen::Dash& dash, GameScreen::ProgIndicator& indicator)
+        : data(data), cloud(cloud), dash(dash), indicator(indicator) {}
     Engine::SceneNode& GetNode() override { return indicator; }
     void Clear() override { indicator.Clear(); }
     void StartLevel(int levelNum, int maxStarCount) override { indicator.StartLevel(levelNum, maxStarCount); }
@@ -37,12 +38,13 @@ public:
     Engine::Vec2 GetStarPos() const override { return indicator.GetStarPos(); }
     float GetStarPerc() const override { return indicator.GetStarPerc(); }
     float ClaimRewards(Engine::Vec2 shufflePos, Engine::Vec2 hintPos) override {
-        return indicator.ClaimRewards(shufflePos, hintPos, screen.GetDataManager(), screen.GetCloudServicesManager(),
-                                      screen.GetDash());
+        return indicator.ClaimRewards(shufflePos, hintPos, data, cloud, dash);
     }
 
 private:
-    GameScreen::GameScreenManager& screen;
+    Data::DataManager& data;
+    CloudServices::CloudServicesManager& cloud;
+    GameScreen::Dash& dash;
     GameScreen::ProgIndicator& indicator;
 };
 
@@ -60,8 +62,8 @@ class ScreenBackdrop {
 public:
     explicit ScreenBackdrop(Scenario& scenario)
         : scenario(scenario),
-          screen(scenario.GetGame().GetGameScreenManager()),
-          nav(scenario.GetGame().GetGameScreenNav()) {}
+          screen(scenario.Parts().GetGameScreenManager()),
+          nav(scenario.Parts().GetGameScreenNav()) {}
 
     // Shows the game's screen with a fresh level. False with the reason.
     bool Build(std::string& error) {
@@ -106,15 +108,20 @@ public:
     std::unique_ptr<RoomProgIndicatorAdapter> MakeRoomProgIndicator(Utils::Constants::ProgIndicatorType type) {
         auto* indicator = screen.GetRoot().CreateChild<GameScreen::ProgIndicator>(scenario.GetEngine().GetTweens());
         indicator->Init(type, screen.GetArt());
-        indicator->SetFont(screen.GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
-        return std::make_unique<RoomProgIndicatorAdapter>(screen, *indicator);
+        indicator->SetFont(
+            scenario.Parts().GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
+        return std::make_unique<RoomProgIndicatorAdapter>(scenario.Parts().GetDataManager(),
+                                                          scenario.Parts().GetCloudServicesManager(), screen.GetDash(),
+                                                          *indicator);
     }
 
     // A static copy of the level's time indicator.
     Engine::SceneNode& MakeTimeIndicatorCopy() {
         auto* copy = screen.GetRoot().CreateChild<GameScreen::TimeIndicator>();
-        copy->Init(screen, scenario.GetEngine().GetRoutines(), screen.GetArt().timerClock);
-        copy->SetFont(screen.GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
+        copy->Init(screen, scenario.Parts().GetAudioManager(), scenario.GetEngine().GetRoutines(),
+                   screen.GetArt().timerClock);
+        copy->SetFont(
+            scenario.Parts().GetAssetsManager().GetFontAsset(Utils::Constants::FontType::MUSEO_SANS_ROUNDED_1000));
         return *copy;
     }
 

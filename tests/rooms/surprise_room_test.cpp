@@ -47,7 +47,7 @@ protected:
     // Re-deals the board from a set of `count` icons.
     void DealWithSetOf(int count) {
         std::vector<Engine::Sprite> sprites(static_cast<std::size_t>(count), boardArt.star);
-        Board().Init(*room, *parts.roomProgIndicator, context.audioManager, context.vibrationManager,
+        Board().Init(*room, *parts.roomProgIndicator, *context.audioManager, *context.vibrationManager,
                      context.layout.boardMaxWidth, context.layout.boardMaxHeight, sprites);
         ASSERT_TRUE(Board().StartLevel(SurpriseRoom::BOARD_COLS, SurpriseRoom::BOARD_ROWS));
     }
@@ -129,9 +129,9 @@ TEST_F(SurpriseRoomTest, ShowingPlacesTheFourRewardsOnASixtyStarBarAndStartsTheM
     EXPECT_EQ(Board().GetTileMap().size(), 11u);
     EXPECT_EQ(Board().GetTileMap()[0].size(), 8u);
     EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(Board().GetTileMap()), 54);
-    EXPECT_TRUE(GetGame().GetAudioManager().GetMusicAudioSource()->IsPlaying());
+    EXPECT_TRUE(Parts().GetAudioManager().GetMusicAudioSource()->IsPlaying());
     room->Hide();
-    EXPECT_FALSE(GetGame().GetAudioManager().GetMusicAudioSource()->IsPlaying());
+    EXPECT_FALSE(Parts().GetAudioManager().GetMusicAudioSource()->IsPlaying());
     EXPECT_GE(fakeBar.clearCount, 1);
     EXPECT_TRUE(Board().GetTileMap().empty());
 }
@@ -163,7 +163,7 @@ TEST_F(SurpriseRoomTest, ASetOfTenCyclesSevenIconsThreeTimesAndThreeTwice) {
 TEST_F(SurpriseRoomTest, AnEmptySurpriseSetDealsNothingAndTheRoomLeavesAtOnce) {
     Build(false);
     std::vector<Engine::Sprite> none;
-    Board().Init(*room, fakeBar, nullptr, nullptr, 10, 10, none);
+    Board().Init(*room, fakeBar, *context.audioManager, *context.vibrationManager, 10, 10, none);
     room->Show();
     EXPECT_TRUE(Board().GetTileMap().empty());
     // A room without a board could never be finished: it hands the level back.

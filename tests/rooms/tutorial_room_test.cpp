@@ -289,15 +289,15 @@ public:
 TEST_F(TutorialRoomTest, TheFirstCompletionIsRecordedOnceAndSaved) {
     ASSERT_FALSE(GetData().GetIsTutorialDone());
     RecordingEvents events;
-    CloudServices::CloudServicesManager& cloud = GetGame().GetCloudServicesManager();
-    EXPECT_TRUE(TutorialRoom::RecordFirstCompletion(GetData(), &cloud, &events, &events));
-    EXPECT_FALSE(TutorialRoom::RecordFirstCompletion(GetData(), &cloud, &events, &events));
+    CloudServices::CloudServicesManager& cloud = Parts().GetCloudServicesManager();
+    EXPECT_TRUE(TutorialRoom::RecordFirstCompletion(GetData(), cloud, &events, &events));
+    EXPECT_FALSE(TutorialRoom::RecordFirstCompletion(GetData(), cloud, &events, &events));
     EXPECT_TRUE(GetData().GetIsTutorialDone());
     EXPECT_EQ(events.attribution,
               std::vector<Utils::Constants::AttributionEvent>{Utils::Constants::ATTRIBUTION_EVENT_TUTORIAL_COMPLETED});
     EXPECT_EQ(events.social, std::vector<std::string>{"Tutorial Completed"});
     int puzzleZero = 0;
-    std::ifstream log(std::filesystem::path(GetGame().GetDataDir()) / "events.jsonl");
+    std::ifstream log(std::filesystem::path(Parts().GetDataDir()) / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
         if (e.is_object() && e.value("name", "") == "puzzle_complete" &&
@@ -308,7 +308,7 @@ TEST_F(TutorialRoomTest, TheFirstCompletionIsRecordedOnceAndSaved) {
     GetData().FlushSaves();  // the save is written by the background writer
     Data::DataManager reread;
     Data::DataManager::Dependencies deps;
-    deps.dataDir = GetGame().GetDataDir();
+    deps.dataDir = Parts().GetDataDir();
     reread.Init(deps);
     reread.InitLocalAndCloudDataAsync();
     EXPECT_TRUE(reread.GetIsTutorialDone());

@@ -98,7 +98,7 @@ std::string FileText(const std::filesystem::path& path) {
 
 class AdsScenarioTest : public ::testing::Test {
 protected:
-    AdsManager& Ads(Scenario& s) { return s.GetGame().GetAdsManager(); }
+    AdsManager& Ads(Scenario& s) { return s.Parts().GetAdsManager(); }
     std::vector<nlohmann::json> Events(Scenario& s, const std::string& sink, const std::string& name) {
         return ReadEvents(s.GetDataDir() / "events.jsonl", sink, name);
     }
@@ -125,7 +125,7 @@ TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) 
 
     // The video takes every touch: a tile under it is not selected.
     const int vibrations = s.GetVibrationCount();
-    Board::Board& board = s.GetGame().GetGameScreenManager().GetBoard();
+    Board::Board& board = s.Parts().GetGameScreenManager().GetBoard();
     auto pair = Board::BoardHelper::FindRandomPairTiles(board.GetTileMap());
     ASSERT_TRUE(pair);
     Engine::SceneNode* tile = Board::Board::GetView(pair->first);
@@ -133,7 +133,7 @@ TEST_P(WatchedVideoTest, AWatchedVideoContinuesTheLevelOnceInEitherRewardOrder) 
     s.TapNode(*tile);
     EXPECT_EQ(s.GetVibrationCount(), vibrations);
 
-    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsVideoComplete(); }, 4));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Parts().GetAdNetwork().IsVideoComplete(); }, 4));
     ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
     s.Advance(2.0);  // past any late reward and the dialog's grace
     EXPECT_EQ(dialog.outcome, FakeContinueDialog::Outcome::EXTEND_LEVEL);
@@ -199,7 +199,7 @@ TEST_F(AdsScenarioTest, WithoutFillNoVideoIsEverShown) {
     // Retries at 2, 4, 8, 16, 32 and 64 s after the first failure at about 5 s.
     EXPECT_GE(Ads(s).GetRaLoadAttemptCount(), 6);
     // Every failed load was retried once, and no load ran beside another.
-    const int requests = s.GetGame().GetAdNetwork().GetLoadRequestCount(AdFormat::REWARDED);
+    const int requests = s.Parts().GetAdNetwork().GetLoadRequestCount(AdFormat::REWARDED);
     EXPECT_GE(requests, Ads(s).GetRaLoadAttemptCount());
     EXPECT_LE(requests, Ads(s).GetRaLoadAttemptCount() + 1);
 
@@ -269,7 +269,7 @@ TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
             EXPECT_FALSE(s.GetGame().IsGameScreenStarted()) << "the splash waits for the player to close it";
             ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
             ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsGameScreenStarted(); }, 5));
-            Data::DataManager& data = s.GetGame().GetDataManager();
+            Data::DataManager& data = s.Parts().GetDataManager();
             EXPECT_EQ(data.GetLocalData().appOpenAdShownTime, time.now);
             EXPECT_FALSE(data.CheckIfCanShowAppOpenAd()) << "the next one is a day away";
             EXPECT_EQ(Events(s, "analytics", "ad_impression").at(0)["params"]["ad_format"], "APP_OPEN");
@@ -311,7 +311,7 @@ TEST_F(AdsScenarioTest, AnAppOpenAdThatLoadsTooSlowlyIsGivenUpAndNeverShownOverT
         options.dataDir = dir;
         {
             Scenario s(options);
-            App::MainManager& main = s.GetGame().GetMainManager();
+            App::MainManager& main = s.Parts().GetMainManager();
             bool isEverShown = false;
             ASSERT_TRUE(s.RunUntil(
                 [&] {
@@ -360,13 +360,13 @@ TEST_F(AdsScenarioTest, OverlayPictures) {
     std::string error;
     const auto video = dir / "ad_rewarded_video.png";
     ASSERT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, video.string(), &error)) << error;
-    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsVideoComplete(); }, 5));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Parts().GetAdNetwork().IsVideoComplete(); }, 5));
     s.Frames(1);
     const auto done = dir / "ad_rewarded_video_done.png";
     ASSERT_TRUE(Engine::Screenshot::Save(s.GetEngine().GetScene(), 540, 960, done.string(), &error)) << error;
     ASSERT_TRUE(s.TapNode(Overlay::CLOSE_BUTTON_NAME));
 
-    ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().GetAdNetwork().IsAppOpenAdReady(Ads(s).GetAdUnitIDAppOpen()); }));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Parts().GetAdNetwork().IsAppOpenAdReady(Ads(s).GetAdUnitIDAppOpen()); }));
     Ads(s).ShowAppOpenAd();
     s.Frames(2);
     const auto appOpen = dir / "ad_app_open.png";
