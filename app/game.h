@@ -85,6 +85,14 @@ public:
 
     // The engine whose loop runs the game (the program's main loop drives it).
     Engine::Engine& GetEngine() { return engine; }
+    // How long a platform had already shown the splash before the game
+    // started (the web page paints it while the program downloads); the
+    // splash's shortest showing counts from then. Called between Init and Start.
+    void SetSplashShownBefore(double seconds) { mainManager.SetSplashShownBefore(seconds); }
+    // How far start-up has come: the last start-up step begun, and whether
+    // the splash has given way to the first screen.
+    const std::string& GetStartUpPhase() const { return mainManager.GetLastStartUpPhase(); }
+    bool IsSplashDone() const { return mainManager.IsSplashDone(); }
     // The game screen is laid out and its first level was started.
     bool IsGameScreenStarted() const { return mainManager.IsConsentCheckDone() && gameScreenManager.IsElementsInit(); }
     // The developer tools the program attached (none: the game as a player's).

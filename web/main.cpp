@@ -65,15 +65,14 @@ int FilterEvent(void*, SDL_Event* event) {
 void NoteStartUpPhase() {
     static std::string lastPhase;
     static bool wasSplashDone = false;
-    const Vandelorp::App::MainManager& main = game->GetMainManager();
-    std::string phase = main.GetLastStartUpPhase();
-    if (main.IsSplashDone() && !wasSplashDone) {
+    std::string phase = game->GetStartUpPhase();
+    if (game->IsSplashDone() && !wasSplashDone) {
         wasSplashDone = true;
         phase = "splash_done";
     } else if (phase == lastPhase) {
         return;
     }
-    lastPhase = main.GetLastStartUpPhase();
+    lastPhase = game->GetStartUpPhase();
     EM_ASM({ (Module.vandelorpPhases = Module.vandelorpPhases || []).push([UTF8ToString($0), performance.now()]); },
            phase.c_str());
 }
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
     EM_ASM({ Module.vandelorpMainAt = performance.now(); });
     // The page has shown the splash picture since it was first drawn: that time
     // counts toward the game's splash (its shortest showing is as the player sees it).
-    theGame.GetMainManager().SetSplashShownBefore(EM_ASM_DOUBLE({
+    theGame.SetSplashShownBefore(EM_ASM_DOUBLE({
         var shownAt = window.vandelorpSplashShownAt ? window.vandelorpSplashShownAt() : null;
         return typeof shownAt === 'number' ? (performance.now() - shownAt) / 1000 : 0;
     }));

@@ -64,7 +64,7 @@ Scenario::Scenario(ScenarioOptions options) {
     game->AttachTools(std::make_unique<DevTools::GameDevTools>());
     std::string error;
     if (!game->Init(error)) throw std::runtime_error("the game did not start: " + error);
-    game->GetMainManager().SetSplashShownBefore(options.splashShownBefore);
+    game->SetSplashShownBefore(options.splashShownBefore);
     game->GetEngine().StartGame(*game);
     Frames(1);
 }
