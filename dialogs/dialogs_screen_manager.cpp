@@ -118,8 +118,7 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     pausedDialog = own(std::make_unique<PausedDialog>(*safeArea, art));
     pausedTempDialog = own(std::make_unique<PausedTempDialog>(*safeArea, art));
     timesUpContinueDialog = own(std::make_unique<TimesUpContinueDialog>(*safeArea, art));
-    offerArt = deps.offerArtPainting && deps.offerArtPainting->valid() ? deps.offerArtPainting->get()
-                                                                       : OfferArt::Paint();
+    offerArt = OfferArt::Make();
     customizeDialog = own(std::make_unique<CustomizeDialog>(*safeArea, art, offerArt));
     hintDialog = own(std::make_unique<HintDialog>(*safeArea, art, offerArt));
     hintMultiDialog = own(std::make_unique<HintMultiDialog>(*safeArea, art, offerArt));

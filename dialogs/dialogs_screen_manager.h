@@ -110,9 +110,6 @@ public:
         // Whether signing in can work here (AuthManager.IsSignInAvailable:
         // a cloud-save service is configured). Null: it can.
         std::function<bool()> isSignInAvailable;
-        // The offer pictures, when the owner started painting them early
-        // (OfferArt::PaintInBackground); without one Init paints them itself.
-        std::future<OfferArt>* offerArtPainting = nullptr;
     };
 
     static constexpr float DIMMER_ALPHA = 0.45f;
