@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <map>
-#include <string>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace Vandelorp::DialogsScreen {

@@ -120,7 +120,8 @@ SDL_Surface* PaintSupersampled(int pixels, const std::function<void(RenderContex
 }
 
 Sprite OnDemand(int pixels, SDL_Surface* (*paint)(int), const char* name) {
-    std::shared_ptr<Texture> texture = Texture::OnDemand(pixels, pixels, [pixels, paint] { return paint(pixels); }, name);
+    std::shared_ptr<Texture> texture = Texture::OnDemand(
+        pixels, pixels, [pixels, paint] { return paint(pixels); }, name);
     return texture ? Sprite(texture) : Sprite{};
 }
 

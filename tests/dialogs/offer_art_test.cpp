@@ -1,8 +1,11 @@
-// The offer dialogs' painted pictures: made without painting, painted when
-// first asked for, and the sunburst worked out at its own size looks as the
-// renderer's supersampled drawing of the same shapes did.
+// The dialogs' painted pictures: made without painting, painted when first
+// asked for, and the offer dialogs' sunburst worked out at its own size looks
+// as the renderer's supersampled drawing of the same shapes did.
 #include "dialogs/offer_art.h"
 
+#include "dialogs/atlas_reader.h"
+#include "dialogs/dialog_art.h"
+#include "engine/asset_catalogue.h"
 #include "engine/render_context.h"
 #include "engine/sdl_renderer.h"
 #include "engine/surface_scaler.h"
@@ -12,7 +15,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace Vandelorp::DialogsScreen {
@@ -114,6 +121,41 @@ TEST(OfferArtTest, TheSunburstAtItsOwnSizeIsTheSupersampledDrawing) {
     EXPECT_GT(referenceAlpha / pixelCount, 20.0);
     SDL_FreeSurface(painted);
     SDL_FreeSurface(reference);
+}
+
+bool IsSamePicture(const SDL_Surface* x, const SDL_Surface* y) {
+    if (x->w != y->w || x->h != y->h) return false;
+    for (int row = 0; row < x->h; ++row)
+        if (std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
+                        static_cast<const Uint8*>(y->pixels) + row * y->pitch, static_cast<std::size_t>(x->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+TEST(DialogArtTest, IconsArePaintedWhenFirstDrawnAndTheStarSharesTheBoardsTileAtlas) {
+    Engine::AssetCatalogue catalogue(std::filesystem::path(VANDELORP_SOURCE_DIR) / "assets");
+    std::map<std::string, Sprite> boardTiles;
+    std::string error;
+    ASSERT_TRUE(AtlasReader::Read(catalogue, DialogArt::TILE_ATLAS, boardTiles, error)) << error;
+
+    const DialogArt art = DialogArt::Load(&catalogue);
+    ASSERT_TRUE(art.star.IsValid());
+    EXPECT_EQ(art.star.GetTexture(), boardTiles.at("star").GetTexture()) << "one tile atlas for the board and dialogs";
+    EXPECT_FALSE(art.star.GetTexture()->HasPixels()) << "the tile atlas is decoded when first drawn";
+    for (const Sprite* icon : {&art.bigStar, &art.hintIcon, &art.shuffleIcon, &art.wallpaperIcon, &art.videoIcon,
+                               &art.clockIcon, &art.closeIcon, &art.pauseIcon}) {
+        ASSERT_TRUE(icon->IsValid());
+        EXPECT_FALSE(icon->GetTexture()->HasPixels()) << "painted before a dialog drew it";
+    }
+    EXPECT_EQ(art.hintIcon.GetWidth(), DialogArt::ICON_PIXELS);
+    EXPECT_EQ(art.bigStar.GetWidth(), 224);
+
+    // Painted when asked for, it is the picture painted at once.
+    const Sprite now = DialogArt::PaintIcon(DialogIcon::HINT);
+    ASSERT_TRUE(now.IsValid());
+    EXPECT_TRUE(IsSamePicture(art.hintIcon.GetTexture()->GetSurface(), now.GetTexture()->GetSurface()));
+    EXPECT_TRUE(art.hintIcon.GetTexture()->HasPixels());
+    EXPECT_FALSE(art.shuffleIcon.GetTexture()->HasPixels());
 }
 
 }  // namespace
