@@ -213,8 +213,14 @@ Sprite DialogArt::PaintIconWhenDrawn(DialogIcon icon, int pixels) {
             if (!painted) Utils::Log::Warning("dialog art: " + error);
             return painted;
         },
-        "dialog icon " + std::to_string(static_cast<int>(icon)));
+        "dialog icon " + std::to_string(static_cast<int>(icon)), true);
     return texture ? Sprite(texture) : Sprite{};
+}
+
+void DialogArt::PaintAll() const {
+    for (const Sprite* icon :
+         {&bigStar, &hintIcon, &shuffleIcon, &wallpaperIcon, &videoIcon, &clockIcon, &closeIcon, &pauseIcon})
+        if (icon->IsValid()) icon->GetTexture()->GetSurface();
 }
 
 DialogArt DialogArt::Load(const AssetCatalogue* catalogue) {

@@ -38,10 +38,13 @@ struct DialogArt {
     // The star comes from the tile atlas (a painted star when the catalogue
     // is null or the atlas cannot be read); the rest is painted when drawn.
     static DialogArt Load(const Engine::AssetCatalogue* catalogue);
+    // Paints every painted picture not painted yet (a worker thread does it
+    // once the dialogs are built, so no dialog waits for its icons).
+    void PaintAll() const;
     // One icon painted now at pixels x pixels; invalid only if SDL cannot make the picture.
     static Engine::Sprite PaintIcon(DialogIcon icon, int pixels = ICON_PIXELS, std::string* error = nullptr);
-    // The same icon painted when first drawn (and again after it went unseen
-    // long enough to give its pixels back); transparent if SDL cannot paint it.
+    // The same icon painted when first asked for (drawn, or painted ahead by
+    // PaintAll) and kept; transparent if SDL cannot paint it.
     static Engine::Sprite PaintIconWhenDrawn(DialogIcon icon, int pixels = ICON_PIXELS);
 };
 

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,9 @@ private:
     bool isLevelJumpLoading = false;
     bool isUseUniFont = false;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // The painted pictures, painted ahead on a worker while the game starts
+    // and the player plays (waited for, if still painting, when the host goes).
+    std::future<void> picturePainting;
 };
 
 }  // namespace Vandelorp::DialogsScreen

@@ -121,7 +121,7 @@ SDL_Surface* PaintSupersampled(int pixels, const std::function<void(RenderContex
 
 Sprite OnDemand(int pixels, SDL_Surface* (*paint)(int), const char* name) {
     std::shared_ptr<Texture> texture = Texture::OnDemand(
-        pixels, pixels, [pixels, paint] { return paint(pixels); }, name);
+        pixels, pixels, [pixels, paint] { return paint(pixels); }, name, true);
     return texture ? Sprite(texture) : Sprite{};
 }
 
@@ -206,6 +206,11 @@ SDL_Surface* OfferArt::PaintSunray(int pixels) {
 
 SDL_Surface* OfferArt::PaintIconSet(int pixels) {
     return PaintSupersampled(pixels, DrawIconSet);
+}
+
+void OfferArt::PaintAll() const {
+    for (const Sprite* picture : {&sunray, &iconSet})
+        if (picture->IsValid()) picture->GetTexture()->GetSurface();
 }
 
 OfferArt OfferArt::Make() {

@@ -1,8 +1,8 @@
 // The pictures of the offer dialogs that the shared dialog art does not have:
 // the sunburst behind an offered prize and the stack of icon tiles that
-// stands for a new icon set. Both are painted when a dialog first draws them
-// (and painted again if they were given back after going unseen), so
-// building the dialogs paints nothing.
+// stands for a new icon set. Both are painted when first asked for (a dialog
+// draws them, or a worker paints them ahead) and kept, so building the
+// dialogs paints nothing.
 #pragma once
 
 #include "engine/sprite.h"
@@ -16,6 +16,8 @@ struct OfferArt {
     static constexpr int ICON_SET_PIXELS = 256;
     // The sunburst and the icon-set picture, not painted yet.
     static OfferArt Make();
+    // Paints both if they are not painted yet.
+    void PaintAll() const;
 
     // The sunburst at pixels x pixels, worked out pixel by pixel at that
     // size with the shapes' edges covered to the fraction of each pixel

@@ -69,7 +69,7 @@ SDL_Surface* SupersampledSunray(int pixels) {
     return small;
 }
 
-TEST(OfferArtTest, MadeUnpaintedAndPaintedWhenFirstAskedFor) {
+TEST(OfferArtTest, MadeUnpaintedPaintedWhenFirstAskedForAndKept) {
     const OfferArt art = OfferArt::Make();
     ASSERT_TRUE(art.sunray.IsValid());
     ASSERT_TRUE(art.iconSet.IsValid());
@@ -87,6 +87,10 @@ TEST(OfferArtTest, MadeUnpaintedAndPaintedWhenFirstAskedFor) {
     const int middle = OfferArt::SUNRAY_PIXELS / 2;
     EXPECT_GT(PixelAt(sunray, middle, middle) >> 24, 200u);
     EXPECT_EQ(PixelAt(sunray, 0, 0) >> 24, 0u);
+
+    // Painted once, it is kept: it never waits to be painted again.
+    for (int frame = 0; frame < 120; ++frame) Texture::ReleaseIdlePictures(0, 0);
+    EXPECT_TRUE(art.sunray.GetTexture()->HasPixels());
 
     SDL_Surface* iconSet = art.iconSet.GetTexture()->GetSurface();
     ASSERT_NE(iconSet, nullptr);
@@ -156,6 +160,10 @@ TEST(DialogArtTest, IconsArePaintedWhenFirstDrawnAndTheStarSharesTheBoardsTileAt
     EXPECT_TRUE(IsSamePicture(art.hintIcon.GetTexture()->GetSurface(), now.GetTexture()->GetSurface()));
     EXPECT_TRUE(art.hintIcon.GetTexture()->HasPixels());
     EXPECT_FALSE(art.shuffleIcon.GetTexture()->HasPixels());
+    // Painting ahead paints the rest.
+    art.PaintAll();
+    EXPECT_TRUE(art.shuffleIcon.GetTexture()->HasPixels());
+    EXPECT_TRUE(art.pauseIcon.GetTexture()->HasPixels());
 }
 
 }  // namespace
