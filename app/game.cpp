@@ -197,7 +197,6 @@ void Game::Start(Engine::Engine& e) {
         ShowDataFolderInUseAlert();
         return;
     }
-    offerArtPainting = DialogsScreen::OfferArt::PaintInBackground();
     assetsManager.LoadFonts();
     alertOverlay.Init(alertsManager, e.GetScene(), assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300),
                       assetsManager.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_900));
@@ -370,7 +369,6 @@ void Game::InitDialogsScreenManager() {
     deps.wpSelectScreenManager = &wpSelectScreenManager;
     if (!cloudSaveLink) cloudSaveLink = std::make_unique<DialogsScreen::CloudSaveLink>(*dataManager);
     deps.cloudSave = cloudSaveLink.get();
-    deps.offerArtPainting = &offerArtPainting;
     deps.isSignInAvailable = [this] { return authManager.IsSignInAvailable(); };
     dialogsScreenManager.Init(deps);
     adsManager.SetDialogsScreenManager(&dialogsScreenManager);

@@ -3,7 +3,6 @@
 // scenario tests build one on a temporary data folder and drive it.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,9 +153,6 @@ private:
     GameScreen::GameScreenManager gameScreenManager;
     DialogsScreen::DialogsScreenManager dialogsScreenManager;
     std::unique_ptr<DialogsScreen::BoardLink> dialogsBoardLink;
-    // The offer dialogs' painted pictures, started first thing in Start so
-    // they are ready (or nearly) when the dialog host is built.
-    std::future<DialogsScreen::OfferArt> offerArtPainting;
     // The rewarded videos as the dialogs see them.
     DialogsScreen::AdsManagerLink adsManagerLink{adsManager};
     bool isGameScreenManagerInit = false;

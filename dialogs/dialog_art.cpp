@@ -1,17 +1,17 @@
 #include "dialogs/dialog_art.h"
 
-#include "content/asset_parsers.h"
 #include "core/log.h"
+#include "dialogs/atlas_reader.h"
 #include "engine/asset_catalogue.h"
 #include "engine/render_context.h"
 #include "engine/sdl_renderer.h"
 #include "engine/surface_scaler.h"
 #include "engine/texture.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace Vandelorp::DialogsScreen {
@@ -148,45 +148,32 @@ Color ClearColor(DialogIcon icon) {
 }
 
 Sprite LoadAtlasSprite(const AssetCatalogue& catalogue, const std::string& name) {
-    TextAsset json = catalogue.LoadText(DialogArt::TILE_ATLAS_JSON);
-    ImageAsset png = catalogue.LoadImage(DialogArt::TILE_ATLAS_PNG);
-    if (!json.isOk || !png.isOk) {
-        Utils::Log::Warning("dialog art: the tile atlas is missing: " + (json.isOk ? png.error : json.error));
-        return {};
-    }
-    const auto regions = Content::AssetParsers::ParseAtlasIndex(json.value, nullptr);
-    if (!regions || !regions->contains(name)) {
-        Utils::Log::Warning("dialog art: the tile atlas has no sprite " + name);
-        return {};
-    }
+    // The board reads the same atlas: the two share its picture, decoded
+    // once when first drawn.
+    std::map<std::string, Sprite> sprites;
     std::string error;
-    std::shared_ptr<Texture> texture = Texture::Adopt(png.value.release(), &error);
-    if (!texture) {
+    if (!AtlasReader::Read(catalogue, DialogArt::TILE_ATLAS, sprites, error)) {
         Utils::Log::Warning("dialog art: the tile atlas cannot be read: " + error);
         return {};
     }
-    const Content::AssetParsers::AtlasRect& r = regions->at(name);
-    if (!r.FitsIn(texture->GetWidth(), texture->GetHeight())) {
-        Utils::Log::Warning("dialog art: the sprite " + name + " lies outside the tile atlas");
-        return {};
-    }
-    return Sprite(texture, SDL_Rect{r.x, r.y, r.w, r.h}, name);
+    std::string missing;
+    Sprite sprite = AtlasReader::Take(sprites, name, missing);
+    if (!sprite.IsValid()) Utils::Log::Warning("dialog art: the tile atlas has no sprite " + name);
+    return sprite;
 }
 
-}  // namespace
-
-Sprite DialogArt::PaintIcon(DialogIcon icon, int pixels, std::string* error) {
+SDL_Surface* Paint(DialogIcon icon, int pixels, std::string* error) {
     const int size = pixels * SUPERSAMPLE;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
         if (error) *error = std::string("cannot make the icon picture: ") + SDL_GetError();
-        return {};
+        return nullptr;
     }
     {
         auto renderer = SdlRenderer::CreateForSurface(canvas, error);
         if (!renderer) {
             SDL_FreeSurface(canvas);
-            return {};
+            return nullptr;
         }
         renderer->Clear(ClearColor(icon));
         const float scale = static_cast<float>(size) / UNITS;
@@ -205,26 +192,49 @@ Sprite DialogArt::PaintIcon(DialogIcon icon, int pixels, std::string* error) {
     }
     SDL_Surface* small = SurfaceScaler::Scale(canvas, {0, 0, size, size}, pixels, pixels);
     SDL_FreeSurface(canvas);
-    if (!small) {
-        if (error) *error = std::string("cannot shrink the icon picture: ") + SDL_GetError();
-        return {};
-    }
-    std::shared_ptr<Texture> texture = Texture::Adopt(small, error);
+    if (!small && error) *error = std::string("cannot shrink the icon picture: ") + SDL_GetError();
+    return small;
+}
+
+}  // namespace
+
+Sprite DialogArt::PaintIcon(DialogIcon icon, int pixels, std::string* error) {
+    SDL_Surface* painted = Paint(icon, pixels, error);
+    std::shared_ptr<Texture> texture = painted ? Texture::Adopt(painted, error) : nullptr;
     return texture ? Sprite(texture) : Sprite{};
+}
+
+Sprite DialogArt::PaintIconWhenDrawn(DialogIcon icon, int pixels) {
+    std::shared_ptr<Texture> texture = Texture::OnDemand(
+        pixels, pixels,
+        [icon, pixels]() -> SDL_Surface* {
+            std::string error;
+            SDL_Surface* painted = Paint(icon, pixels, &error);
+            if (!painted) Utils::Log::Warning("dialog art: " + error);
+            return painted;
+        },
+        "dialog icon " + std::to_string(static_cast<int>(icon)), true);
+    return texture ? Sprite(texture) : Sprite{};
+}
+
+void DialogArt::PaintAll() const {
+    for (const Sprite* icon :
+         {&bigStar, &hintIcon, &shuffleIcon, &wallpaperIcon, &videoIcon, &clockIcon, &closeIcon, &pauseIcon})
+        if (icon->IsValid()) icon->GetTexture()->GetSurface();
 }
 
 DialogArt DialogArt::Load(const AssetCatalogue* catalogue) {
     DialogArt art;
     if (catalogue) art.star = LoadAtlasSprite(*catalogue, "star");
-    if (!art.star.IsValid()) art.star = PaintIcon(DialogIcon::STAR);
-    art.bigStar = PaintIcon(DialogIcon::STAR, 224);
-    art.hintIcon = PaintIcon(DialogIcon::HINT);
-    art.shuffleIcon = PaintIcon(DialogIcon::SHUFFLE);
-    art.wallpaperIcon = PaintIcon(DialogIcon::WALLPAPER);
-    art.videoIcon = PaintIcon(DialogIcon::VIDEO);
-    art.clockIcon = PaintIcon(DialogIcon::CLOCK);
-    art.closeIcon = PaintIcon(DialogIcon::CLOSE);
-    art.pauseIcon = PaintIcon(DialogIcon::PAUSE);
+    if (!art.star.IsValid()) art.star = PaintIconWhenDrawn(DialogIcon::STAR);
+    art.bigStar = PaintIconWhenDrawn(DialogIcon::STAR, 224);
+    art.hintIcon = PaintIconWhenDrawn(DialogIcon::HINT);
+    art.shuffleIcon = PaintIconWhenDrawn(DialogIcon::SHUFFLE);
+    art.wallpaperIcon = PaintIconWhenDrawn(DialogIcon::WALLPAPER);
+    art.videoIcon = PaintIconWhenDrawn(DialogIcon::VIDEO);
+    art.clockIcon = PaintIconWhenDrawn(DialogIcon::CLOCK);
+    art.closeIcon = PaintIconWhenDrawn(DialogIcon::CLOSE);
+    art.pauseIcon = PaintIconWhenDrawn(DialogIcon::PAUSE);
     if (SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(0, 12, 20, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(piece, nullptr, SDL_MapRGBA(piece->format, 255, 255, 255, 255));
         if (auto texture = Texture::Adopt(piece)) art.confettiPiece = Sprite(texture);

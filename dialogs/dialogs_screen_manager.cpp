@@ -32,6 +32,7 @@
 #include "engine/shape_node.h"
 #include "engine/tween_manager.h"
 #include "engine/view_fit.h"
+#include "engine/worker_threads.h"
 
 namespace Vandelorp::DialogsScreen {
 
@@ -118,8 +119,15 @@ void DialogsScreenManager::Init(Dependencies dependencies) {
     pausedDialog = own(std::make_unique<PausedDialog>(*safeArea, art));
     pausedTempDialog = own(std::make_unique<PausedTempDialog>(*safeArea, art));
     timesUpContinueDialog = own(std::make_unique<TimesUpContinueDialog>(*safeArea, art));
-    offerArt = deps.offerArtPainting && deps.offerArtPainting->valid() ? deps.offerArtPainting->get()
-                                                                       : OfferArt::Paint();
+    offerArt = OfferArt::Make();
+    // Nothing is painted yet: a worker paints the dialogs' pictures ahead,
+    // so start-up does not wait for them and no dialog's first frame paints
+    // them (without threads each is painted when first drawn).
+    if constexpr (Vandelorp::Engine::ARE_WORKER_THREADS_AVAILABLE)
+        picturePainting = std::async(std::launch::async, [icons = art, offers = offerArt] {
+            offers.PaintAll();
+            icons.PaintAll();
+        });
     customizeDialog = own(std::make_unique<CustomizeDialog>(*safeArea, art, offerArt));
     hintDialog = own(std::make_unique<HintDialog>(*safeArea, art, offerArt));
     hintMultiDialog = own(std::make_unique<HintMultiDialog>(*safeArea, art, offerArt));

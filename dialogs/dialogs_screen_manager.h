@@ -28,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,9 +111,6 @@ public:
         // Whether signing in can work here (AuthManager.IsSignInAvailable:
         // a cloud-save service is configured). Null: it can.
         std::function<bool()> isSignInAvailable;
-        // The offer pictures, when the owner started painting them early
-        // (OfferArt::PaintInBackground); without one Init paints them itself.
-        std::future<OfferArt>* offerArtPainting = nullptr;
     };
 
     static constexpr float DIMMER_ALPHA = 0.45f;
@@ -336,6 +334,9 @@ private:
     bool isLevelJumpLoading = false;
     bool isUseUniFont = false;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // The painted pictures, painted ahead on a worker while the game starts
+    // and the player plays (waited for, if still painting, when the host goes).
+    std::future<void> picturePainting;
 };
 
 }  // namespace Vandelorp::DialogsScreen

@@ -5,8 +5,8 @@
 #include "engine/sdl_renderer.h"
 #include "engine/surface_scaler.h"
 #include "engine/texture.h"
-#include "engine/worker_threads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -19,8 +19,9 @@ using namespace Engine;
 
 namespace {
 
-// Pictures are drawn in units of a 100 x 100 square, y up, at this many
-// times their final size, then shrunk with area averaging (smooth edges).
+// Pictures are drawn in units of a 100 x 100 square, y up; the icon set at
+// this many times its final size, then shrunk with area averaging (smooth
+// edges).
 constexpr int SUPERSAMPLE = 3;
 constexpr float UNITS = 100.0f;
 constexpr int SUNRAY_COUNT = 18;
@@ -34,27 +35,18 @@ Vec2 Polar(Vec2 centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
-void PaintSunray(RenderContext& c) {
-    // Wedges whose colour fades from the centre out: a soft burst that can
-    // turn behind a prize without showing its edge.
-    const Vec2 centre{50, 50};
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    const float step = static_cast<float>(2 * std::numbers::pi / SUNRAY_COUNT);
-    for (int i = 0; i < SUNRAY_COUNT; ++i) {
-        const float a0 = i * step, a1 = a0 + step * 0.5f;
-        const int base = static_cast<int>(vertices.size());
-        vertices.push_back(Vertex(centre, Color{1, 1, 1, 0.9f}));
-        vertices.push_back(Vertex(Polar(centre, 50, a0), Color{1, 1, 1, 0}));
-        vertices.push_back(Vertex(Polar(centre, 50, a1), Color{1, 1, 1, 0}));
-        indices.insert(indices.end(), {base, base + 1, base + 2});
-    }
-    // A glow in the middle, made of rings of fading fans.
-    for (int ring = 0; ring < 6; ++ring) {
-        const float r = 30.0f - ring * 4.5f;
-        c.FillEllipse({}, {centre.x - r, centre.y - r, 2 * r, 2 * r}, Color{1, 1, 1, 0.08f + ring * 0.02f});
-    }
-    c.DrawTriangles({}, nullptr, vertices, indices);
+// The sunburst: SUNRAY_COUNT wedges of half the angle between their starts,
+// from the centre (alpha 0.9) fading to nothing at the rim, over a glow of
+// six nested discs; white, in a 100-unit square. Each pixel takes the
+// shapes' alpha at its centre times the fraction of it they cover (the
+// distance to a straight or round edge, in pixels, plus a half), blended as
+// the renderer blends them, so the edges are as smooth as a supersampled
+// drawing's with no canvas larger than the picture.
+constexpr float SUNRAY_CENTRE_ALPHA = 0.9f;
+constexpr int SUNRAY_GLOW_DISCS = 6;
+
+float Coverage(float inwardPixels) {
+    return std::clamp(inwardPixels + 0.5f, 0.0f, 1.0f);
 }
 
 void Tile(RenderContext& c, Vec2 centre, float size, float angleDegrees, Color face,
@@ -69,7 +61,7 @@ void Tile(RenderContext& c, Vec2 centre, float size, float angleDegrees, Color f
     glyph(turn.Apply({0, 1.5f}), a);
 }
 
-void PaintIconSet(RenderContext& c) {
+void DrawIconSet(RenderContext& c) {
     const auto heart = [&c](Vec2 p, float) {
         c.FillEllipse({}, {p.x - 11, p.y - 3, 12, 12}, Color::FromBytes(240, 84, 96));
         c.FillEllipse({}, {p.x - 1, p.y - 3, 12, 12}, Color::FromBytes(240, 84, 96));
@@ -100,12 +92,12 @@ void PaintIconSet(RenderContext& c) {
     Tile(c, {50, 36}, 40, 0, Color::White(), star);
 }
 
-Sprite PaintPicture(int pixels, const std::function<void(RenderContext&)>& paint) {
+SDL_Surface* PaintSupersampled(int pixels, const std::function<void(RenderContext&)>& paint) {
     const int size = pixels * SUPERSAMPLE;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
         Utils::Log::Warning(std::string("offer art: cannot make a picture: ") + SDL_GetError());
-        return {};
+        return nullptr;
     }
     {
         std::string error;
@@ -113,7 +105,7 @@ Sprite PaintPicture(int pixels, const std::function<void(RenderContext&)>& paint
         if (!renderer) {
             Utils::Log::Warning("offer art: " + error);
             SDL_FreeSurface(canvas);
-            return {};
+            return nullptr;
         }
         renderer->Clear(Color{1, 1, 1, 0});
         const float scale = static_cast<float>(size) / UNITS;
@@ -123,35 +115,109 @@ Sprite PaintPicture(int pixels, const std::function<void(RenderContext&)>& paint
     }
     SDL_Surface* small = SurfaceScaler::Scale(canvas, {0, 0, size, size}, pixels, pixels);
     SDL_FreeSurface(canvas);
-    if (!small) {
-        Utils::Log::Warning(std::string("offer art: cannot shrink a picture: ") + SDL_GetError());
-        return {};
-    }
-    std::shared_ptr<Texture> texture = Texture::Adopt(small);
+    if (!small) Utils::Log::Warning(std::string("offer art: cannot shrink a picture: ") + SDL_GetError());
+    return small;
+}
+
+Sprite OnDemand(int pixels, SDL_Surface* (*paint)(int), const char* name) {
+    std::shared_ptr<Texture> texture = Texture::OnDemand(
+        pixels, pixels, [pixels, paint] { return paint(pixels); }, name, true);
     return texture ? Sprite(texture) : Sprite{};
 }
 
 }  // namespace
 
-OfferArt OfferArt::Paint() {
-    OfferArt art;
-    art.sunray = PaintPicture(SUNRAY_PIXELS, PaintSunray);
-    art.iconSet = PaintPicture(ICON_SET_PIXELS, PaintIconSet);
-    return art;
+SDL_Surface* OfferArt::PaintSunray(int pixels) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, pixels, pixels, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) {
+        Utils::Log::Warning(std::string("offer art: cannot make a picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    constexpr float PI = std::numbers::pi_v<float>;
+    const float step = 2 * PI / SUNRAY_COUNT;
+    const float wedge = step / 2;
+    const float rim = UNITS / 2;
+    // The wedge's far edge is the chord between its rim corners; its alpha
+    // falls linearly from the centre to that chord.
+    const float chord = rim * std::cos(wedge / 2);
+    struct Edge {
+        float cosine, sine;
+    };
+    // Per wedge: its start side, its end side and its middle.
+    std::vector<Edge> starts, ends, middles;
+    for (int i = 0; i <= SUNRAY_COUNT; ++i) {
+        const float a0 = static_cast<float>(i % SUNRAY_COUNT) * step;
+        starts.push_back({std::cos(a0), std::sin(a0)});
+        ends.push_back({std::cos(a0 + wedge), std::sin(a0 + wedge)});
+        middles.push_back({std::cos(a0 + wedge / 2), std::sin(a0 + wedge / 2)});
+    }
+    const float pixelsPerUnit = static_cast<float>(pixels) / UNITS;
+    const float unitsPerPixel = UNITS / static_cast<float>(pixels);
+    // Beyond this radius no glow disc reaches a pixel.
+    const float glowReach = 30.0f + unitsPerPixel;
+    const auto rowPixels = [picture](int row) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + row * picture->pitch);
+    };
+    // Half a turn takes every wedge onto another (their count is even) and
+    // every pixel's centre onto another's: the lower half of the picture is
+    // the upper half turned round.
+    for (int row = 0; row < (pixels + 1) / 2; ++row) {
+        Uint32* out = rowPixels(row);
+        Uint32* turned = rowPixels(pixels - 1 - row);
+        // Units relative to the centre, y up.
+        const float y = rim - (static_cast<float>(row) + 0.5f) * unitsPerPixel;
+        for (int column = 0; column < pixels; ++column) {
+            const float x = (static_cast<float>(column) + 0.5f) * unitsPerPixel - rim;
+            const float r = std::sqrt(x * x + y * y);
+            float alpha = 0;
+            if (r < rim) {
+                if (r < glowReach) {
+                    for (int disc = 0; disc < SUNRAY_GLOW_DISCS; ++disc) {
+                        const float radius = 30.0f - static_cast<float>(disc) * 4.5f;
+                        const float a =
+                            (0.08f + static_cast<float>(disc) * 0.02f) * Coverage((radius - r) * pixelsPerUnit);
+                        alpha = a + alpha * (1 - a);
+                    }
+                }
+                // The wedge the pixel's angle falls in, or the gap after it,
+                // and the next one, whose start side may cross the pixel.
+                float angle = std::atan2(y, x);
+                if (angle < 0) angle += 2 * PI;
+                const int first = std::min(static_cast<int>(angle / step), SUNRAY_COUNT - 1);
+                for (int i = first; i <= first + 1; ++i) {
+                    const Edge& s = starts[i];
+                    const Edge& e = ends[i];
+                    const Edge& m = middles[i];
+                    const float fromStart = (s.cosine * y - s.sine * x) * pixelsPerUnit;
+                    const float toEnd = (e.sine * x - e.cosine * y) * pixelsPerUnit;
+                    const float along = x * m.cosine + y * m.sine;
+                    const float shade = SUNRAY_CENTRE_ALPHA * std::max(0.0f, 1 - along / chord);
+                    const float a = shade * std::min(Coverage(fromStart), Coverage(toEnd));
+                    alpha = a + alpha * (1 - a);
+                }
+            }
+            const auto byte = static_cast<Uint32>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+            out[column] = (byte << 24) | 0xFFFFFFu;
+            turned[pixels - 1 - column] = out[column];
+        }
+    }
+    return picture;
 }
 
-std::future<OfferArt> OfferArt::PaintInBackground() {
-    // Without threads the pictures are painted when they are first asked for.
-    if constexpr (!Vandelorp::Engine::ARE_WORKER_THREADS_AVAILABLE)
-        return std::async(std::launch::deferred, [] { return Paint(); });
-    auto sunray = std::async(std::launch::async, [] { return PaintPicture(SUNRAY_PIXELS, PaintSunray); });
-    auto iconSet = std::async(std::launch::async, [] { return PaintPicture(ICON_SET_PIXELS, PaintIconSet); });
-    return std::async(std::launch::deferred, [sunray = std::move(sunray), iconSet = std::move(iconSet)]() mutable {
-        OfferArt art;
-        art.sunray = sunray.get();
-        art.iconSet = iconSet.get();
-        return art;
-    });
+SDL_Surface* OfferArt::PaintIconSet(int pixels) {
+    return PaintSupersampled(pixels, DrawIconSet);
+}
+
+void OfferArt::PaintAll() const {
+    for (const Sprite* picture : {&sunray, &iconSet})
+        if (picture->IsValid()) picture->GetTexture()->GetSurface();
+}
+
+OfferArt OfferArt::Make() {
+    OfferArt art;
+    art.sunray = OnDemand(SUNRAY_PIXELS, &OfferArt::PaintSunray, "offer art: sunburst");
+    art.iconSet = OnDemand(ICON_SET_PIXELS, &OfferArt::PaintIconSet, "offer art: icon set");
+    return art;
 }
 
 }  // namespace Vandelorp::DialogsScreen

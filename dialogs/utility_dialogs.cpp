@@ -13,10 +13,9 @@ UtilityDialogs::~UtilityDialogs() = default;
 void UtilityDialogs::Attach(DialogsScreenManager& host, Dependencies deps) {
     Engine::SceneNode& safeArea = *host.GetSafeAreaNode();
     const DialogArt& art = host.GetArt();
-    // The host has painted the sunburst already: painting it again would
-    // double the largest cost of building the dialogs.
+    // The host's sunburst: one picture, painted once for every dialog that draws it.
     if (!offerArt.sunray.IsValid())
-        offerArt = host.GetOfferArt().sunray.IsValid() ? host.GetOfferArt() : OfferArt::Paint();
+        offerArt = host.GetOfferArt().sunray.IsValid() ? host.GetOfferArt() : OfferArt::Make();
     signInDialog = std::make_unique<SignInDialog>(safeArea, art, offerArt.sunray);
     signInDialog->SetAuthManager(deps.authManager);
     rateAppDialog = std::make_unique<RateAppDialog>(safeArea, art);

@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can build a function for AVX2 and the processor can be
+// asked whether it has it, picture rows are blended eight pixels at a time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define VANDELORP_BLEND_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace Vandelorp::Engine {
 
@@ -76,13 +82,57 @@ void BlendFillPixels(SDL_Surface* surface, const SDL_Rect& area, Uint8 r, Uint8 
     }
 }
 
+#if defined(VANDELORP_BLEND_AVX2)
+// BlendPixelRow's SSE2 steps on eight pixels at a time (the same lanes, each
+// half of the register holding four pixels); returns how many it did.
+__attribute__((target("avx2"))) int BlendPixelRowAvx2(const Uint32* source, Uint32* frame, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i solid = _mm256_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        const __m256i isClear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(isClear) == -1) continue;  // nothing to draw
+        const __m256i isSolid = _mm256_cmpeq_epi32(alpha, solid);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame + x));
+        __m256i blended;
+        if (_mm256_movemask_epi8(isSolid) == -1) {
+            blended = s;
+        } else {
+            const __m256i source255 = _mm256_or_si256(s, alphaBytes);  // s = 255 for the unused byte
+            const __m256i sLow = _mm256_unpacklo_epi8(source255, zero), sHigh = _mm256_unpackhi_epi8(source255, zero);
+            const __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
+            // Each pixel's alpha in all four of its 16-bit lanes.
+            const __m256i aLow =
+                _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(_mm256_unpacklo_epi8(s, zero), 0xFF), 0xFF);
+            const __m256i aHigh =
+                _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(_mm256_unpackhi_epi8(s, zero), 0xFF), 0xFF);
+            const __m256i mixLow =
+                _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sLow, aLow), 8),
+                                 _mm256_srli_epi16(_mm256_mullo_epi16(dLow, _mm256_sub_epi16(all255, aLow)), 8));
+            const __m256i mixHigh =
+                _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sHigh, aHigh), 8),
+                                 _mm256_srli_epi16(_mm256_mullo_epi16(dHigh, _mm256_sub_epi16(all255, aHigh)), 8));
+            blended = _mm256_packus_epi16(mixLow, mixHigh);
+            blended = _mm256_or_si256(_mm256_and_si256(isSolid, s), _mm256_andnot_si256(isSolid, blended));
+        }
+        blended = _mm256_or_si256(_mm256_and_si256(isClear, d), _mm256_andnot_si256(isClear, blended));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame + x), blended);
+    }
+    return x;
+}
+#endif
+
 // Blends count ARGB pixels over as many XRGB pixels, each by its own alpha,
 // the way SDL 2's software blit of ARGB onto XRGB does it on x86: a fully
 // transparent pixel leaves the frame as it is, a fully opaque one is copied,
 // any other gives each channel (s a >> 8) + (d (255 - a) >> 8), with s = 255
 // for the unused byte. SSE2 does two pixels' channels in 16-bit lanes at a
-// time; BlendsLikeSdl checks the result against SDL's own blit before the
-// renderer trusts it.
+// time (AVX2, where the processor has it, four); BlendsLikeSdl checks the
+// result against SDL's own blit before the renderer trusts it.
 void BlendPixelRow(const Uint32* source, Uint32* frame, int count) {
     const auto blendOne = [](Uint32 s, Uint32 d) {
         const Uint32 a = s >> 24;
@@ -96,6 +146,10 @@ void BlendPixelRow(const Uint32* source, Uint32* frame, int count) {
         return unused << 24 | red << 16 | green << 8 | blue;
     };
     int x = 0;
+#if defined(VANDELORP_BLEND_AVX2)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) x = BlendPixelRowAvx2(source, frame, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));

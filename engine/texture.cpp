@@ -71,6 +71,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string*
 struct Texture::OnDemandSource {
     Decode decode;
     std::string name;
+    bool isKeptOnceMade = false;        // never released once made
     std::mutex mutex;                   // one decode at a time
     std::atomic<unsigned long> lastUse{0};
     // Steady-clock time of the last use (see ReleaseIdlePictures).
@@ -89,12 +90,13 @@ std::vector<std::weak_ptr<Texture>> onDemandRegistry;  // guarded by onDemandReg
 
 }  // namespace
 
-std::shared_ptr<Texture> Texture::OnDemand(int w, int h, Decode decode, std::string name) {
+std::shared_ptr<Texture> Texture::OnDemand(int w, int h, Decode decode, std::string name, bool isKeptOnceMade) {
     if (w <= 0 || h <= 0 || !decode) return nullptr;
     std::shared_ptr<Texture> texture(new Texture(nullptr, w, h));
     texture->onDemand = std::make_shared<OnDemandSource>();
     texture->onDemand->decode = std::move(decode);
     texture->onDemand->name = std::move(name);
+    texture->onDemand->isKeptOnceMade = isKeptOnceMade;
     const std::lock_guard lock(onDemandRegistryMutex);
     onDemandRegistry.push_back(texture);
     return texture;
@@ -158,7 +160,7 @@ void Texture::ReleaseIdlePictures(unsigned long idleFrames, double idleSeconds) 
         std::erase_if(onDemandRegistry, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
         for (const std::weak_ptr<Texture>& weak : onDemandRegistry) {
             std::shared_ptr<Texture> texture = weak.lock();
-            if (!texture) continue;
+            if (!texture || texture->onDemand->isKeptOnceMade) continue;
             const unsigned long lastUse = texture->onDemand->lastUse.load(std::memory_order_relaxed);
             const std::int64_t lastUseNanos = texture->onDemand->lastUseNanos.load(std::memory_order_relaxed);
             if (onDemandFrame - lastUse > idleFrames && static_cast<double>(now - lastUseNanos) >= idleSeconds * 1e9 &&

@@ -31,11 +31,14 @@ public:
     // only when first needed (drawn, or asked for), so a screen that is not
     // shown costs no decoding and no memory. A picture that has not been
     // drawn for a while gives its pixels back (ReleaseIdlePictures) and
-    // decodes again when next drawn. `decode` may run on any thread that
-    // uses the picture; a null or wrongly sized result is logged and drawn
-    // as transparent pixels. Null when the size is not positive.
+    // decodes again when next drawn; one kept once made (a small painted
+    // picture, dearer to make again than to keep) never does. `decode` may
+    // run on any thread that uses the picture; a null or wrongly sized
+    // result is logged and drawn as transparent pixels. Null when the size
+    // is not positive.
     using Decode = std::function<SDL_Surface*()>;
-    static std::shared_ptr<Texture> OnDemand(int width, int height, Decode decode, std::string name);
+    static std::shared_ptr<Texture> OnDemand(int width, int height, Decode decode, std::string name,
+                                             bool isKeptOnceMade = false);
     // The frame clock of the pictures made OnDemand: every frame the engine
     // moves it on, and releases the pixels of those not used for
     // `idleFrames` frames and `idleSeconds` (a worker painting from the
