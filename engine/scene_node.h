@@ -58,9 +58,12 @@ public:
     // First descendant (depth first, this node included) with that name, or null.
     SceneNode* FindByName(const std::string& n);
     // Marks this node for removal at the end of the frame (see RemoveDestroyed).
-    void Destroy() { isDestroyed = true; }
+    void Destroy();
     bool IsDestroyed() const { return isDestroyed; }
     // Removes every destroyed descendant; called once per frame by the engine.
+    // Only the branches that hold a destroyed node are walked: the scene keeps
+    // thousands of nodes (hidden dialogs and rooms), and a walk of all of them
+    // every frame was most of a quiet frame's update.
     void RemoveDestroyed();
 
     // Local transform. Rotation is in degrees, counter-clockwise. z orders
@@ -124,6 +127,9 @@ public:
     std::vector<SceneNode*> ChildrenInDrawOrder() const;
 
 private:
+    // Flags this node and its parents as holding a destroyed node.
+    void MarkDestroyedBelow();
+
     std::string name;
     SceneNode* parent = nullptr;
     std::vector<std::unique_ptr<SceneNode>> children;
@@ -134,6 +140,9 @@ private:
     bool isActive = true;
     bool isVisible = true;
     bool isDestroyed = false;
+    // A destroyed node is somewhere below this one (set up the whole chain of
+    // parents by Destroy and AddChild, cleared by RemoveDestroyed).
+    bool hasDestroyedBelow = false;
     bool isHittable = false;
     std::optional<Rect> hitArea;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);

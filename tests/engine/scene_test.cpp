@@ -111,6 +111,67 @@ TEST_F(SceneHitTest, NearestFirstAndSkippedNodes) {
     EXPECT_EQ(back->GetChildren().size(), 0u);
 }
 
+// Destroys another node when it is deleted (as a view that takes its
+// decorations with it does).
+class TakesAlong : public SceneNode {
+public:
+    TakesAlong(std::string name, SceneNode*& other) : SceneNode(std::move(name)), other(other) {}
+    ~TakesAlong() override {
+        if (other) other->Destroy();
+    }
+
+private:
+    SceneNode*& other;
+};
+
+// Only the branches holding a destroyed node are swept; every destroyed node
+// still leaves, however it got where it is.
+TEST(SceneRemovalTest, DestroyedNodesLeaveWhereverTheyAre) {
+    Scene scene;
+    SceneNode& root = scene.GetCanvasRoot();
+    auto* dialog = root.CreateChild<SceneNode>("Dialog");
+    auto* panel = dialog->CreateChild<SceneNode>("Panel");
+    auto* deep = panel->CreateChild<SceneNode>("Deep")->CreateChild<SceneNode>("Deeper");
+    panel->CreateChild<SceneNode>("Kept");
+    dialog->SetActive(false);  // hidden subtrees are swept too
+    deep->Destroy();
+    scene.EndFrame();
+    EXPECT_EQ(panel->FindByName("Deeper"), nullptr);
+    EXPECT_NE(panel->FindByName("Kept"), nullptr);
+
+    // Destroyed while out of the tree, then put back; and a subtree holding
+    // a destroyed node moved under another parent.
+    std::unique_ptr<SceneNode> loose = panel->DetachChild(panel->FindByName("Kept"));
+    auto* looseChild = loose->CreateChild<SceneNode>("LooseChild");
+    looseChild->Destroy();
+    scene.EndFrame();
+    dialog->AddChild(std::move(loose));
+    auto* moved = dialog->CreateChild<SceneNode>("Moved");
+    auto* movedChild = moved->CreateChild<SceneNode>("MovedChild");
+    std::unique_ptr<SceneNode> movedOut = dialog->DetachChild(moved);
+    movedChild->Destroy();
+    panel->AddChild(std::move(movedOut));
+    scene.EndFrame();
+    EXPECT_EQ(dialog->FindByName("LooseChild"), nullptr);
+    EXPECT_EQ(dialog->FindByName("MovedChild"), nullptr);
+    EXPECT_NE(dialog->FindByName("Moved"), nullptr);
+
+    // A node destroyed by a removed node's destructor, in a branch the sweep
+    // has already passed, leaves at the next sweep.
+    SceneNode* later = nullptr;
+    auto* first = root.CreateChild<SceneNode>("First");
+    later = first->CreateChild<SceneNode>("Later");
+    root.CreateChild<SceneNode>("Holder")->CreateChild<TakesAlong>("Second", later)->Destroy();
+    scene.EndFrame();
+    EXPECT_EQ(root.FindByName("Second"), nullptr);
+    ASSERT_NE(root.FindByName("Later"), nullptr);
+    EXPECT_TRUE(later->IsDestroyed());
+    later = nullptr;
+    scene.EndFrame();
+    EXPECT_EQ(root.FindByName("Later"), nullptr);
+    EXPECT_NE(root.FindByName("First"), nullptr);
+}
+
 TEST_F(SceneHitTest, CanvasBeforeWorldAndDisabledButtonsLetTouchesThrough) {
     AddSquare(scene.GetWorldRoot(), "Tile", {0, 0}, 0);
     auto* button = scene.GetCanvasRoot().CreateChild<ButtonNode>("OkButton");
