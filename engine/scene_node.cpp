@@ -71,14 +71,22 @@ void SceneNode::MarkDestroyedBelow() {
     for (SceneNode* node = this; node && !node->hasDestroyedBelow; node = node->parent) node->hasDestroyedBelow = true;
 }
 
-void SceneNode::RemoveDestroyed() {
+void SceneNode::RemoveDestroyed(std::vector<std::unique_ptr<SceneNode>>* freedLater) {
     if (!hasDestroyedBelow) return;
     // Cleared first: a node destroyed by a removed node's destructor flags
     // this branch again, for the next pass.
     hasDestroyedBelow = false;
-    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return c->isDestroyed; }),
-                   children.end());
-    for (auto& child : children) child->RemoveDestroyed();
+    if (freedLater) {
+        for (auto& child : children)
+            if (child->isDestroyed && child->isFreedLater) {
+                child->parent = nullptr;
+                freedLater->push_back(std::move(child));
+            }
+    }
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [](const auto& c) { return !c || c->isDestroyed; }),
+        children.end());
+    for (auto& child : children) child->RemoveDestroyed(freedLater);
 }
 
 Transform2D SceneNode::GetLocalTransform() const {

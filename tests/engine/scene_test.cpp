@@ -172,6 +172,37 @@ TEST(SceneRemovalTest, DestroyedNodesLeaveWhereverTheyAre) {
     EXPECT_NE(root.FindByName("First"), nullptr);
 }
 
+// Nodes marked freed later leave the tree at the end of their frame like
+// any other, and are deleted over the next frames, a few a frame.
+TEST(SceneRemovalTest, NodesFreedLaterAreDeletedOverTheNextFrames) {
+    Scene scene;
+    auto* board = scene.GetWorldRoot().CreateChild<SceneNode>("Board");
+    const std::int64_t before = SceneNode::GetLiveCount();
+    const std::size_t count = Scene::FREED_LATER_PER_FRAME * 2 + 3;
+    std::vector<std::weak_ptr<void>> lifetimes;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* tile = board->CreateChild<SceneNode>("Tile");
+        tile->CreateChild<SceneNode>("Icon");
+        tile->SetFreedLater(true);
+        lifetimes.push_back(tile->GetLifetime());
+    }
+    board->CreateChild<SceneNode>("Line")->Destroy();  // not marked: deleted at once
+    for (const auto& child : board->GetChildren()) child->Destroy();
+    scene.EndFrame();
+    EXPECT_TRUE(board->GetChildren().empty());
+    EXPECT_EQ(scene.GetFreedLaterCount(), count);
+    EXPECT_EQ(SceneNode::GetLiveCount(), before + static_cast<std::int64_t>(count) * 2);
+    scene.EndFrame();
+    EXPECT_EQ(scene.GetFreedLaterCount(), count - Scene::FREED_LATER_PER_FRAME);
+    EXPECT_TRUE(lifetimes.front().expired());
+    EXPECT_FALSE(lifetimes.back().expired());
+    scene.EndFrame();
+    scene.EndFrame();
+    EXPECT_EQ(scene.GetFreedLaterCount(), 0u);
+    EXPECT_EQ(SceneNode::GetLiveCount(), before);
+    EXPECT_TRUE(lifetimes.back().expired());
+}
+
 TEST_F(SceneHitTest, CanvasBeforeWorldAndDisabledButtonsLetTouchesThrough) {
     AddSquare(scene.GetWorldRoot(), "Tile", {0, 0}, 0);
     auto* button = scene.GetCanvasRoot().CreateChild<ButtonNode>("OkButton");
