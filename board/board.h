@@ -72,7 +72,6 @@ public:
     static constexpr int SPARE_VIEWS_PER_FRAME = 6;
     // Makes spare tile views (see SPARE_VIEWS_PER_FRAME).
     void Update(float deltaSeconds) override;
-    int GetSpareViewCount() const { return static_cast<int>(spareViews.size()); }
 
     // --- Set-up ---
     // Stores the collaborators and the space the board may fill (world units).

@@ -33,8 +33,8 @@ void DurationHistogram::Add(double micros) {
 
 double DurationHistogram::Percentile(double p) const {
     if (count == 0) return 0;
-    const auto rank = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(std::ceil(p * static_cast<double>(count))), 1, count);
+    const auto rank =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(p * static_cast<double>(count))), 1, count);
     if (rank == count) return max;
     std::int64_t seen = 0;
     for (int i = 0; i < BUCKET_COUNT; ++i) {

@@ -83,9 +83,8 @@ void SceneNode::RemoveDestroyed(std::vector<std::unique_ptr<SceneNode>>* freedLa
                 freedLater->push_back(std::move(child));
             }
     }
-    children.erase(
-        std::remove_if(children.begin(), children.end(), [](const auto& c) { return !c || c->isDestroyed; }),
-        children.end());
+    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return !c || c->isDestroyed; }),
+                   children.end());
     for (auto& child : children) child->RemoveDestroyed(freedLater);
 }
 
@@ -146,7 +145,9 @@ std::vector<SceneNode*> SceneNode::ChildrenInDrawOrder() const {
     std::vector<SceneNode*> order;
     order.reserve(children.size());
     for (const auto& c : children) order.push_back(c.get());
-    const auto isFarther = [](const SceneNode* l, const SceneNode* r) { return l->localPosition.z > r->localPosition.z; };
+    const auto isFarther = [](const SceneNode* l, const SceneNode* r) {
+        return l->localPosition.z > r->localPosition.z;
+    };
     // Most children lists are in order already (the update walks every one each frame).
     if (!std::is_sorted(order.begin(), order.end(), isFarther)) std::stable_sort(order.begin(), order.end(), isFarther);
     return order;
