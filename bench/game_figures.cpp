@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +35,7 @@
 #include "board/board.h"
 #include "board/board_helper.h"
 #include "data/local_data.h"
+#include "devtools/duration_histogram.h"
 #include "devtools/game_dev_tools.h"
 #include "engine/sdl_renderer.h"
 #include "engine/silent_audio_recorder.h"
@@ -345,14 +345,6 @@ double HeapInUseMegabytes() {
     return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
-// What the bot itself keeps per frame: one update time (8 bytes) for its
-// percentiles, in a vector that doubles as it grows.
-double BotFrameRecordMegabytes(std::int64_t frames) {
-    return static_cast<double>(std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 1))) *
-                               sizeof(double)) /
-           (1 << 20);
-}
-
 // Resident memory (VmRSS) once the bot has finished 10 level attempts and
 // once it has finished `attempts`, with the heap in use beside it.
 int Rss(int attempts, double tapDelay) {
@@ -364,7 +356,6 @@ int Rss(int attempts, double tapDelay) {
     const auto start = Clock::now();
     double rssAtTen = 0;
     double heapAtTen = 0;
-    std::int64_t framesAtTen = 0;
     std::string curve;
     int nextSample = 10;
     auto* recorder = dynamic_cast<Engine::SilentAudioRecorder*>(&game.Get().GetEngine().GetAudio());
@@ -384,7 +375,6 @@ int Rss(int attempts, double tapDelay) {
             if (nextSample == 10) {
                 rssAtTen = rss;
                 heapAtTen = heap;
-                framesAtTen = bot.GetStats().frames;
             }
             char sample[48];
             std::snprintf(sample, sizeof sample, " %d:%.0f/%.0f", nextSample, rss, heap);
@@ -403,15 +393,13 @@ int Rss(int attempts, double tapDelay) {
     Figure("rss_growth_" + span, rssAtEnd - rssAtTen, "MB");
     Figure("rss_peak", StatusMegabytes("VmHWM:"), "MB");
     Figure("heap_growth_" + span, heapAtEnd - heapAtTen, "MB");
-    const double botRecord = BotFrameRecordMegabytes(stats.frames) - BotFrameRecordMegabytes(framesAtTen);
-    Figure("heap_growth_" + span + "_without_bot_record", heapAtEnd - heapAtTen - botRecord, "MB");
     Note("after attempts, resident/heap in use (MB):" + curve);
     std::string soundNote = "sound events the headless recorder took (and dropped): ";
     soundNote += std::to_string(soundEvents);
     Note(soundNote);
-    std::string botNote = "the bot's per-frame update record grew by ";
-    botNote += std::to_string(botRecord).substr(0, 5) + " MB (" + std::to_string(stats.frames) + " frames)";
-    Note(botNote);
+    Note("the bot's per-frame update record: a histogram of " +
+         std::to_string(sizeof(DevTools::DurationHistogram) / 1024) + " KB for " + std::to_string(stats.frames) +
+         " frames");
     Note(std::to_string(stats.levels) + " attempts (" + std::to_string(stats.won) + " won, reached level " +
          std::to_string(game.Parts().data.GetLevelNum()) + ") in " +
          std::to_string(static_cast<int>(MillisSince(start) / 1000)) + " s");

@@ -228,11 +228,28 @@ bool Board::IsLightSelectedColor() const {
     return refs->gameScreen.IsDarkMode() && refs->data.GetWallpaperIndex() == Constants::WALLPAPER_BASIC_MIN_INDEX;
 }
 
+void Board::Update(float /*deltaSeconds*/) {
+    for (int i = 0; i < SPARE_VIEWS_PER_FRAME && static_cast<int>(spareViews.size()) < spareViewTarget; ++i) {
+        spareViews.push_back(std::make_unique<BoardTileView>(tweens, art));
+        // The hundred views of a board go at once: deleted over the next frames.
+        spareViews.back()->SetFreedLater(true);
+    }
+}
+
 void Board::CreateTileViews(bool isLightSelectedColor) {
     const int spriteCount = static_cast<int>(iconSetSpriteList.size());
+    int viewCount = 0;
     for (TileRow& row : tileMap) {
         for (auto& record : row) {
-            auto* view = tilesContainer->CreateChild<BoardTileView>(tweens, art);
+            ++viewCount;
+            BoardTileView* view = nullptr;
+            if (!spareViews.empty()) {
+                view = static_cast<BoardTileView*>(tilesContainer->AddChild(std::move(spareViews.back())));
+                spareViews.pop_back();
+            } else {
+                view = tilesContainer->CreateChild<BoardTileView>(tweens, art);
+                view->SetFreedLater(true);
+            }
             const int type = record->GetType();
             const Engine::Sprite icon = type >= 1 && type <= spriteCount
                                             ? iconSetSpriteList[static_cast<std::size_t>(type - 1)]
@@ -240,6 +257,7 @@ void Board::CreateTileViews(bool isLightSelectedColor) {
             view->Init(*record, icon, isLightSelectedColor);
         }
     }
+    spareViewTarget = std::min(viewCount, MAX_SPARE_VIEWS);
 }
 
 void Board::ScaleToFitScreen() {

@@ -66,6 +66,13 @@ public:
           Utils::RandomSource& rng = Utils::RandomSource::Shared());
     ~Board() override;
 
+    // Tile views made ahead, a few a frame, for the next deal: as many as
+    // the last board had, at most this many.
+    static constexpr int MAX_SPARE_VIEWS = 256;
+    static constexpr int SPARE_VIEWS_PER_FRAME = 6;
+    // Makes spare tile views (see SPARE_VIEWS_PER_FRAME).
+    void Update(float deltaSeconds) override;
+
     // --- Set-up ---
     // Stores the collaborators and the space the board may fill (world units).
     void Init(const BoardCollaborators& collaborators, float maxWidth, float maxHeight);
@@ -206,6 +213,10 @@ private:
     std::optional<BoardCollaborators> refs;
 
     Engine::SceneNode* tilesContainer;
+    // Views never used, made as the constructor makes them: a deal takes
+    // them in place of making its views in its one frame.
+    std::vector<std::unique_ptr<BoardTileView>> spareViews;
+    int spareViewTarget = 0;
     BoardLine* line;
     Engine::SceneNode* starsContainer;
     Engine::SceneNode* customContainer;

@@ -52,13 +52,6 @@ std::string Format(const char* pattern, double value) {
     return buffer;
 }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-
 bool IsUp(const DialogsScreen::Dialog* dialog) { return dialog && (dialog->isShowing || dialog->isTransitioning); }
 
 }  // namespace
@@ -87,8 +80,8 @@ void AutoplayBot::Finish(bool isOk) {
     if (isFinished) return;
     isFinished = true;
     isSucceeded = isOk;
-    stats.updateP50Micros = Percentile(updateMicros, 0.50);
-    stats.updateP99Micros = Percentile(updateMicros, 0.99);
+    stats.updateP50Micros = updateMicros.Percentile(0.50);
+    stats.updateP99Micros = updateMicros.Percentile(0.99);
     if (output) output(GetSummaryLine());
 }
 
@@ -97,7 +90,7 @@ void AutoplayBot::Update() {
     const double now = game.engine->GetClock().GetGameTime();
     if (botStartTime < 0) botStartTime = now;
     // The game's own work in the frame that just ran (rendering excluded).
-    updateMicros.push_back(game.engine->GetLastUpdateMicros());
+    updateMicros.Add(game.engine->GetLastUpdateMicros());
     ++stats.frames;
     stats.gameSeconds = now - botStartTime;
     if (!game.isGameScreenStarted || !game.isGameScreenStarted()) return;
@@ -208,8 +201,14 @@ void AutoplayBot::CheckLastMove(double now) {
 // --- Overlays and dialogs ---------------------------------------------------------
 
 bool AutoplayBot::HandleAdOverlay(double now) {
-    SceneNode& canvas = game.engine->GetScene().GetCanvasRoot();
-    SceneNode* overlay = canvas.FindByName(Ads::SimulatedAdOverlay::ROOT_NAME);
+    // The overlay is a child of the canvas root: looked for there, not in
+    // the whole canvas (thousands of nodes), since this runs every frame.
+    SceneNode* overlay = nullptr;
+    for (const auto& child : game.engine->GetScene().GetCanvasRoot().GetChildren())
+        if (child->GetName() == Ads::SimulatedAdOverlay::ROOT_NAME) {
+            overlay = child.get();
+            break;
+        }
     if (!overlay || !overlay->IsActiveInHierarchy()) return false;
     if (now < nextActionTime) return true;
     SceneNode* close = overlay->FindByName(Ads::SimulatedAdOverlay::CLOSE_BUTTON_NAME);

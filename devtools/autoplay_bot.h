@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/random_source.h"
+#include "devtools/duration_histogram.h"
 #include "engine/math.h"
 
 namespace Vandelorp::Engine {
@@ -180,7 +181,9 @@ private:
     std::function<void(const std::string&)> output;
     Utils::RandomSource random;
     AutoplayStats stats;
-    std::vector<double> updateMicros;
+    // The update time of every frame, for the percentiles (of a fixed size:
+    // a run of millions of frames keeps its memory flat).
+    DurationHistogram updateMicros;
     std::optional<Attempt> attempt;
     int lastWinCount = 0;
     bool isLoseShownSeen = false;

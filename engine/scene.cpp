@@ -2,6 +2,7 @@
 
 #include "engine/render_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vandelorp::Engine {
@@ -93,8 +94,15 @@ std::vector<SceneNode*> Scene::HitTestAll(Vec2 screenPoint) const {
 }
 
 void Scene::EndFrame() {
-    worldRoot->RemoveDestroyed();
-    canvasRoot->RemoveDestroyed();
+    // Those removed in earlier frames first: this frame's wait for the next.
+    const std::size_t end = std::min(freedLater.size(), freedLaterDone + FREED_LATER_PER_FRAME);
+    for (; freedLaterDone < end; ++freedLaterDone) freedLater[freedLaterDone].reset();
+    if (freedLaterDone == freedLater.size()) {
+        freedLater.clear();
+        freedLaterDone = 0;
+    }
+    worldRoot->RemoveDestroyed(&freedLater);
+    canvasRoot->RemoveDestroyed(&freedLater);
 }
 
 }  // namespace Vandelorp::Engine

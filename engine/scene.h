@@ -58,8 +58,16 @@ public:
     // Every such node under the point, nearest first (for debugging).
     std::vector<SceneNode*> HitTestAll(Vec2 screenPoint) const;
 
-    // The end of a frame: destroyed nodes leave both trees.
+    // Nodes marked freed later are deleted this many (with their subtrees) a frame.
+    static constexpr std::size_t FREED_LATER_PER_FRAME = 16;
+
+    // The end of a frame: destroyed nodes leave both trees. Those marked
+    // freed later (SceneNode::SetFreedLater) are deleted over the next
+    // frames, a few a frame, so a board's hundreds of nodes going at once
+    // never hold up the frame they go in.
     void EndFrame();
+    // Removed nodes not yet deleted.
+    std::size_t GetFreedLaterCount() const { return freedLater.size() - freedLaterDone; }
 
 private:
     bool CollectHits(Vec2 screenPoint, std::vector<SceneNode*>& hits, bool isFirstOnly) const;
@@ -75,6 +83,9 @@ private:
     Color backgroundColor = Color::Black();
     std::vector<ViewFitter> viewFits;
     std::uint32_t fittedViewRevision = 0;
+    // Oldest first; entries before freedLaterDone are already deleted (null).
+    std::vector<std::unique_ptr<SceneNode>> freedLater;
+    std::size_t freedLaterDone = 0;
 };
 
 }  // namespace Vandelorp::Engine

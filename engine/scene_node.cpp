@@ -32,6 +32,7 @@ std::int64_t SceneNode::GetLiveCount() { return liveNodeCount.load(std::memory_o
 SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
     if (!child) return nullptr;
     child->parent = this;
+    if (child->isDestroyed || child->hasDestroyedBelow) MarkDestroyedBelow();
     children.push_back(std::move(child));
     return children.back().get();
 }
@@ -59,10 +60,32 @@ SceneNode* SceneNode::FindByName(const std::string& n) {
     return nullptr;
 }
 
-void SceneNode::RemoveDestroyed() {
-    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return c->isDestroyed; }),
+void SceneNode::Destroy() {
+    isDestroyed = true;
+    if (parent) parent->MarkDestroyedBelow();
+}
+
+void SceneNode::MarkDestroyedBelow() {
+    // A flagged node has flagged parents, except while RemoveDestroyed is
+    // under way below it: then the branch is walked in this pass or flagged again.
+    for (SceneNode* node = this; node && !node->hasDestroyedBelow; node = node->parent) node->hasDestroyedBelow = true;
+}
+
+void SceneNode::RemoveDestroyed(std::vector<std::unique_ptr<SceneNode>>* freedLater) {
+    if (!hasDestroyedBelow) return;
+    // Cleared first: a node destroyed by a removed node's destructor flags
+    // this branch again, for the next pass.
+    hasDestroyedBelow = false;
+    if (freedLater) {
+        for (auto& child : children)
+            if (child->isDestroyed && child->isFreedLater) {
+                child->parent = nullptr;
+                freedLater->push_back(std::move(child));
+            }
+    }
+    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return !c || c->isDestroyed; }),
                    children.end());
-    for (auto& child : children) child->RemoveDestroyed();
+    for (auto& child : children) child->RemoveDestroyed(freedLater);
 }
 
 Transform2D SceneNode::GetLocalTransform() const {
@@ -122,8 +145,11 @@ std::vector<SceneNode*> SceneNode::ChildrenInDrawOrder() const {
     std::vector<SceneNode*> order;
     order.reserve(children.size());
     for (const auto& c : children) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const SceneNode* l, const SceneNode* r) { return l->localPosition.z > r->localPosition.z; });
+    const auto isFarther = [](const SceneNode* l, const SceneNode* r) {
+        return l->localPosition.z > r->localPosition.z;
+    };
+    // Most children lists are in order already (the update walks every one each frame).
+    if (!std::is_sorted(order.begin(), order.end(), isFarther)) std::stable_sort(order.begin(), order.end(), isFarther);
     return order;
 }
 

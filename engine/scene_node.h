@@ -58,10 +58,20 @@ public:
     // First descendant (depth first, this node included) with that name, or null.
     SceneNode* FindByName(const std::string& n);
     // Marks this node for removal at the end of the frame (see RemoveDestroyed).
-    void Destroy() { isDestroyed = true; }
+    void Destroy();
     bool IsDestroyed() const { return isDestroyed; }
     // Removes every destroyed descendant; called once per frame by the engine.
-    void RemoveDestroyed();
+    // Only the branches that hold a destroyed node are walked: the scene keeps
+    // thousands of nodes (hidden dialogs and rooms), and a walk of all of them
+    // every frame was most of a quiet frame's update. A removed node marked
+    // freed later goes to freedLater (when given) instead of being deleted.
+    void RemoveDestroyed(std::vector<std::unique_ptr<SceneNode>>* freedLater = nullptr);
+    // Whether this node, once destroyed and removed, may be deleted a few
+    // frames later (see Scene::EndFrame): for nodes made by the hundred at
+    // once, with nothing to do on deletion but free memory (a board's
+    // tiles). Its lifetime lasts until it is deleted: what still animates it
+    // then (a tile's hint pulse) moves a node nobody sees.
+    void SetFreedLater(bool isLater) { isFreedLater = isLater; }
 
     // Local transform. Rotation is in degrees, counter-clockwise. z orders
     // siblings for drawing: a smaller z is nearer the viewer, drawn later and
@@ -124,6 +134,9 @@ public:
     std::vector<SceneNode*> ChildrenInDrawOrder() const;
 
 private:
+    // Flags this node and its parents as holding a destroyed node.
+    void MarkDestroyedBelow();
+
     std::string name;
     SceneNode* parent = nullptr;
     std::vector<std::unique_ptr<SceneNode>> children;
@@ -134,6 +147,10 @@ private:
     bool isActive = true;
     bool isVisible = true;
     bool isDestroyed = false;
+    // A destroyed node is somewhere below this one (set up the whole chain of
+    // parents by Destroy and AddChild, cleared by RemoveDestroyed).
+    bool hasDestroyedBelow = false;
+    bool isFreedLater = false;
     bool isHittable = false;
     std::optional<Rect> hitArea;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);

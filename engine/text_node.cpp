@@ -71,9 +71,12 @@ bool TextNode::FitsBox(float ppu) const {
 }
 
 Vec2 TextNode::Measure(float ppu) const {
+    Inputs inputs = CurrentInputs();
+    if (measured && measured->pixelsPerUnit == ppu && measured->inputs == inputs) return measured->size;
     TextLayout layout;
     if (!Layout(ppu, layout)) return {};
-    return {layout.GetWidth() / ppu, layout.GetHeight() / ppu};
+    measured = Measured{std::move(inputs), ppu, {layout.GetWidth() / ppu, layout.GetHeight() / ppu}};
+    return measured->size;
 }
 
 void TextNode::Rerender(float ppu) const {

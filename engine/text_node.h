@@ -10,6 +10,7 @@
 #include "engine/texture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Vandelorp::Engine {
@@ -106,6 +107,14 @@ private:
         SDL_Point fillOrigin{}, outlineOrigin{};  // the block's top-left in each picture (pixels)
     };
 
+    // The last Measure: a label measured again unchanged (a count badge
+    // set to the same word) is not laid out again.
+    struct Measured {
+        Inputs inputs;
+        float pixelsPerUnit = 0;
+        Vec2 size{};
+    };
+
     Inputs CurrentInputs() const;
     // Lays the text out at pixelsPerUnit, applying the best fit; false if there is no font.
     bool Layout(float pixelsPerUnit, TextLayout& layout) const;
@@ -116,6 +125,7 @@ private:
     // Where a picture rendered with its block's top-left at origin is drawn.
     Rect PictureRect(const Rect& block, const Texture& picture, SDL_Point origin) const;
 
+    mutable std::optional<Measured> measured;
     std::string text;
     std::shared_ptr<FontFace> font;
     float fontSize = 1;

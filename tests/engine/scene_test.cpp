@@ -111,6 +111,98 @@ TEST_F(SceneHitTest, NearestFirstAndSkippedNodes) {
     EXPECT_EQ(back->GetChildren().size(), 0u);
 }
 
+// Destroys another node when it is deleted (as a view that takes its
+// decorations with it does).
+class TakesAlong : public SceneNode {
+public:
+    TakesAlong(std::string name, SceneNode*& other) : SceneNode(std::move(name)), other(other) {}
+    ~TakesAlong() override {
+        if (other) other->Destroy();
+    }
+
+private:
+    SceneNode*& other;
+};
+
+// Only the branches holding a destroyed node are swept; every destroyed node
+// still leaves, however it got where it is.
+TEST(SceneRemovalTest, DestroyedNodesLeaveWhereverTheyAre) {
+    Scene scene;
+    SceneNode& root = scene.GetCanvasRoot();
+    auto* dialog = root.CreateChild<SceneNode>("Dialog");
+    auto* panel = dialog->CreateChild<SceneNode>("Panel");
+    auto* deep = panel->CreateChild<SceneNode>("Deep")->CreateChild<SceneNode>("Deeper");
+    panel->CreateChild<SceneNode>("Kept");
+    dialog->SetActive(false);  // hidden subtrees are swept too
+    deep->Destroy();
+    scene.EndFrame();
+    EXPECT_EQ(panel->FindByName("Deeper"), nullptr);
+    EXPECT_NE(panel->FindByName("Kept"), nullptr);
+
+    // Destroyed while out of the tree, then put back; and a subtree holding
+    // a destroyed node moved under another parent.
+    std::unique_ptr<SceneNode> loose = panel->DetachChild(panel->FindByName("Kept"));
+    auto* looseChild = loose->CreateChild<SceneNode>("LooseChild");
+    looseChild->Destroy();
+    scene.EndFrame();
+    dialog->AddChild(std::move(loose));
+    auto* moved = dialog->CreateChild<SceneNode>("Moved");
+    auto* movedChild = moved->CreateChild<SceneNode>("MovedChild");
+    std::unique_ptr<SceneNode> movedOut = dialog->DetachChild(moved);
+    movedChild->Destroy();
+    panel->AddChild(std::move(movedOut));
+    scene.EndFrame();
+    EXPECT_EQ(dialog->FindByName("LooseChild"), nullptr);
+    EXPECT_EQ(dialog->FindByName("MovedChild"), nullptr);
+    EXPECT_NE(dialog->FindByName("Moved"), nullptr);
+
+    // A node destroyed by a removed node's destructor, in a branch the sweep
+    // has already passed, leaves at the next sweep.
+    SceneNode* later = nullptr;
+    auto* first = root.CreateChild<SceneNode>("First");
+    later = first->CreateChild<SceneNode>("Later");
+    root.CreateChild<SceneNode>("Holder")->CreateChild<TakesAlong>("Second", later)->Destroy();
+    scene.EndFrame();
+    EXPECT_EQ(root.FindByName("Second"), nullptr);
+    ASSERT_NE(root.FindByName("Later"), nullptr);
+    EXPECT_TRUE(later->IsDestroyed());
+    later = nullptr;
+    scene.EndFrame();
+    EXPECT_EQ(root.FindByName("Later"), nullptr);
+    EXPECT_NE(root.FindByName("First"), nullptr);
+}
+
+// Nodes marked freed later leave the tree at the end of their frame like
+// any other, and are deleted over the next frames, a few a frame.
+TEST(SceneRemovalTest, NodesFreedLaterAreDeletedOverTheNextFrames) {
+    Scene scene;
+    auto* board = scene.GetWorldRoot().CreateChild<SceneNode>("Board");
+    const std::int64_t before = SceneNode::GetLiveCount();
+    const std::size_t count = Scene::FREED_LATER_PER_FRAME * 2 + 3;
+    std::vector<std::weak_ptr<void>> lifetimes;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* tile = board->CreateChild<SceneNode>("Tile");
+        tile->CreateChild<SceneNode>("Icon");
+        tile->SetFreedLater(true);
+        lifetimes.push_back(tile->GetLifetime());
+    }
+    board->CreateChild<SceneNode>("Line")->Destroy();  // not marked: deleted at once
+    for (const auto& child : board->GetChildren()) child->Destroy();
+    scene.EndFrame();
+    EXPECT_TRUE(board->GetChildren().empty());
+    EXPECT_EQ(scene.GetFreedLaterCount(), count);
+    EXPECT_EQ(SceneNode::GetLiveCount(), before + static_cast<std::int64_t>(count) * 2);
+    scene.EndFrame();
+    EXPECT_EQ(scene.GetFreedLaterCount(), count - Scene::FREED_LATER_PER_FRAME);
+    EXPECT_TRUE(lifetimes.front().expired());
+    EXPECT_FALSE(lifetimes.back().expired());
+    scene.EndFrame();
+    scene.EndFrame();
+    EXPECT_EQ(scene.GetFreedLaterCount(), 0u);
+    EXPECT_EQ(SceneNode::GetLiveCount(), before);
+    EXPECT_TRUE(lifetimes.back().expired());
+}
+
 TEST_F(SceneHitTest, CanvasBeforeWorldAndDisabledButtonsLetTouchesThrough) {
     AddSquare(scene.GetWorldRoot(), "Tile", {0, 0}, 0);
     auto* button = scene.GetCanvasRoot().CreateChild<ButtonNode>("OkButton");

@@ -29,6 +29,39 @@ protected:
     Scene scene;  // 540 x 960: half a pixel per canvas unit
 };
 
+// A label measured again unchanged gives its last size without a new
+// layout; any change of what the layout reads gives the size a fresh label
+// of those settings has.
+TEST_F(TextNodeTest, MeasureAgainFollowsEveryChange) {
+    auto* label = AddLabel("FREE", 40);
+    const Vec2 first = label->Measure(0.5f);
+    EXPECT_EQ(label->Measure(0.5f), first);
+    const auto fresh = [&](const std::string& text, float size, Vec2 box, bool isWrapping) {
+        auto* other = AddLabel(text, size);
+        other->SetBoxSize(box);
+        other->SetWrapping(isWrapping);
+        const Vec2 measured = other->Measure(0.5f);
+        other->Destroy();
+        return measured;
+    };
+    struct Case {
+        std::string text;
+        float size;
+        Vec2 box;
+        bool isWrapping;
+    };
+    for (const Case& c : {Case{"FREE", 40, {}, false}, Case{"GRATIS", 40, {}, false}, Case{"GRATIS", 60, {}, false},
+                          Case{"GRATIS GRATIS", 60, {150, 0}, true}, Case{"FREE", 40, {}, false}}) {
+        label->SetText(c.text);
+        label->SetFontSize(c.size);
+        label->SetBoxSize(c.box);
+        label->SetWrapping(c.isWrapping);
+        EXPECT_EQ(label->Measure(0.5f), fresh(c.text, c.size, c.box, c.isWrapping)) << c.text << " " << c.size;
+    }
+    EXPECT_EQ(label->Measure(0.5f), first);
+    EXPECT_NE(label->Measure(1.0f), first) << "another scale is laid out again";
+}
+
 TEST_F(TextNodeTest, BestFitShrinksOnlyATextThatDoesNotFitAndNeverBelowFourFifths) {
     NullRenderer renderer;
     // A text that fits its box keeps its size (100 canvas units: 50 px).
