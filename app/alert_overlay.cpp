@@ -76,8 +76,8 @@ void AlertOverlay::Refresh() {
     const float gap = title ? 28.0f : 0.0f;
     const float panelHeight = PADDING + titleHeight + gap + messageHeight + PADDING + buttonHeight;
 
-    auto* panel = root->CreateChild<ShapeNode>("AlertPanel", ShapeKind::RoundedRectangle,
-                                               Vec2{PANEL_WIDTH, panelHeight});
+    auto* panel =
+        root->CreateChild<ShapeNode>("AlertPanel", ShapeKind::RoundedRectangle, Vec2{PANEL_WIDTH, panelHeight});
     panel->SetCornerRadius(44);
     panel->SetColor(Color::FromBytes(246, 246, 248, 250));
     panel->SetHittable(true);

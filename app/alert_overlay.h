@@ -3,9 +3,9 @@
 // and takes every touch while one is up, as a native alert would.
 #pragma once
 
-#include "engine/math.h"
-
 #include <memory>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class FontFace;

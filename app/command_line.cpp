@@ -197,11 +197,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (cl.IsBalance() && (cl.isAutoplayGiven || !cl.showName.empty() || !cl.screenshotPath.empty() ||
                            !cl.links.empty() || cl.maxFrames >= 0)) {
-        error = "--balance plays its own attempts: it cannot be combined with --autoplay, --show, --screenshot, "
-                "--link or --frames";
+        error =
+            "--balance plays its own attempts: it cannot be combined with --autoplay, --show, --screenshot, "
+            "--link or --frames";
         return std::nullopt;
     }
-    if (!cl.screenshotPath.empty() || cl.IsBalance()) cl.isHeadless = true;  // off screen, on the virtual clock  // screenshots render off screen
+    if (!cl.screenshotPath.empty() || cl.IsBalance())
+        cl.isHeadless = true;  // off screen, on the virtual clock  // screenshots render off screen
     return cl;
 }
 
@@ -212,36 +214,38 @@ bool CommandLine::IsShowTarget(std::string_view name) {
 }
 
 std::string CommandLine::Usage() {
-    std::string usage = "usage: vandelorp [options]\n"
-           "  --data-dir DIR           player data folder (default: the per-user data folder)\n"
-           "  --seed N                 seed the game's random source\n"
-           "  --headless               no window, no audio device, virtual clock (1/60 s per frame)\n"
-           "  --screenshot FILE.png    render the frame at --at SECONDS (headless) to a PNG and exit\n"
-           "  --at SECONDS             game time of the screenshot (default 0)\n"
-           "  --window WxH             window size in pixels (default 540x960)\n"
-           "  --frames N               headless: stop after N frames\n"
-           "  --link URL               deliver an app link at start (e.g. the free-shuffle link)\n"
-           "  --autoplay N             a bot plays N level attempts through the touch path, prints one line per\n"
-           "                           attempt and a summary, then exits (headless: as fast as the CPU allows)\n"
-           "  --autoplay-delay SECONDS game seconds between the bot's taps (default 0.4)\n"
-           "  --autoplay-sign-in g|fb  the bot first signs in (Google or Facebook) through the side menu and the\n"
-           "                           sign-in dialog, then plays; --autoplay 0 only signs in and exits\n"
-           "  --autoplay-hints         the bot asks for a hint before every match (a free-hint video when out)\n"
-           "  --balance FIRST-LAST     headless: the bot plays each of those levels --runs times from a fresh\n"
-           "                           player at a human pace (no continues) and prints one line per level:\n"
-           "                           win rate, median seconds left at a win, out-of-moves events, hints,\n"
-           "                           shuffles and special pairs per attempt (settings.json of --data-dir,\n"
-           "                           if given, is used by every attempt; --seed makes it reproducible)\n"
-           "  --runs N                 attempts per level for --balance (default 20)\n"
-           "  --show NAME              open a screen or dialog once the game screen is up:\n";
+    std::string usage =
+        "usage: vandelorp [options]\n"
+        "  --data-dir DIR           player data folder (default: the per-user data folder)\n"
+        "  --seed N                 seed the game's random source\n"
+        "  --headless               no window, no audio device, virtual clock (1/60 s per frame)\n"
+        "  --screenshot FILE.png    render the frame at --at SECONDS (headless) to a PNG and exit\n"
+        "  --at SECONDS             game time of the screenshot (default 0)\n"
+        "  --window WxH             window size in pixels (default 540x960)\n"
+        "  --frames N               headless: stop after N frames\n"
+        "  --link URL               deliver an app link at start (e.g. the free-shuffle link)\n"
+        "  --autoplay N             a bot plays N level attempts through the touch path, prints one line per\n"
+        "                           attempt and a summary, then exits (headless: as fast as the CPU allows)\n"
+        "  --autoplay-delay SECONDS game seconds between the bot's taps (default 0.4)\n"
+        "  --autoplay-sign-in g|fb  the bot first signs in (Google or Facebook) through the side menu and the\n"
+        "                           sign-in dialog, then plays; --autoplay 0 only signs in and exits\n"
+        "  --autoplay-hints         the bot asks for a hint before every match (a free-hint video when out)\n"
+        "  --balance FIRST-LAST     headless: the bot plays each of those levels --runs times from a fresh\n"
+        "                           player at a human pace (no continues) and prints one line per level:\n"
+        "                           win rate, median seconds left at a win, out-of-moves events, hints,\n"
+        "                           shuffles and special pairs per attempt (settings.json of --data-dir,\n"
+        "                           if given, is used by every attempt; --seed makes it reproducible)\n"
+        "  --runs N                 attempts per level for --balance (default 20)\n"
+        "  --show NAME              open a screen or dialog once the game screen is up:\n";
     for (const ShowTarget& t : SHOW_TARGETS) {
         std::string line = "                             " + std::string(t.name);
         line.resize(std::max<std::size_t>(line.size() + 1, 48), ' ');
         usage += line + std::string(t.description) + "\n";
     }
-    usage += ""
-           "  --verbose                log debug messages\n"
-           "  --help                   this text\n";
+    usage +=
+        ""
+        "  --verbose                log debug messages\n"
+        "  --help                   this text\n";
     return usage;
 }
 

@@ -21,15 +21,15 @@ struct CommandLine {
     std::int64_t maxFrames = -1;  // headless: stop after this many frames (-1: no limit)
     bool isVerbose = false;
     std::vector<std::string> links;  // delivered at start, as a platform delivers an app link
-    int autoplayAttempts = 0;  // --autoplay N: the bot plays N level attempts, then the game exits (0: off)
-    double autoplayDelay = 0.4;  // --autoplay-delay SECONDS: game seconds between the bot's taps
+    int autoplayAttempts = 0;        // --autoplay N: the bot plays N level attempts, then the game exits (0: off)
+    double autoplayDelay = 0.4;      // --autoplay-delay SECONDS: game seconds between the bot's taps
     // --autoplay-sign-in g|fb: before it plays, the bot signs in with that
     // provider through the side menu and the sign-in dialog (--autoplay 0:
     // it only signs in, and the game exits once the screens are rebuilt).
     std::string autoplaySignIn;
     bool isAutoplayGiven = false;  // --autoplay was given (0 attempts is a sign-in only)
     bool isAutoplayHints = false;  // --autoplay-hints: the bot asks for a hint before every match
-    std::string showName;        // --show NAME: the screen or dialog opened once the game screen is up
+    std::string showName;          // --show NAME: the screen or dialog opened once the game screen is up
     // --balance FIRST-LAST --runs N: the bot plays each of those levels N
     // times from a fresh player at a human pace and one line per level is
     // printed (0: off).

@@ -1,16 +1,16 @@
 #include "app/game.h"
 
+#include <SDL.h>
+
 #include "app/dark_mode_info.h"
 #include "app/settings_file.h"
+#include "board/board.h"
 #include "core/log.h"
 #include "core/random_source.h"
 #include "data/local_data_file.h"
 #include "data/local_paths.h"
 #include "engine/platform_info.h"
-#include "board/board.h"
 #include "game_screen/dash.h"
-
-#include <SDL.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -25,15 +25,17 @@ using Utils::Log;
 
 Game::Game(CommandLine cl) : commandLine(std::move(cl)) {}
 
-Game::~Game() { DarkModeInfo::SetDevice(nullptr); }
+Game::~Game() {
+    DarkModeInfo::SetDevice(nullptr);
+}
 
 bool Game::Init(std::string& error) {
     if (commandLine.isVerbose) Log::SetMinimumLevel(Log::Level::Debug);
     if (commandLine.seed) Utils::RandomSource::Shared().Seed(*commandLine.seed);
 
     std::string dirError;
-    dataDir = commandLine.dataDir.empty() ? Engine::PlatformInfo::GetDefaultDataDir(&dirError).string()
-                                          : commandLine.dataDir;
+    dataDir =
+        commandLine.dataDir.empty() ? Engine::PlatformInfo::GetDefaultDataDir(&dirError).string() : commandLine.dataDir;
     if (dataDir.empty()) {
         error = "no data folder: " + dirError + " (give one with --data-dir)";
         return false;

@@ -6,7 +6,9 @@
 
 namespace Vandelorp::App {
 
-std::string LanguageButton::GetNodeName(const std::string& code) { return std::string(NODE_NAME_PREFIX) + "_" + code; }
+std::string LanguageButton::GetNodeName(const std::string& code) {
+    return std::string(NODE_NAME_PREFIX) + "_" + code;
+}
 
 void LanguageButton::Init(LanguageScreenManager& owner, Engine::SceneNode& container, const std::string& text,
                           const std::string& languageCode, float x, float y, Engine::Sprite defaultPicture,

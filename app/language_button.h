@@ -2,10 +2,10 @@
 // selected (filled, white text) or not (outlined, grey text).
 #pragma once
 
+#include <string>
+
 #include "engine/math.h"
 #include "engine/sprite.h"
-
-#include <string>
 
 namespace Vandelorp::Engine {
 class ButtonNode;

@@ -214,7 +214,9 @@ void LanguageScreenManager::Hide() {
     deps->buttonInput.CancelAll();
 }
 
-bool LanguageScreenManager::CheckIfShowing() const { return root && root->IsActive(); }
+bool LanguageScreenManager::CheckIfShowing() const {
+    return root && root->IsActive();
+}
 
 void LanguageScreenManager::OnLanguageChanged(bool isUseUniFont) {
     Content::AssetsManager& assets = deps->assetsManager;

@@ -42,11 +42,14 @@ using Utils::Log;
 
 std::string MainManager::SlowStepMessage(std::string_view label, bool isAboutConnection) {
     return "Process (" + std::string(label) + ") is taking unusually long. If game never loads, " +
-           (isAboutConnection ? "check your internet connection and try restarting the app." : "try restarting the app.") +
+           (isAboutConnection ? "check your internet connection and try restarting the app."
+                              : "try restarting the app.") +
            " If issue persists, contact support.";
 }
 
-double MainManager::Now() const { return engine->GetClock().GetRealTime(); }
+double MainManager::Now() const {
+    return engine->GetClock().GetRealTime();
+}
 
 // ---- creation and initialisation ------------------------------------------------------------
 
@@ -136,7 +139,9 @@ void MainManager::Init(Collaborators c) {
         settings->GetDoubleInRange(SETTING_SPLASH_MIN_SECONDS, SPLASH_MIN_SECONDS, 0, SPLASH_MAX_SECONDS);
 }
 
-void MainManager::Start() { startUpRoutines.Start(StartUp()); }
+void MainManager::Start() {
+    startUpRoutines.Start(StartUp());
+}
 
 // ---- the start-up routine -------------------------------------------------------------------
 // The waits' conditions capture only `this`: what a step waits for lives in the
@@ -145,7 +150,8 @@ void MainManager::Start() { startUpRoutines.Start(StartUp()); }
 void MainManager::OnPhase(const char* phase) {
     lastTaskCompletedTime = Now();
     lastStartUpPhase = phase;
-    cloudServicesManager->AnalyticsLogCustomEvent(INIT_PROGRESS_EVENT, INIT_PROGRESS_PARAMETER, std::string_view(phase));
+    cloudServicesManager->AnalyticsLogCustomEvent(INIT_PROGRESS_EVENT, INIT_PROGRESS_PARAMETER,
+                                                  std::string_view(phase));
 }
 
 Routine MainManager::PollWithSlowAlert(std::function<bool()> isReady, double timeoutSeconds,
@@ -175,12 +181,13 @@ Routine MainManager::StartUp() {
 
     // 2. Cloud services.
     co_await PollWithSlowAlert([this] { return cloudServicesManager->GetIsCloudServicesReady(); },
-                               CLOUD_SERVICES_TIMEOUT_SECONDS, [this] {
+                               CLOUD_SERVICES_TIMEOUT_SECONDS,
+                               [this] {
                                    return SlowStepMessage(cloudServicesManager->GetIsRemoteConfigReady()
                                                               ? "cloud services messaging initialization"
                                                               : "cloud services remoteconfig initialization",
                                                           true);
-                                   });
+                               });
 
     // 3. - 4. The player's data: the local record, the earlier edition's values, the cloud copy.
     OnPhase("cloudservices");
@@ -493,7 +500,9 @@ void MainManager::OnLanguageChanged(bool isUseUniFont) {
     gameScreenManager->OnLanguageChanged(isUseUniFont);
 }
 
-void MainManager::OnAuthSuccess() { routines.Start(RebuildAfterAuthSuccess()); }
+void MainManager::OnAuthSuccess() {
+    routines.Start(RebuildAfterAuthSuccess());
+}
 
 Routine MainManager::RebuildAfterAuthSuccess() {
     // The account is stored and saved by now: the player is signed in whatever

@@ -303,17 +303,17 @@ private:
     Engine::RoutineOwner routines;
 
     bool isDataInitDone = false;
-    Content::LoadResultPtr pendingLoad;  // the start-up's current asset load
+    Content::LoadResultPtr pendingLoad;        // the start-up's current asset load
     Content::LoadResultPtr initialAssetsLoad;  // started with the splash, waited for at step 5
     Content::LoadResultPtr wallpaperLoad;      // started beside the icon set, waited for after it
-    Content::LoadResultPtr rebuildLoad;  // the rebuild's current step
+    Content::LoadResultPtr rebuildLoad;        // the rebuild's current step
     double splashShowStartTime = 0;
     double splashShownBeforeSeconds = 0;
     double splashMinSeconds = SPLASH_MIN_SECONDS;
     double lastTaskCompletedTime = 0;
     double coldAdWaitStartTime = 0;  // real seconds when the app-open ad's load was asked for
     std::string lastStartUpPhase;
-    std::string showName;  // --show NAME
+    std::string showName;            // --show NAME
     bool isGameScreenBuilt = false;  // the game screen and the dialog host have their artwork
     bool isSplashDone = false;
     bool isConsentCheckDone = false;

@@ -5,13 +5,12 @@
 // waited on and never read whole.
 #pragma once
 
-#include "core/settings.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "core/settings.h"
 
 namespace Vandelorp::App {
 

@@ -1,5 +1,6 @@
 #include "app/terms_screen_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/main_manager.h"
@@ -16,9 +17,6 @@
 #include "engine/view_fit.h"
 #include "menus/canvas_button_input.h"
 #include "services/web_view_manager.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::App {
 
@@ -101,11 +99,10 @@ void TermsScreenManager::Init(Collaborators collaborators) {
 
     header = safeArea->CreateChild<SceneNode>("Header");
     header->SetLocalPosition(Vec2{0, safe.h / 2 - HEADER_HEIGHT / 2});
-    titleText = MakeText(*header, TITLE_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000), 80,
-                         {width, 120});
+    titleText =
+        MakeText(*header, TITLE_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_1000), 80, {width, 120});
     titleText->SetLocalPosition(Vec2{0, HEADER_HEIGHT / 2 - 110});
-    subText = MakeText(*header, SUB_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 38,
-                       {width, 170});
+    subText = MakeText(*header, SUB_TEXT_NAME, assets.GetFontAsset(FontType::MUSEO_SANS_ROUNDED_300), 38, {width, 170});
     subText->SetLocalPosition(Vec2{0, -HEADER_HEIGHT / 2 + 100});
 
     // Between header and footer the details page is shown; the desktop opens it in the browser.
@@ -202,9 +199,13 @@ void TermsScreenManager::Show(TermsPage page) {
                                               : Text(PAGE_MISSING_NOTE_KEY, PAGE_MISSING_NOTE));
 }
 
-void TermsScreenManager::Hide() { root->SetActive(false); }
+void TermsScreenManager::Hide() {
+    root->SetActive(false);
+}
 
-bool TermsScreenManager::IsShowing() const { return root && root->IsActive(); }
+bool TermsScreenManager::IsShowing() const {
+    return root && root->IsActive();
+}
 
 void TermsScreenManager::OnAcceptButtonClicked() {
     WebView::WebViewManager& webView = deps->webViewManager;

@@ -82,7 +82,9 @@ double StatusMegabytes(const std::string& field) {
     return 0;
 }
 
-double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
+double ResidentMegabytes() {
+    return StatusMegabytes("VmRSS:");
+}
 
 // A temporary data folder with the player on `levelNum`, removed at the end.
 class DataDir {
@@ -286,9 +288,9 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
     }
     const Engine::RenderStats& stats = software->GetStats();
     Note("a frame: " + std::to_string(stats.textureDraws / frames) + " pictures (" +
-         std::to_string(stats.unscaledTextureDraws / frames) + " plain blits), " + std::to_string(stats.fills / frames) +
-         " fills, " + std::to_string(stats.geometryDraws / frames) + " geometry draws of " +
-         std::to_string(stats.triangles / frames) + " triangles");
+         std::to_string(stats.unscaledTextureDraws / frames) + " plain blits), " +
+         std::to_string(stats.fills / frames) + " fills, " + std::to_string(stats.geometryDraws / frames) +
+         " geometry draws of " + std::to_string(stats.triangles / frames) + " triangles");
     software.reset();
     SDL_FreeSurface(target);
     if (isSoftwareOnly) return 0;
@@ -297,8 +299,8 @@ int Render(int levelNum, int frames, bool isSoftwareOnly) {
         Note(std::string("accel_frame_1080x1920 skipped: no video device (") + SDL_GetError() + ")");
         return 0;
     }
-    SDL_Window* window = SDL_CreateWindow("figures", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1080, 1920,
-                                          SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("figures", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1080, 1920, SDL_WINDOW_HIDDEN);
     SDL_Renderer* probe = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
     if (!probe || SDL_GetRendererInfo(probe, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
@@ -408,7 +410,8 @@ int Rss(int attempts, double tapDelay) {
 
 int Usage() {
     std::fputs(
-        "usage: game_figures play LEVEL SECONDS DELAY LABEL [ATTEMPTS] | startup RUNS | render LEVEL FRAMES [soft] | rss ATTEMPTS DELAY\n",
+        "usage: game_figures play LEVEL SECONDS DELAY LABEL [ATTEMPTS] | startup RUNS | render LEVEL FRAMES [soft] | "
+        "rss ATTEMPTS DELAY\n",
         stderr);
     return 2;
 }

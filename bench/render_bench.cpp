@@ -5,15 +5,15 @@
 // null renderer. A 60 fps frame has 16.7 ms.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/null_renderer.h"
 #include "engine/scene.h"
 #include "engine/sdl_renderer.h"
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <filesystem>
-#include <memory>
 
 using namespace Vandelorp::Engine;
 
@@ -91,8 +91,8 @@ void AddFrameDecor(Scene& scene) {
     const std::string font = std::string(VANDELORP_SOURCE_DIR) + "/assets/Fonts/NotoSans-Bold.ttf";
     auto face = std::filesystem::exists(font) ? FontFace::LoadFile(font) : nullptr;
     for (int i = 0; i < 4; ++i) {
-        auto* button = scene.GetCanvasRoot().CreateChild<ShapeNode>("DashButton", ShapeKind::RoundedRectangle,
-                                                                    Vec2{220, 140});
+        auto* button =
+            scene.GetCanvasRoot().CreateChild<ShapeNode>("DashButton", ShapeKind::RoundedRectangle, Vec2{220, 140});
         button->SetCornerRadius(40);
         button->SetLocalPosition(Vec2{-390.0f + 260 * i, -850});
         button->SetColor(Color::FromBytes(80, 160, 40));

@@ -38,8 +38,8 @@ struct Paragraph {
 const std::map<std::string, Paragraph> HELP = {
     {"en", {"Nunito-Black.ttf", "Questions or ideas? Send us an e-mail and we will get back to you."}},
     {"th", {"VandelorpUnicode-Bold.ttf", "มีคำถามหรือไอเดียไหม? ส่งอีเมลหาเรา แล้วเราจะติดต่อกลับ"}},
-    {"ja", {"VandelorpUnicode-Bold.ttf",
-            "ご質問やアイデアはありますか？メールでお送りいただければ、折り返しご連絡します。"}},
+    {"ja",
+     {"VandelorpUnicode-Bold.ttf", "ご質問やアイデアはありますか？メールでお送りいただければ、折り返しご連絡します。"}},
     {"ar", {"VandelorpUnicode-Bold.ttf", "لديك سؤال أو فكرة؟ أرسل إلينا بريدًا إلكترونيًا وسنرد عليك."}},
     {"ko", {"VandelorpUnicode-Bold.ttf", "질문이나 아이디어가 있나요? 이메일을 보내 주시면 답변드릴게요."}},
 };

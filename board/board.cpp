@@ -419,8 +419,7 @@ void Board::ClearSelectedTiles() {
 }
 
 bool Board::CheckIfBusy() const {
-    return match.IsCheckingSelectedTiles() || !pendingActionsList.empty() || GetStarCount() > 0 ||
-           GetEffectCount() > 0;
+    return match.IsCheckingSelectedTiles() || !pendingActionsList.empty() || GetStarCount() > 0 || GetEffectCount() > 0;
 }
 
 // --- The match sequence's hooks ----------------------------------------------
@@ -802,8 +801,8 @@ bool Board::IsPendingAction(PendingBoardActions action) const {
 
 Routine Board::WaitAndPerformPendingAction(PendingBoardActions action) {
     co_await WaitUntil([this, action] {
-        return !match.IsCheckingSelectedTiles() && refs->gameScreen.CheckIfAllowedToShowRoom() && !pendingActionsList.empty() &&
-               pendingActionsList.front() == action &&
+        return !match.IsCheckingSelectedTiles() && refs->gameScreen.CheckIfAllowedToShowRoom() &&
+               !pendingActionsList.empty() && pendingActionsList.front() == action &&
                refs->gameScreen.GetScreenState() == Constants::ScreenState::GAME;
     });
     switch (action) {

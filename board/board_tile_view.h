@@ -13,7 +13,7 @@
 namespace Vandelorp::Engine {
 class ShapeNode;
 class TweenManager;
-}
+}  // namespace Vandelorp::Engine
 
 namespace Vandelorp::Board {
 

@@ -198,11 +198,10 @@ Routine MatchSequence::CheckIfSelectedTilesConnected() {
         for (int k = 0; k < static_cast<int>(starList.size()); ++k) {
             const float delay = timing.starDelayStep * static_cast<float>(std::min(k, pplCount));
             const bool isLastPathStar = k == pplMaxIndex;
-            lastStarLanding = std::max(lastStarLanding,
-                                       starList[static_cast<std::size_t>(k)]->AnimToPos(
-                                           target, delay, [this, tileType, isLastPathStar] {
-                                               hooks.OnStarLanded(tileType, isLastPathStar);
-                                           }));
+            lastStarLanding = std::max(lastStarLanding, starList[static_cast<std::size_t>(k)]->AnimToPos(
+                                                            target, delay, [this, tileType, isLastPathStar] {
+                                                                hooks.OnStarLanded(tileType, isLastPathStar);
+                                                            }));
         }
         const float effectWait = hooks.OnStarsSent(pair);
         if (effectWait > 0.0f) co_await WaitSeconds(effectWait);

@@ -87,7 +87,7 @@ bool AssetParsers::AtlasRect::FitsIn(int width, int height) const {
 }
 
 std::optional<std::map<std::string, AssetParsers::AtlasRect>> AssetParsers::ParseAtlasIndex(std::string_view text,
-                                                                                             std::string* error) {
+                                                                                            std::string* error) {
     std::optional<nlohmann::json> index = ParseJson(text, error);
     if (!index) return std::nullopt;
     if (!index->is_object()) {
@@ -107,7 +107,7 @@ std::optional<std::map<std::string, AssetParsers::AtlasRect>> AssetParsers::Pars
                            : -1;
             const std::int64_t v = it->get<std::int64_t>();
             return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? static_cast<int>(v)
-                                                                                              : -1;
+                                                                                                : -1;
         };
         rects[entry.key()] = AtlasRect{field("x"), field("y"), field("w"), field("h")};
     }

@@ -190,25 +190,25 @@ void AssetsManager::LoadLanguages(const LoadStatePtr& state) {
     auto failed = std::make_shared<bool>(false);
     for (int k = Constants::LANG_COUNT - 1; k >= 0; --k) {
         const std::string code(Constants::LANG_CODES_ARRAY[k]);
-        Track(deps.catalogue->LoadTextAsync(
-            "Languages/" + code + ".json", [this, state, code, remaining, failed](Engine::TextAsset text) {
-                if (*failed) return;
-                std::string error = text.error;
-                std::optional<nlohmann::json> table;
-                if (text.isOk) {
-                    table = AssetParsers::ParseLanguageTable(text.value, &error);
-                    if (!table) error = code + ".json: " + error;
-                }
-                if (!table) {
-                    *failed = true;
-                    return Fail(state, MESSAGE_LANGUAGES, error);
-                }
-                languageCollectionObj[code] = std::move(*table);
-                if (--*remaining > 0) return;
-                SetCurrentLanguage(std::string(Constants::LANG_CODE_DEFAULT));
-                LoadBoardSizes();
-                Finish(state, true);
-            }));
+        Track(deps.catalogue->LoadTextAsync("Languages/" + code + ".json",
+                                            [this, state, code, remaining, failed](Engine::TextAsset text) {
+                                                if (*failed) return;
+                                                std::string error = text.error;
+                                                std::optional<nlohmann::json> table;
+                                                if (text.isOk) {
+                                                    table = AssetParsers::ParseLanguageTable(text.value, &error);
+                                                    if (!table) error = code + ".json: " + error;
+                                                }
+                                                if (!table) {
+                                                    *failed = true;
+                                                    return Fail(state, MESSAGE_LANGUAGES, error);
+                                                }
+                                                languageCollectionObj[code] = std::move(*table);
+                                                if (--*remaining > 0) return;
+                                                SetCurrentLanguage(std::string(Constants::LANG_CODE_DEFAULT));
+                                                LoadBoardSizes();
+                                                Finish(state, true);
+                                            }));
     }
 }
 

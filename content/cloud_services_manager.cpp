@@ -55,7 +55,9 @@ const RemoteConfigValues& CloudServicesManager::GetBuiltInDefaults() {
     return defaults;
 }
 
-CloudServicesManager::CloudServicesManager() { remoteConfig.SetDefaults(GetBuiltInDefaults()); }
+CloudServicesManager::CloudServicesManager() {
+    remoteConfig.SetDefaults(GetBuiltInDefaults());
+}
 
 void CloudServicesManager::Init(Dependencies dependencies) {
     deps = std::move(dependencies);
@@ -266,7 +268,9 @@ void CloudServicesManager::OnDynamicLinkReceived(const std::string& link) {
     HandleDynamicLink(link);
 }
 
-void CloudServicesManager::OnDeepLinkActivated(const std::string& link) { HandleDynamicLink(link); }
+void CloudServicesManager::OnDeepLinkActivated(const std::string& link) {
+    HandleDynamicLink(link);
+}
 
 bool CloudServicesManager::HandleDynamicLink(const std::string& link) {
     if (!AppLink::IsFreeShuffle(link, appLinkPrefix)) {

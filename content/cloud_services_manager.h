@@ -4,16 +4,16 @@
 // GetIsCloudServicesReady(); Update() is called once per frame.
 #pragma once
 
-#include "content/ad_impression_info.h"
-#include "content/analytics_parameter.h"
-#include "content/event_log.h"
-#include "content/remote_config.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/ad_impression_info.h"
+#include "content/analytics_parameter.h"
+#include "content/event_log.h"
+#include "content/remote_config.h"
 
 namespace Vandelorp::Utils {
 class Settings;
@@ -31,9 +31,9 @@ public:
 
     struct Dependencies {
         const Utils::Settings* settings = nullptr;
-        std::string dataDir;                       // cache file; relative remote-config file paths
-        Content::EventLog* eventLog = nullptr;     // analytics sink; null: events are only logged
-        AlertFunction showAlert;                   // native alert of the app layer
+        std::string dataDir;                                      // cache file; relative remote-config file paths
+        Content::EventLog* eventLog = nullptr;                    // analytics sink; null: events are only logged
+        AlertFunction showAlert;                                  // native alert of the app layer
         PermissionRequestFunction requestNotificationPermission;  // null: nothing to ask on this device
         // Grants the "freeshuffle" link's shuffle: add it, show it, save locally and to the cloud.
         std::function<void()> onFreeShuffleLink;

@@ -1,8 +1,5 @@
 #include "content/event_log.h"
 
-#include "core/helper.h"
-#include "core/log.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/helper.h"
+#include "core/log.h"
+
 namespace Vandelorp::Content {
 
 using Utils::Log;
 
-EventLog::EventLog(std::string path) { Open(std::move(path)); }
+EventLog::EventLog(std::string path) {
+    Open(std::move(path));
+}
 
 EventLog::~EventLog() {
     if (fd >= 0) ::close(fd);
@@ -49,7 +51,7 @@ bool EventLog::Append(std::string_view sink, std::string_view name, const nlohma
         const int opened =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
         if (opened < 0) return fail(std::strerror(errno));
-        struct stat st{};
+        struct stat st {};
         if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(opened);
             return fail("not a regular file");

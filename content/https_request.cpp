@@ -1,12 +1,12 @@
 #include "content/https_request.h"
 
-#include "engine/file_access.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+
+#include "engine/file_access.h"
 
 namespace Vandelorp::CloudServices {
 
@@ -23,7 +23,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
 struct HttpsRequest::Transfer {

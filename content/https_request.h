@@ -4,12 +4,12 @@
 // the loopback address when a test allows it.
 #pragma once
 
-#include "engine/outside_work.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/outside_work.h"
 
 namespace Vandelorp::CloudServices {
 

@@ -2,13 +2,13 @@
 // fetch (emscripten_fetch), so TLS and its certificates are the browser's.
 // The answer arrives in a browser callback between frames; Poll() hands it
 // over on the frame thread as on the desktop.
-#include "content/https_request.h"
-
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+#include "content/https_request.h"
 
 namespace Vandelorp::CloudServices {
 
@@ -18,7 +18,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // What the browser callback leaves for Poll. A cancelled request's fetch is
 // not closed at once (emscripten would free it while the browser still
@@ -83,9 +85,13 @@ bool HttpsRequest::IsUrlAllowed(const std::string& url, bool isLoopbackHttpAllow
     return false;
 }
 
-bool HttpsRequest::IsTlsAvailable() { return true; }  // the browser's
+bool HttpsRequest::IsTlsAvailable() {
+    return true;
+}  // the browser's
 
-std::size_t HttpsRequest::OnData(char*, std::size_t, std::size_t, void*) { return 0; }  // the desktop's stream
+std::size_t HttpsRequest::OnData(char*, std::size_t, std::size_t, void*) {
+    return 0;
+}  // the desktop's stream
 
 bool HttpsRequest::Start(const std::string& url, const Options& options) {
     Cancel();

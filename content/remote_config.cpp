@@ -1,10 +1,10 @@
 #include "content/remote_config.h"
 
+#include <cstdio>
+
 #include "core/helper.h"
 #include "core/log.h"
 #include "engine/file_access.h"
-
-#include <cstdio>
 
 namespace Vandelorp::CloudServices {
 

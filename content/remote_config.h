@@ -5,13 +5,13 @@
 // settings, which win over everything (designers and tests tune with them).
 #pragma once
 
-#include "content/https_request.h"
-#include "content/remote_config_values.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "content/https_request.h"
+#include "content/remote_config_values.h"
 
 namespace Vandelorp::CloudServices {
 

@@ -2,10 +2,9 @@
 // parser of their JSON form: an object whose values are integers or strings.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -61,12 +61,12 @@ struct Constants {
     // Icon sets: 32 sets; the order in which they follow one another by level,
     // and the number of icons in each (indexed by set number - 1).
     static constexpr int ICON_SET_COUNT = 32;
-    static constexpr std::array<int, ICON_SET_COUNT> ICON_SET_ORDER_ARRAY{
-        1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
-    static constexpr std::array<int, ICON_SET_COUNT> ICON_SET_SIZE_ARRAY{
-        15, 19, 20, 19, 16, 20, 16, 16, 17, 18, 18, 16, 19, 20, 12, 16,
-        13, 10, 9,  11, 18, 19, 16, 12, 16, 12, 12, 9,  9,  20, 15, 12};
+    static constexpr std::array<int, ICON_SET_COUNT> ICON_SET_ORDER_ARRAY{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                                          12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                                                          23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+    static constexpr std::array<int, ICON_SET_COUNT> ICON_SET_SIZE_ARRAY{15, 19, 20, 19, 16, 20, 16, 16, 17, 18, 18,
+                                                                         16, 19, 20, 12, 16, 13, 10, 9,  11, 18, 19,
+                                                                         16, 12, 16, 12, 12, 9,  9,  20, 15, 12};
 
     // Wallpaper indices.
     static constexpr int WALLPAPER_BASIC_MIN_INDEX = 0;
@@ -207,49 +207,95 @@ struct Constants {
         ATTRIBUTION_EVENT_COUNT
     };
     // The event's name as reported (the constant's name less "ATTRIBUTION_EVENT_").
-    static constexpr std::array<std::string_view, ATTRIBUTION_EVENT_COUNT>
-        ATTRIBUTION_EVENT_NAMES{
-            "10_PUZZLE_COMPLETED",    "20_PUZZLE_COMPLETED",    "30_PUZZLE_COMPLETED",
-            "40_PUZZLE_COMPLETED",    "50_PUZZLE_COMPLETED",    "10_PUZZLES_COMPLETED",
-            "20_PUZZLES_COMPLETED",   "30_PUZZLES_COMPLETED",   "40_PUZZLES_COMPLETED",
-            "50_PUZZLES_COMPLETED",   "75_PUZZLES_COMPLETED",   "100_PUZZLES_COMPLETED",
-            "250_PUZZLES_COMPLETED",  "1500_PUZZLES_COMPLETED", "2000_PUZZLES_COMPLETED",
-            "12K_PUZZLES_COMPLETED",  "100_PERCENT_COMPLETED",  "10_SESSIONS_IN_7_DAYS",
-            "20_SESSIONS_IN_7_DAYS",  "FACEBOOK_LOGIN",         "FIRST_PUZZLE_COMPLETED",
-            "HINT_ATTEMPTED",         "HINT_USED",              "NEW_PLAYER",
-            "PUZZLE_COMPLETED",       "PUZZLE_FAILED",          "RATE_THE_APP",
-            "SHARE_CLICKED",          "SHUFFLE_VIDEO",          "SIGN_IN",
-            "START_OVER_DIALOG_SHOWN", "TUTORIAL_COMPLETED",    "VIDEO_AD_VIEW"};
+    static constexpr std::array<std::string_view, ATTRIBUTION_EVENT_COUNT> ATTRIBUTION_EVENT_NAMES{
+        "10_PUZZLE_COMPLETED",
+        "20_PUZZLE_COMPLETED",
+        "30_PUZZLE_COMPLETED",
+        "40_PUZZLE_COMPLETED",
+        "50_PUZZLE_COMPLETED",
+        "10_PUZZLES_COMPLETED",
+        "20_PUZZLES_COMPLETED",
+        "30_PUZZLES_COMPLETED",
+        "40_PUZZLES_COMPLETED",
+        "50_PUZZLES_COMPLETED",
+        "75_PUZZLES_COMPLETED",
+        "100_PUZZLES_COMPLETED",
+        "250_PUZZLES_COMPLETED",
+        "1500_PUZZLES_COMPLETED",
+        "2000_PUZZLES_COMPLETED",
+        "12K_PUZZLES_COMPLETED",
+        "100_PERCENT_COMPLETED",
+        "10_SESSIONS_IN_7_DAYS",
+        "20_SESSIONS_IN_7_DAYS",
+        "FACEBOOK_LOGIN",
+        "FIRST_PUZZLE_COMPLETED",
+        "HINT_ATTEMPTED",
+        "HINT_USED",
+        "NEW_PLAYER",
+        "PUZZLE_COMPLETED",
+        "PUZZLE_FAILED",
+        "RATE_THE_APP",
+        "SHARE_CLICKED",
+        "SHUFFLE_VIDEO",
+        "SIGN_IN",
+        "START_OVER_DIALOG_SHOWN",
+        "TUTORIAL_COMPLETED",
+        "VIDEO_AD_VIEW"};
 
     // Local notification id of the daily-reward reminder.
     static constexpr int MOBILE_NOTIFICATION_ID_ANDROID_DAILY_REWARD = 100;
 
     enum class TermsPage : std::int32_t { TERMS_AND_CONDITIONS = 0, AD_CONSENT = 1 };
     enum class FontType : std::int32_t {
-        ARIAL_UNICODE = 0, MUSEO_SANS_ROUNDED_300 = 1, MUSEO_SANS_ROUNDED_900 = 2,
-        MUSEO_SANS_ROUNDED_1000 = 3, NOTO_SANS_BOLD = 4
+        ARIAL_UNICODE = 0,
+        MUSEO_SANS_ROUNDED_300 = 1,
+        MUSEO_SANS_ROUNDED_900 = 2,
+        MUSEO_SANS_ROUNDED_1000 = 3,
+        NOTO_SANS_BOLD = 4
     };
     enum class RewardType : std::int32_t { HINT = 0, SHUFFLE = 1, WALLPAPER = 2, NONE = 3 };
     enum class DashButtonType : std::int32_t { PAUSE = 0, CUSTOMIZE = 1, CHEST = 2, SHUFFLE = 3, HINT = 4 };
     enum class PendingBoardActions : std::int32_t {
-        SHOW_CHEST_ROOM = 0, SHOW_FREE_GIFT_ROOM = 1, SHOW_SURPRISE_ROOM = 2, SHOW_DAILY_REWARD_DIALOG = 3
+        SHOW_CHEST_ROOM = 0,
+        SHOW_FREE_GIFT_ROOM = 1,
+        SHOW_SURPRISE_ROOM = 2,
+        SHOW_DAILY_REWARD_DIALOG = 3
     };
     enum class ProgIndicatorType : std::int32_t { GAME = 0, SURPRISE_ROOM = 1, TUTORIAL_ROOM = 2 };
     enum class TooltipType : std::int32_t { CUSTOMIZE = 0, OUT_OF_MOVES = 1 };
     enum class SideMenuButtonType : std::int32_t {
-        HELP = 3, MORE_APPS = 4, SIGN_IN = 5, SIGN_OUT = 6, SOUND = 7, RATE_APP = 8, SHARE = 9,
-        LANGUAGE_SELECT = 11, CHANGE_WALLPAPER = 12
+        HELP = 3,
+        MORE_APPS = 4,
+        SIGN_IN = 5,
+        SIGN_OUT = 6,
+        SOUND = 7,
+        RATE_APP = 8,
+        SHARE = 9,
+        LANGUAGE_SELECT = 11,
+        CHANGE_WALLPAPER = 12
     };
     enum class ScreenState : std::int32_t {
-        NONE = 0, GAME = 1, GAME_CHEST_ROOM = 2, GAME_FREE_GIFT_ROOM = 3, GAME_SURPRISE_ROOM = 4,
-        GAME_TUTORIAL_ROOM = 5, LANGUAGE_SELECT = 6, TERMS_OR_CONSENT = 10, WALLPAPER_SELECT = 11
+        NONE = 0,
+        GAME = 1,
+        GAME_CHEST_ROOM = 2,
+        GAME_FREE_GIFT_ROOM = 3,
+        GAME_SURPRISE_ROOM = 4,
+        GAME_TUTORIAL_ROOM = 5,
+        LANGUAGE_SELECT = 6,
+        TERMS_OR_CONSENT = 10,
+        WALLPAPER_SELECT = 11
     };
     enum class CustomizeDialogOnHideAction : std::int32_t { NONE = 0, WALLPAPER_SELECT = 1, CHANGE_ICONS = 2 };
     enum class HintDialogOnHideAction : std::int32_t { SEARCH_PACK = 0, FREE_HINT = 1 };
     enum class ShuffleDialogOnHideAction : std::int32_t { REFRESH_PACK = 0, FREE_SHUFFLE = 1 };
     enum class DialogType : std::int32_t {
-        CRITICAL_UPDATE = 0, DAILY_REWARD = 1, LEVEL_LOSE = 2, LEVEL_WIN = 3, PACK_EXCLUSIVE_AD = 4,
-        SURPRISE_UNLOCK = 6, WP_UNLOCK = 7
+        CRITICAL_UPDATE = 0,
+        DAILY_REWARD = 1,
+        LEVEL_LOSE = 2,
+        LEVEL_WIN = 3,
+        PACK_EXCLUSIVE_AD = 4,
+        SURPRISE_UNLOCK = 6,
+        WP_UNLOCK = 7
     };
     enum class PackDialogType : std::int32_t { EXCLUSIVE_AD = 3 };
     enum class TimesUpContinueOnHideAction : std::int32_t { LEVEL_LOSE = 0, EXTEND_LEVEL = 1 };

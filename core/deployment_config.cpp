@@ -1,10 +1,10 @@
 #include "core/deployment_config.h"
 
-#include "core/log.h"
-#include "core/settings.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "core/log.h"
+#include "core/settings.h"
 
 namespace Vandelorp::Utils {
 
@@ -26,9 +26,8 @@ std::string DeploymentConfig::GetAttributionToken(Constants::AttributionEvent ev
     const std::string key = "attribution.tokens." + std::string(Constants::ATTRIBUTION_EVENT_NAMES[event]);
     const std::string value = settings.GetString(key);
     if (value.empty()) return "";
-    const bool isValid = value.size() == 6 && std::all_of(value.begin(), value.end(), [](unsigned char c) {
-                             return std::isalnum(c);
-                         });
+    const bool isValid =
+        value.size() == 6 && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isalnum(c); });
     if (!isValid) {
         Log::Warning("setting " + key + " is not a 6-character attribution token; ignored");
         return "";

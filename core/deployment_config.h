@@ -4,9 +4,9 @@
 // value that is missing or malformed reads as empty (the service then stays off).
 #pragma once
 
-#include "core/constants.h"
-
 #include <string>
+
+#include "core/constants.h"
 
 namespace Vandelorp::Utils {
 

@@ -6,8 +6,8 @@
 #include <openssl/evp.h>
 #endif
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 

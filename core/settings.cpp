@@ -1,7 +1,5 @@
 #include "core/settings.h"
 
-#include "core/log.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "core/log.h"
 
 namespace Vandelorp::Utils {
 
@@ -47,7 +47,9 @@ void Settings::ApplyEnvironment(char** env) {
     }
 }
 
-void Settings::ApplyEnvironment() { ApplyEnvironment(::environ); }
+void Settings::ApplyEnvironment() {
+    ApplyEnvironment(::environ);
+}
 
 const nlohmann::json* Settings::Find(const std::string& key) const {
     const nlohmann::json* node = &root;
@@ -70,7 +72,9 @@ std::optional<std::string> Settings::EnvOverride(const std::string& key) const {
     return it->second;
 }
 
-bool Settings::Has(const std::string& key) const { return EnvOverride(key) || Find(key); }
+bool Settings::Has(const std::string& key) const {
+    return EnvOverride(key) || Find(key);
+}
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
     if (auto env = EnvOverride(key)) return *env;

@@ -77,7 +77,8 @@ std::optional<CloudCopy> CloudCopy::FromJson(const nlohmann::json& object, std::
     };
     const auto isCount = [](std::int64_t v) { return RecordCheck::IsCount(v); };
     const char* bad = nullptr;
-    if (!read(Constants::DB_KEY_LEVEL_INDEX, copy.levelIndex, [](std::int64_t v) { return RecordCheck::IsLevelIndex(v); }))
+    if (!read(Constants::DB_KEY_LEVEL_INDEX, copy.levelIndex,
+              [](std::int64_t v) { return RecordCheck::IsLevelIndex(v); }))
         bad = "level";
     else if (!read(Constants::DB_KEY_HINT_COUNT, copy.hintCount, isCount))
         bad = "hint count";

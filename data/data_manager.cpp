@@ -78,7 +78,9 @@ void DataManager::Init(Dependencies dependencies) {
     isRecordLoaded = false;
 }
 
-std::int64_t DataManager::Now() const { return Utils::Helper::GetUnixTimeSeconds(); }
+std::int64_t DataManager::Now() const {
+    return Utils::Helper::GetUnixTimeSeconds();
+}
 
 std::int64_t DataManager::RemoteLong(std::string_view key) const {
     if (deps.cloudServicesManager) return deps.cloudServicesManager->RemoteConfigGetLongValue(key);
@@ -227,7 +229,9 @@ void DataManager::IncrementLevelNum() {
     cloudData[KEY_LEVEL] = localData.levelIndex;
 }
 
-void DataManager::SetLevelNum(int value) { localData.levelIndex = AddWithin(value, -1, 0, RecordCheck::LEVEL_INDEX_MAX); }
+void DataManager::SetLevelNum(int value) {
+    localData.levelIndex = AddWithin(value, -1, 0, RecordCheck::LEVEL_INDEX_MAX);
+}
 
 int DataManager::AddToHintCount(int value) {
     localData.hintCount = AddWithin(localData.hintCount, value, 0, RecordCheck::COUNT_MAX);
@@ -282,15 +286,24 @@ namespace {
 template <class Record>
 auto ShowLevelOf(Record& record, int tileType) -> decltype(&record.levelShowKey) {
     switch (tileType) {
-        case Constants::TILE_TYPE_KEY: return &record.levelShowKey;
-        case Constants::TILE_TYPE_CHEST: return &record.levelShowChest;
-        case Constants::TILE_TYPE_CLOCK: return &record.levelShowClock;
-        case Constants::TILE_TYPE_BOMB: return &record.levelShowBomb;
-        case Constants::TILE_TYPE_LIGHTNING: return &record.levelShowLightning;
-        case Constants::TILE_TYPE_SURPRISE: return &record.levelShowSurprise;
-        case Constants::TILE_TYPE_FIRE: return &record.levelShowFire;
-        case Constants::TILE_TYPE_ICE: return &record.levelShowIce;
-        default: return nullptr;
+        case Constants::TILE_TYPE_KEY:
+            return &record.levelShowKey;
+        case Constants::TILE_TYPE_CHEST:
+            return &record.levelShowChest;
+        case Constants::TILE_TYPE_CLOCK:
+            return &record.levelShowClock;
+        case Constants::TILE_TYPE_BOMB:
+            return &record.levelShowBomb;
+        case Constants::TILE_TYPE_LIGHTNING:
+            return &record.levelShowLightning;
+        case Constants::TILE_TYPE_SURPRISE:
+            return &record.levelShowSurprise;
+        case Constants::TILE_TYPE_FIRE:
+            return &record.levelShowFire;
+        case Constants::TILE_TYPE_ICE:
+            return &record.levelShowIce;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -333,7 +346,9 @@ void DataManager::SetSpecialTilesShowLevels(bool isForceSet) {
 
 // ---------------------------------------------------------------- keys, gifts, wallpapers
 
-void DataManager::IncrementKeyCount() { localData.keyCount = SaturatingAdd(localData.keyCount, 1); }
+void DataManager::IncrementKeyCount() {
+    localData.keyCount = SaturatingAdd(localData.keyCount, 1);
+}
 
 void DataManager::IncrementFreeGiftShowCount() {
     localData.freeGiftShowCount = AddWithin(localData.freeGiftShowCount, 1, 0, RecordCheck::COUNT_MAX);
@@ -398,7 +413,9 @@ void DataManager::SetExclusiveAdWallpaperIndex(int value) {
 
 // ---------------------------------------------------------------- daily reward, tips
 
-void DataManager::SetDailyRewardReceivedDate() { localData.dailyRewardReceivedTime = Now(); }
+void DataManager::SetDailyRewardReceivedDate() {
+    localData.dailyRewardReceivedTime = Now();
+}
 
 bool DataManager::CheckIfCanShowDailyReward() const {
     const std::int64_t now = Now();
@@ -423,15 +440,18 @@ void DataManager::IncrementSessionCount() {
     if (localData.sessionCount < RecordCheck::COUNT_MAX) ++localData.sessionCount;
 }
 
-void DataManager::SetFirstSessionTime() { localData.firstSessionTime = Now(); }
+void DataManager::SetFirstSessionTime() {
+    localData.firstSessionTime = Now();
+}
 
-void DataManager::SetAppOpenAdShownTime() { localData.appOpenAdShownTime = Now(); }
+void DataManager::SetAppOpenAdShownTime() {
+    localData.appOpenAdShownTime = Now();
+}
 
 bool DataManager::CheckIfCanShowAppOpenAd() const {
     if (localData.sessionCount <= 2) return false;
     const std::int64_t now = Now();
-    const double hoursSinceFirstSession =
-        static_cast<double>(SecondsBetween(now, localData.firstSessionTime)) / 3600.0;
+    const double hoursSinceFirstSession = static_cast<double>(SecondsBetween(now, localData.firstSessionTime)) / 3600.0;
     const double hoursSinceLastAd = static_cast<double>(SecondsBetween(now, localData.appOpenAdShownTime)) / 3600.0;
     return hoursSinceFirstSession >= 24.0 && hoursSinceLastAd >= 24.0;
 }
@@ -526,20 +546,19 @@ void DataManager::SendPendingCloudChanges(std::vector<std::function<void(bool)>>
     body[std::string(Constants::DB_KEY_APP_ID)] = std::string(Constants::DB_VALUE_APP_ID);
     NoteCloudStamp(localData.localDataLastSaveTime);
     ++cloudSavesInFlight;
-    webReqManager->SaveCloudDataAsync(
-        body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-        [this, sent, callbacks = std::move(callbacks)](bool isSaved) {
-            --cloudSavesInFlight;
-            if (isSaved) RemoveSentPendingCloudChanges(sent);
-            for (const auto& callback : callbacks)
-                if (callback) callback(isSaved);
-            if (isCloudSaveWaiting && cloudSavesInFlight == 0) {
-                isCloudSaveWaiting = false;
-                std::vector<std::function<void(bool)>> waiting;
-                waiting.swap(waitingCloudSaveCallbacks);
-                SendPendingCloudChanges(std::move(waiting));
-            }
-        });
+    webReqManager->SaveCloudDataAsync(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                      [this, sent, callbacks = std::move(callbacks)](bool isSaved) {
+                                          --cloudSavesInFlight;
+                                          if (isSaved) RemoveSentPendingCloudChanges(sent);
+                                          for (const auto& callback : callbacks)
+                                              if (callback) callback(isSaved);
+                                          if (isCloudSaveWaiting && cloudSavesInFlight == 0) {
+                                              isCloudSaveWaiting = false;
+                                              std::vector<std::function<void(bool)>> waiting;
+                                              waiting.swap(waitingCloudSaveCallbacks);
+                                              SendPendingCloudChanges(std::move(waiting));
+                                          }
+                                      });
 }
 
 void DataManager::SaveCompleteCloudDataAsync(std::function<void(bool)> onDone) {

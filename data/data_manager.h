@@ -5,21 +5,20 @@
 // No operation saves by itself: callers change the record, then SaveLocalData().
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "data/legacy_data.h"
 #include "data/local_data.h"
 #include "data/local_data_file.h"
 #include "data/local_data_saver.h"
 #include "data/local_paths.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::Utils {
 class RandomSource;
@@ -41,10 +40,10 @@ public:
     struct Dependencies {
         std::string dataDir;  // DATA_DIR (from --data-dir or the platform); the record is DATA_DIR/sdata/state.json
         CloudServices::CloudServicesManager* cloudServicesManager = nullptr;  // remote frequencies, analytics
-        const Utils::Settings* settings = nullptr;        // legacyPrefsPath
-        const ILocalTimeZone* localTimeZone = nullptr;    // null: the machine's zone
-        Utils::RandomSource* randomSource = nullptr;      // null: the shared source
-        ICloudSync* cloudSync = nullptr;                  // null: no cloud copy to merge
+        const Utils::Settings* settings = nullptr;                            // legacyPrefsPath
+        const ILocalTimeZone* localTimeZone = nullptr;                        // null: the machine's zone
+        Utils::RandomSource* randomSource = nullptr;                          // null: the shared source
+        ICloudSync* cloudSync = nullptr;                                      // null: no cloud copy to merge
         // Saves are written by a background writer (LocalDataSaver) and
         // reported done by PollSaves; false: each save is written inside SaveLocalData.
         bool isSavingInBackground = false;
@@ -245,7 +244,7 @@ private:
     // start-up's cloud merge has compared the stamps as they were read.
     bool isSaveDueAfterInit = false;
     bool isInitDone = false;
-    std::string lastSaveError;  // the failure last logged; empty after a successful save
+    std::string lastSaveError;             // the failure last logged; empty after a successful save
     std::optional<LocalData> savedRecord;  // what the state file holds, when known
     bool isRecordLoaded = false;           // the record was read or made at start-up
     WebReqManager* webReqManager = nullptr;

@@ -1,10 +1,10 @@
 // The values taken over from the game's earlier edition (in memory only).
 #pragma once
 
-#include "data/local_data.h"
-
 #include <cstdint>
 #include <string>
+
+#include "data/local_data.h"
 
 namespace Vandelorp::Data {
 

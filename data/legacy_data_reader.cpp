@@ -1,14 +1,13 @@
 #include "data/legacy_data_reader.h"
 
-#include "core/constants.h"
-#include "engine/file_access.h"
-
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <pugixml.hpp>
 #include <stdexcept>
+
+#include "core/constants.h"
+#include "engine/file_access.h"
 
 namespace Vandelorp::Data {
 
@@ -101,8 +100,8 @@ LegacyDataReader::Result LegacyDataReader::ParseAndroidPreferences(std::string_v
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed) {
-        result.error = std::string("malformed XML: ") + parsed.description() + " at offset " +
-                       std::to_string(parsed.offset);
+        result.error =
+            std::string("malformed XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
         result.where = "parsing the preferences XML";
         return result;
     }

@@ -2,11 +2,11 @@
 // into LegacyData. Any bad value abandons the whole migration.
 #pragma once
 
-#include "data/legacy_data.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/legacy_data.h"
 
 namespace Vandelorp::Data {
 

@@ -1,11 +1,11 @@
 #include "data/local_data.h"
 
-#include "core/helper.h"
-#include "data/record_check.h"
-
 #include <algorithm>
 #include <limits>
 #include <variant>
+
+#include "core/helper.h"
+#include "data/record_check.h"
 
 namespace Vandelorp::Data {
 

@@ -2,9 +2,8 @@
 // record written as one object whose keys are the field names, in field order.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,9 +1,5 @@
 #include "data/local_data_file.h"
 
-#include "core/helper.h"
-#include "core/log.h"
-#include "engine/file_access.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "core/helper.h"
+#include "core/log.h"
+#include "engine/file_access.h"
 
 namespace Vandelorp::Data {
 
@@ -26,7 +26,7 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 

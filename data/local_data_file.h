@@ -17,10 +17,10 @@
 // state.json.bak holds the one before.
 #pragma once
 
-#include "data/local_data.h"
-
 #include <optional>
 #include <string>
+
+#include "data/local_data.h"
 
 namespace Vandelorp::Data {
 

@@ -4,7 +4,9 @@ namespace Vandelorp::Data {
 
 LocalDataSaver::LocalDataSaver(LocalDataFile& f, bool isInBackground) : file(f), worker(isInBackground) {}
 
-LocalDataSaver::~LocalDataSaver() { Flush(); }
+LocalDataSaver::~LocalDataSaver() {
+    Flush();
+}
 
 std::uint64_t LocalDataSaver::Queue(const LocalData& record) {
     const std::uint64_t sequence = nextSequence++;
@@ -63,7 +65,9 @@ std::vector<LocalDataSaver::Outcome> LocalDataSaver::TakeOutcomes() {
     return taken;
 }
 
-void LocalDataSaver::Flush() { worker.WaitUntilIdle(); }
+void LocalDataSaver::Flush() {
+    worker.WaitUntilIdle();
+}
 
 bool LocalDataSaver::IsIdle() const {
     std::lock_guard lock(mutex);

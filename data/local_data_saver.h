@@ -13,16 +13,16 @@
 // while saves are under way.
 #pragma once
 
-#include "data/local_data.h"
-#include "data/local_data_file.h"
-#include "engine/serial_worker.h"
-
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "data/local_data.h"
+#include "data/local_data_file.h"
+#include "engine/serial_worker.h"
 
 namespace Vandelorp::Data {
 
@@ -64,7 +64,7 @@ private:
 
     LocalDataFile& file;
     mutable std::mutex mutex;
-    std::optional<LocalData> pending;  // guarded by mutex
+    std::optional<LocalData> pending;   // guarded by mutex
     std::uint64_t pendingSequence = 0;  // guarded by mutex
     bool isWriteScheduled = false;      // guarded by mutex
     std::vector<Outcome> outcomes;      // guarded by mutex

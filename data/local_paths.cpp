@@ -1,8 +1,8 @@
 #include "data/local_paths.h"
 
-#include "core/constants.h"
-
 #include <filesystem>
+
+#include "core/constants.h"
 
 namespace Vandelorp::Data {
 

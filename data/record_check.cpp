@@ -68,7 +68,8 @@ public:
     // 0 (never) or a moment the game can have saved at.
     void Time(std::string_view name, std::int64_t& value) {
         if (value == 0 || RecordCheck::IsTimeStamp(value, now)) return;
-        const std::int64_t fixed = value < RecordCheck::FIRST_RELEASE_TIME ? 0 : std::max(now, RecordCheck::FIRST_RELEASE_TIME);
+        const std::int64_t fixed =
+            value < RecordCheck::FIRST_RELEASE_TIME ? 0 : std::max(now, RecordCheck::FIRST_RELEASE_TIME);
         report.Repair(Describe(name, value, "is not a time the game saved at; now " + std::to_string(fixed)));
         value = fixed;
     }
@@ -105,9 +106,11 @@ RecordCheck::Report RecordCheck::CheckValues(LocalData& r, std::int64_t now) {
     check.Stock("hintCount", r.hintCount);
     check.Stock("shuffleCount", r.shuffleCount);
     if (r.basicWallpaperUnlockedIndex < 0)
-        check.Within("basicWallpaperUnlockedIndex", r.basicWallpaperUnlockedIndex, 0, Constants::WALLPAPER_BASIC_MAX_INDEX);
+        check.Within("basicWallpaperUnlockedIndex", r.basicWallpaperUnlockedIndex, 0,
+                     Constants::WALLPAPER_BASIC_MAX_INDEX);
     else
-        check.Clamp("basicWallpaperUnlockedIndex", r.basicWallpaperUnlockedIndex, 0, Constants::WALLPAPER_BASIC_MAX_INDEX);
+        check.Clamp("basicWallpaperUnlockedIndex", r.basicWallpaperUnlockedIndex, 0,
+                    Constants::WALLPAPER_BASIC_MAX_INDEX);
     if (report.IsDamaged()) return report;
 
     check.ShowLevel("levelShowHint", r.levelShowHint);

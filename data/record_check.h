@@ -22,12 +22,12 @@
 // decides that before the values come here.
 #pragma once
 
-#include "core/constants.h"
-#include "data/local_data.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/constants.h"
+#include "data/local_data.h"
 
 namespace Vandelorp::Data {
 

@@ -10,9 +10,9 @@ using Utils::Log;
 
 const std::vector<std::string>& AudioManager::ClipNames() {
     static const std::vector<std::string> names{
-        "cheers",    "chestReward", "click",      "clockCountdown", "coin",          "earn",
-        "explosion", "extraTime",   "dealBoard",  "hint",           "matchFound",    "matchNotFound",
-        "nope",      "shuffle",     "surpriseMusic", "uiHide",      "uiShow",        "win"};
+        "cheers",    "chestReward", "click",         "clockCountdown", "coin",       "earn",
+        "explosion", "extraTime",   "dealBoard",     "hint",           "matchFound", "matchNotFound",
+        "nope",      "shuffle",     "surpriseMusic", "uiHide",         "uiShow",     "win"};
     return names;
 }
 

@@ -2,13 +2,13 @@
 // surprise-room music, with the player's sound setting.
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/audio_player.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio_clip.h"
+#include "engine/audio_player.h"
 
 namespace Vandelorp::Engine {
 class AudioBackend;

@@ -17,7 +17,9 @@ using Utils::Log;
 DesktopDeviceServices::DesktopDeviceServices(const Utils::Settings& s, std::string dir)
     : settings(s), dataDir(std::move(dir)) {}
 
-void DesktopDeviceServices::HapticSelection() { ++hapticCount; }
+void DesktopDeviceServices::HapticSelection() {
+    ++hapticCount;
+}
 
 std::optional<bool> DesktopDeviceServices::QueryDarkMode() {
     const std::string value = settings.GetString("device.darkMode", "");
@@ -54,11 +56,17 @@ SafeAreaRect DesktopDeviceServices::GetSafeArea(int screenWidth, int screenHeigh
     return {left, bottom, w, h};
 }
 
-bool DesktopDeviceServices::IsNetworkReachable() { return settings.GetBool("device.networkReachable", true); }
+bool DesktopDeviceServices::IsNetworkReachable() {
+    return settings.GetBool("device.networkReachable", true);
+}
 
-std::string DesktopDeviceServices::GetConsentRegion() { return settings.GetString("device.consentRegion", "OTHER"); }
+std::string DesktopDeviceServices::GetConsentRegion() {
+    return settings.GetString("device.consentRegion", "OTHER");
+}
 
-bool DesktopDeviceServices::IsNotificationScheduled(int id) { return scheduled.count(id) > 0; }
+bool DesktopDeviceServices::IsNotificationScheduled(int id) {
+    return scheduled.count(id) > 0;
+}
 
 void DesktopDeviceServices::CancelNotification(int id) {
     if (scheduled.erase(id) > 0) WriteNotificationsFile();

@@ -8,7 +8,9 @@ namespace Vandelorp::Device {
 
 using Utils::Constants;
 
-void NotifManager::Init(IDeviceServices& d) { device = &d; }
+void NotifManager::Init(IDeviceServices& d) {
+    device = &d;
+}
 
 void NotifManager::CreateDailyRewardNotification() {
     if (!device) return;

@@ -9,7 +9,9 @@ void VibrationManager::Init(IDeviceServices& d, std::function<double()> now) {
     realTimeNow = std::move(now);
 }
 
-void VibrationManager::InitProperties() { isVibrationOn = true; }
+void VibrationManager::InitProperties() {
+    isVibrationOn = true;
+}
 
 void VibrationManager::Vibrate() {
     if (!isVibrationOn || !device || !realTimeNow) return;

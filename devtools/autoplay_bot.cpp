@@ -52,7 +52,9 @@ std::string Format(const char* pattern, double value) {
     return buffer;
 }
 
-bool IsUp(const DialogsScreen::Dialog* dialog) { return dialog && (dialog->isShowing || dialog->isTransitioning); }
+bool IsUp(const DialogsScreen::Dialog* dialog) {
+    return dialog && (dialog->isShowing || dialog->isTransitioning);
+}
 
 }  // namespace
 
@@ -302,10 +304,9 @@ bool AutoplayBot::HandleRoomDialogs(double now) {
 bool AutoplayBot::PlayRoom(double now) {
     GameScreenManager& gsm = *game.gameScreenManager;
     const Constants::ScreenState state = gsm.GetScreenState();
-    const bool isRoom = state == Constants::ScreenState::GAME_CHEST_ROOM ||
-                        state == Constants::ScreenState::GAME_FREE_GIFT_ROOM ||
-                        state == Constants::ScreenState::GAME_SURPRISE_ROOM ||
-                        state == Constants::ScreenState::GAME_TUTORIAL_ROOM;
+    const bool isRoom =
+        state == Constants::ScreenState::GAME_CHEST_ROOM || state == Constants::ScreenState::GAME_FREE_GIFT_ROOM ||
+        state == Constants::ScreenState::GAME_SURPRISE_ROOM || state == Constants::ScreenState::GAME_TUTORIAL_ROOM;
     if (!isRoom) {
         roomState = 0;
         return false;
@@ -315,10 +316,18 @@ bool AutoplayBot::PlayRoom(double now) {
         pendingSecond = nullptr;
         lastMove.reset();
         switch (state) {
-            case Constants::ScreenState::GAME_CHEST_ROOM: ++stats.chestRooms; break;
-            case Constants::ScreenState::GAME_FREE_GIFT_ROOM: ++stats.freeGifts; break;
-            case Constants::ScreenState::GAME_SURPRISE_ROOM: ++stats.surpriseRooms; break;
-            default: ++stats.tutorials; break;
+            case Constants::ScreenState::GAME_CHEST_ROOM:
+                ++stats.chestRooms;
+                break;
+            case Constants::ScreenState::GAME_FREE_GIFT_ROOM:
+                ++stats.freeGifts;
+                break;
+            case Constants::ScreenState::GAME_SURPRISE_ROOM:
+                ++stats.surpriseRooms;
+                break;
+            default:
+                ++stats.tutorials;
+                break;
         }
         Wait(now, 1.0);  // the room's own entrance
         return true;

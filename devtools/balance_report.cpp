@@ -31,7 +31,9 @@ std::string Fixed(double value, int decimals) {
     return buffer;
 }
 
-double PerAttempt(int count, int attempts) { return attempts > 0 ? static_cast<double>(count) / attempts : 0; }
+double PerAttempt(int count, int attempts) {
+    return attempts > 0 ? static_cast<double>(count) / attempts : 0;
+}
 
 // A fresh folder for one attempt, removed when the attempt ends.
 class AttemptFolder {
@@ -79,7 +81,9 @@ void LevelBalance::Add(const DevTools::AutoplayAttempt& attempt) {
     specialPairs += attempt.specialPairs;
 }
 
-double LevelBalance::GetWinRate() const { return PerAttempt(wins, attempts); }
+double LevelBalance::GetWinRate() const {
+    return PerAttempt(wins, attempts);
+}
 
 double LevelBalance::GetMedianSecondsLeft() const {
     if (secondsLeftAtWins.empty()) return 0;

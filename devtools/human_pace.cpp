@@ -6,7 +6,9 @@
 
 namespace Vandelorp::DevTools {
 
-double HumanPace::Uniform() { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
+double HumanPace::Uniform() {
+    return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+}
 
 double HumanPace::Next(double plannedSeconds, int tilesOnBoard) {
     if (plannedSeconds <= 0) return plannedSeconds;

@@ -63,7 +63,9 @@ void ScreenShowcase::Init(GameScreenManager& gsm, DialogsScreen::DialogsScreenMa
     });
 }
 
-void ScreenShowcase::Register(const std::string& name, std::function<void()> open) { openers[name] = std::move(open); }
+void ScreenShowcase::Register(const std::string& name, std::function<void()> open) {
+    openers[name] = std::move(open);
+}
 
 std::vector<std::string> ScreenShowcase::GetNames() const {
     std::vector<std::string> names;

@@ -4,9 +4,13 @@
 
 namespace Vandelorp::DialogsScreen {
 
-bool AdsManagerLink::CheckIfRewardedAdReady() const { return adsManager.CheckIfRewardedAdReady(); }
+bool AdsManagerLink::CheckIfRewardedAdReady() const {
+    return adsManager.CheckIfRewardedAdReady();
+}
 
-bool AdsManagerLink::IsShowingRewardedAd() const { return adsManager.GetIsShowingRewardedAd(); }
+bool AdsManagerLink::IsShowingRewardedAd() const {
+    return adsManager.GetIsShowingRewardedAd();
+}
 
 void AdsManagerLink::ShowRewardedAd(std::string_view placement, std::function<void()> onReceivedCallback,
                                     std::function<void()> onFailCallback, std::function<void()> onHiddenCallback) {

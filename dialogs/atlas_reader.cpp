@@ -1,12 +1,12 @@
 #include "dialogs/atlas_reader.h"
 
-#include "content/asset_parsers.h"
-#include "engine/asset_catalogue.h"
-#include "engine/texture.h"
-
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include "content/asset_parsers.h"
+#include "engine/asset_catalogue.h"
+#include "engine/texture.h"
 
 namespace Vandelorp::DialogsScreen {
 

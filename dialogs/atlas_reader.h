@@ -3,10 +3,10 @@
 // reward dialogs and the bonus rooms read their pictures with it.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <map>
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

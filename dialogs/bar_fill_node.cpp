@@ -1,8 +1,8 @@
 #include "dialogs/bar_fill_node.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::DialogsScreen {
 
@@ -21,7 +21,8 @@ void BarFillNode::Draw(RenderContext& context, const Transform2D& world, float w
     const Transform2D unscaled = world * Transform2D{1 / sx, 0, 0, 1, 0, 0};
     const float w = fullWidth * std::min(sx, 1.0f);
     const Color c = GetColor();
-    context.FillRoundedRect(unscaled, {0, -height / 2, w, height}, std::min(height, w) / 2, {c.r, c.g, c.b, worldAlpha});
+    context.FillRoundedRect(unscaled, {0, -height / 2, w, height}, std::min(height, w) / 2,
+                            {c.r, c.g, c.b, worldAlpha});
     if (glossAlpha > 0 && w > height) {
         const float gh = height * 0.28f;
         context.FillRoundedRect(unscaled, {height * 0.3f, height * 0.12f, w - height * 0.6f, gh}, gh / 2,

@@ -4,10 +4,16 @@
 
 namespace Vandelorp::DialogsScreen {
 
-std::string BoardLink::GetBoardSize() const { return board.GetBoardSize(); }
+std::string BoardLink::GetBoardSize() const {
+    return board.GetBoardSize();
+}
 
-int BoardLink::GetIconTypeCount() const { return board.GetIconTypeCount(); }
+int BoardLink::GetIconTypeCount() const {
+    return board.GetIconTypeCount();
+}
 
-void BoardLink::OnHideDailyRewardDialog() { board.OnHideDailyRewardDialog(); }
+void BoardLink::OnHideDailyRewardDialog() {
+    board.OnHideDailyRewardDialog();
+}
 
 }  // namespace Vandelorp::DialogsScreen

@@ -23,7 +23,7 @@ ParticleSettings ConfettiSettings(const DialogArt& art, float direction) {
     s.startSizeMin = 26;
     s.startSizeMax = 40;
     s.endSizeScale = 0.8f;
-    s.palette = {Color::FromBytes(255, 82, 102), Color::FromBytes(255, 196, 46), Color::FromBytes(84, 200, 120),
+    s.palette = {Color::FromBytes(255, 82, 102), Color::FromBytes(255, 196, 46),  Color::FromBytes(84, 200, 120),
                  Color::FromBytes(58, 152, 236), Color::FromBytes(176, 110, 240), Color::FromBytes(255, 140, 40)};
     s.colorOverLifeStart = Color::White();
     s.colorOverLifeEnd = Color{1, 1, 1, 0};
@@ -62,6 +62,8 @@ void Confetti::SetEnabled(bool isEnabled) {
     }
 }
 
-bool Confetti::IsEnabled() const { return (left && left->IsEmitting()) || (right && right->IsEmitting()); }
+bool Confetti::IsEnabled() const {
+    return (left && left->IsEmitting()) || (right && right->IsEmitting());
+}
 
 }  // namespace Vandelorp::DialogsScreen

@@ -1,5 +1,8 @@
 #include "dialogs/customize_dialog.h"
 
+#include <memory>
+#include <optional>
+
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "dialogs/dialog_art.h"
@@ -10,9 +13,6 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <memory>
-#include <optional>
 
 namespace Vandelorp::DialogsScreen {
 

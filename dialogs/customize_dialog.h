@@ -5,11 +5,11 @@
 // old icons and leaves the dialog open.
 #pragma once
 
+#include <memory>
+
 #include "dialogs/dialog.h"
 #include "dialogs/reward_grace.h"
 #include "engine/routine.h"
-
-#include <memory>
 
 namespace Vandelorp::Engine {
 class TextNode;

@@ -73,9 +73,9 @@ DailyRewardDialog::DailyRewardDialog(SceneNode& parent, const DialogArt& art, co
     watchVideoButton =
         DialogStyle::AddButton(*postRewardElements, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, WATCH_VIDEO_Y});
-    DialogStyle::DressVideoButton(*watchVideoButton, art.videoIcon,
-                                  {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 92, -WATCH_VIDEO_SIZE.x / 2 + 100},
-                                  mirroredRows);
+    DialogStyle::DressVideoButton(
+        *watchVideoButton, art.videoIcon,
+        {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 92, -WATCH_VIDEO_SIZE.x / 2 + 100}, mirroredRows);
 }
 
 DailyRewardDialog::~DailyRewardDialog() {

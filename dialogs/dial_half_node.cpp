@@ -1,11 +1,11 @@
 #include "dialogs/dial_half_node.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::DialogsScreen {
 
@@ -42,8 +42,8 @@ void DialHalfNode::Draw(RenderContext& context, const Transform2D& world, float 
     std::vector<int> indices;
     vertices.push_back({{0, 0}, color, {0, 0}});
     for (int i = 0; i <= steps; ++i) {
-        const float a = (start + length * static_cast<float>(i) / static_cast<float>(steps)) *
-                        std::numbers::pi_v<float> / 180.0f;
+        const float a =
+            (start + length * static_cast<float>(i) / static_cast<float>(steps)) * std::numbers::pi_v<float> / 180.0f;
         vertices.push_back({{radius * std::cos(a), radius * std::sin(a)}, color, {0, 0}});
         if (i > 0) {
             indices.push_back(0);

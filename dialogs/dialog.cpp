@@ -20,7 +20,9 @@ Dialog::Dialog(std::string name, Vec2 s, SceneNode& parent) : designSize(s), siz
     root->SetActive(false);
 }
 
-Dialog::~Dialog() { scaleAnim.Kill(); }
+Dialog::~Dialog() {
+    scaleAnim.Kill();
+}
 
 void Dialog::Init(DialogsScreenManager& host) {
     dialogsScreenManager = &host;
@@ -71,7 +73,9 @@ void Dialog::OnLanguageChanged(bool) {}
 
 void Dialog::OnRAAvailabilityChanged(bool) {}
 
-bool Dialog::IsActive() const { return root->IsActive(); }
+bool Dialog::IsActive() const {
+    return root->IsActive();
+}
 
 bool Dialog::AcceptClick() {
     if (isTransitioning) return false;

@@ -4,13 +4,13 @@
 // click guard all dialog buttons share.
 #pragma once
 
+#include <string>
+
 #include "core/constants.h"
 #include "engine/math.h"
 #include "engine/mirror.h"
 #include "engine/routine_owner.h"
 #include "engine/tween_handle.h"
-
-#include <string>
 
 namespace Vandelorp::Engine {
 class SceneNode;

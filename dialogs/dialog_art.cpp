@@ -1,5 +1,11 @@
 #include "dialogs/dialog_art.h"
 
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
 #include "core/log.h"
 #include "dialogs/atlas_reader.h"
 #include "engine/asset_catalogue.h"
@@ -7,12 +13,6 @@
 #include "engine/sdl_renderer.h"
 #include "engine/surface_scaler.h"
 #include "engine/texture.h"
-
-#include <cmath>
-#include <map>
-#include <numbers>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::DialogsScreen {
 
@@ -112,8 +112,9 @@ void PaintClock(RenderContext& c) {
     for (int i = 0; i < 12; ++i) {
         const float angle = static_cast<float>(i * std::numbers::pi / 6);
         const float inner = i % 3 == 0 ? 22.0f : 25.0f;
-        Line(c, {{50 + inner * std::cos(angle), 46 + inner * std::sin(angle)},
-                 {50 + 27 * std::cos(angle), 46 + 27 * std::sin(angle)}},
+        Line(c,
+             {{50 + inner * std::cos(angle), 46 + inner * std::sin(angle)},
+              {50 + 27 * std::cos(angle), 46 + 27 * std::sin(angle)}},
              i % 3 == 0 ? 4.5f : 2.5f, OUTLINE);
     }
     Line(c, {{50, 46}, {50, 68}}, 6, OUTLINE);
@@ -142,8 +143,10 @@ Color ClearColor(DialogIcon icon) {
     switch (icon) {
         case DialogIcon::VIDEO:
         case DialogIcon::CLOSE:
-        case DialogIcon::PAUSE: return {1, 1, 1, 0};
-        default: return {OUTLINE.r, OUTLINE.g, OUTLINE.b, 0};
+        case DialogIcon::PAUSE:
+            return {1, 1, 1, 0};
+        default:
+            return {OUTLINE.r, OUTLINE.g, OUTLINE.b, 0};
     }
 }
 
@@ -179,14 +182,30 @@ SDL_Surface* Paint(DialogIcon icon, int pixels, std::string* error) {
         const float scale = static_cast<float>(size) / UNITS;
         RenderContext context(*renderer, Transform2D{scale, 0, 0, -scale, 0, static_cast<float>(size)}, true);
         switch (icon) {
-            case DialogIcon::HINT: PaintHint(context); break;
-            case DialogIcon::SHUFFLE: PaintShuffle(context); break;
-            case DialogIcon::WALLPAPER: PaintWallpaper(context); break;
-            case DialogIcon::VIDEO: PaintVideo(context); break;
-            case DialogIcon::CLOCK: PaintClock(context); break;
-            case DialogIcon::CLOSE: PaintClose(context); break;
-            case DialogIcon::PAUSE: PaintPause(context); break;
-            case DialogIcon::STAR: PaintStar(context); break;
+            case DialogIcon::HINT:
+                PaintHint(context);
+                break;
+            case DialogIcon::SHUFFLE:
+                PaintShuffle(context);
+                break;
+            case DialogIcon::WALLPAPER:
+                PaintWallpaper(context);
+                break;
+            case DialogIcon::VIDEO:
+                PaintVideo(context);
+                break;
+            case DialogIcon::CLOCK:
+                PaintClock(context);
+                break;
+            case DialogIcon::CLOSE:
+                PaintClose(context);
+                break;
+            case DialogIcon::PAUSE:
+                PaintPause(context);
+                break;
+            case DialogIcon::STAR:
+                PaintStar(context);
+                break;
         }
         renderer->Present();
     }

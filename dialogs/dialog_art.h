@@ -4,9 +4,9 @@
 // every window size, each when a dialog first draws it.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

@@ -1,15 +1,17 @@
 #include "dialogs/dialog_button.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::DialogsScreen {
 
 using namespace Engine;
 
 namespace {
-Color Scaled(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, alpha}; }
+Color Scaled(Color c, float k, float alpha) {
+    return {c.r * k, c.g * k, c.b * k, alpha};
+}
 }  // namespace
 
 DialogButton::DialogButton(std::string name, Vec2 size, Color faceColor, float cornerRadius)

@@ -34,8 +34,8 @@ SceneNode* DialogStyle::AddHeaderBand(SceneNode& parent, Vec2 panelSize, float h
     auto* top = band->CreateChild<ShapeNode>("HeaderBandTop", ShapeKind::RoundedRectangle, Vec2{panelSize.x, height});
     top->SetCornerRadius(PANEL_RADIUS);
     top->SetColor(color);
-    auto* lower = band->CreateChild<ShapeNode>("HeaderBandLower", ShapeKind::Rectangle,
-                                               Vec2{panelSize.x, PANEL_RADIUS});
+    auto* lower =
+        band->CreateChild<ShapeNode>("HeaderBandLower", ShapeKind::Rectangle, Vec2{panelSize.x, PANEL_RADIUS});
     lower->SetColor(color);
     lower->SetLocalPosition(Vec2{0, -height / 2 + PANEL_RADIUS / 2});
     // A lighter sheen across the band's upper part.

@@ -4,10 +4,10 @@
 // dialog is drawn alike.
 #pragma once
 
+#include <string>
+
 #include "core/constants.h"
 #include "engine/math.h"
-
-#include <string>
 
 namespace Vandelorp::Engine {
 class SceneNode;
@@ -72,8 +72,8 @@ public:
                                    Engine::Color color, const std::string& labelName = "Text");
     // The round red exit button with a white cross, at position.
     static DialogButton* AddExitButton(Engine::SceneNode& parent, const DialogArt& art, Engine::Vec2 position);
-    static Engine::SpriteNode* AddIcon(Engine::SceneNode& parent, const std::string& name,
-                                       const Engine::Sprite& sprite, float size);
+    static Engine::SpriteNode* AddIcon(Engine::SceneNode& parent, const std::string& name, const Engine::Sprite& sprite,
+                                       float size);
     // A wallpaper preview of size at height y in a white frame of frameWidth
     // with rounded corners over a soft shadow shadowGrow larger and lower
     // ("PreviewShadow", "PreviewFrame"); returns the empty picture ("WPPreview").

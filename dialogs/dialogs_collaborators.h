@@ -7,15 +7,14 @@
 // (which may not see the screens' headers) through a small link object.
 #pragma once
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
 #include "core/constants.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
-
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <string>
-#include <string_view>
 
 namespace Vandelorp::DialogsScreen {
 

@@ -156,9 +156,8 @@ std::vector<Dialog*> DialogsScreenManager::AllDialogs() const {
     std::vector<Dialog*> all;
     for (Dialog* d : std::initializer_list<Dialog*>{
              criticalUpdateDialog, customizeDialog, dailyRewardDialog, helpDialog, hintDialog, hintMultiDialog,
-             levelLoseDialog, levelWinDialog, pausedDialog, pausedTempDialog, packDialog, rateAppDialog,
-             shuffleDialog, shuffleMultiDialog, signInDialog, surpriseUnlockDialog, timesUpContinueDialog,
-             wpUnlockDialog})
+             levelLoseDialog, levelWinDialog, pausedDialog, pausedTempDialog, packDialog, rateAppDialog, shuffleDialog,
+             shuffleMultiDialog, signInDialog, surpriseUnlockDialog, timesUpContinueDialog, wpUnlockDialog})
         if (d) all.push_back(d);
     return all;
 }
@@ -221,13 +220,27 @@ void DialogsScreenManager::OnFadeOutComplete(const std::function<void()>& onFade
 
 void DialogsScreenManager::ShowDequeuedDialog(DialogType dialogType) {
     switch (dialogType) {
-        case DialogType::CRITICAL_UPDATE: ShowCriticalUpdateDialog(); break;
-        case DialogType::DAILY_REWARD: ShowDailyRewardDialog(); break;
-        case DialogType::LEVEL_LOSE: ShowLevelLoseDialog(); break;
-        case DialogType::LEVEL_WIN: ShowLevelWinDialog(); break;
-        case DialogType::PACK_EXCLUSIVE_AD: ShowPackDialog(Constants::PackDialogType::EXCLUSIVE_AD); break;
-        case DialogType::SURPRISE_UNLOCK: ShowSurpriseUnlockDialog(); break;
-        case DialogType::WP_UNLOCK: ShowWPUnlockDialog(); break;
+        case DialogType::CRITICAL_UPDATE:
+            ShowCriticalUpdateDialog();
+            break;
+        case DialogType::DAILY_REWARD:
+            ShowDailyRewardDialog();
+            break;
+        case DialogType::LEVEL_LOSE:
+            ShowLevelLoseDialog();
+            break;
+        case DialogType::LEVEL_WIN:
+            ShowLevelWinDialog();
+            break;
+        case DialogType::PACK_EXCLUSIVE_AD:
+            ShowPackDialog(Constants::PackDialogType::EXCLUSIVE_AD);
+            break;
+        case DialogType::SURPRISE_UNLOCK:
+            ShowSurpriseUnlockDialog();
+            break;
+        case DialogType::WP_UNLOCK:
+            ShowWPUnlockDialog();
+            break;
     }
 }
 
@@ -239,16 +252,22 @@ void DialogsScreenManager::AddToPendingToastList(ToastType toastType, bool isAdd
     AddUnique(pendingToastList, toastType, isAddToStartOfList);
 }
 
-void DialogsScreenManager::SetOverlayVisibility(bool isVisible) { overlayTransform->SetActive(isVisible); }
+void DialogsScreenManager::SetOverlayVisibility(bool isVisible) {
+    overlayTransform->SetActive(isVisible);
+}
 
-bool DialogsScreenManager::IsOverlayVisible() const { return overlayTransform && overlayTransform->IsActive(); }
+bool DialogsScreenManager::IsOverlayVisible() const {
+    return overlayTransform && overlayTransform->IsActive();
+}
 
-void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) { wpUnlockDialogIndex = wpIndex; }
+void DialogsScreenManager::SetWPUnlockDialogIndex(int wpIndex) {
+    wpUnlockDialogIndex = wpIndex;
+}
 
 void DialogsScreenManager::OnRAAvailabilityChanged(bool isAvailable) {
-    for (Dialog* d : std::initializer_list<Dialog*>{customizeDialog, dailyRewardDialog, hintDialog, hintMultiDialog,
-                                                    packDialog, shuffleDialog, shuffleMultiDialog, surpriseUnlockDialog,
-                                                    timesUpContinueDialog})
+    for (Dialog* d :
+         std::initializer_list<Dialog*>{customizeDialog, dailyRewardDialog, hintDialog, hintMultiDialog, packDialog,
+                                        shuffleDialog, shuffleMultiDialog, surpriseUnlockDialog, timesUpContinueDialog})
         if (d && d->IsActive()) d->OnRAAvailabilityChanged(isAvailable);
     if (shuffleToast && shuffleToast->IsActive()) shuffleToast->OnRAAvailabilityChanged(isAvailable);
 }
@@ -267,7 +286,9 @@ void DialogsScreenManager::OnLanguageChanged(bool isUniFont) {
     if (shuffleToast) shuffleToast->OnLanguageChanged(isUniFont);
 }
 
-void DialogsScreenManager::ReleaseConfetti() { routines.Start(ReleaseConfettiRoutine()); }
+void DialogsScreenManager::ReleaseConfetti() {
+    routines.Start(ReleaseConfettiRoutine());
+}
 
 Routine DialogsScreenManager::ReleaseConfettiRoutine() {
     confetti.SetEnabled(true);
@@ -275,7 +296,9 @@ Routine DialogsScreenManager::ReleaseConfettiRoutine() {
     confetti.SetEnabled(false);
 }
 
-bool DialogsScreenManager::CheckIfConfettiIsEnabled() const { return confetti.IsEnabled(); }
+bool DialogsScreenManager::CheckIfConfettiIsEnabled() const {
+    return confetti.IsEnabled();
+}
 
 void DialogsScreenManager::AddShuffleToastToPendingListIfNeeded() {
     const std::int64_t s =
@@ -324,7 +347,9 @@ int DialogsScreenManager::CreditShuffles(int amount) {
     return count;
 }
 
-void DialogsScreenManager::GrantFreeHint() { CreditHints(1); }
+void DialogsScreenManager::GrantFreeHint() {
+    CreditHints(1);
+}
 
 void DialogsScreenManager::GrantFreeShuffle() {
     CreditShuffles(1);
@@ -429,7 +454,9 @@ void DialogsScreenManager::ShowHelpDialog() {
     deps.audioManager->PlayClick();
 }
 
-void DialogsScreenManager::HideHelpDialog() { HideAndFade(helpDialog, nullptr); }
+void DialogsScreenManager::HideHelpDialog() {
+    HideAndFade(helpDialog, nullptr);
+}
 
 void DialogsScreenManager::ShowHintDialog() {
     ++hintDialogShowCount;
@@ -487,8 +514,8 @@ void DialogsScreenManager::HideLevelWinDialog(bool isRewardWP) {
     } else {
         const int nextLevel = deps.dataManager->GetLevelNum();
         const bool isOfferOn =
-            deps.cloudServicesManager &&
-            deps.cloudServicesManager->RemoteConfigGetLongValue(Constants::REMOTE_CONFIG_KEY_SHOW_EXCLUSIVE_AD_DIALOG) == 1;
+            deps.cloudServicesManager && deps.cloudServicesManager->RemoteConfigGetLongValue(
+                                             Constants::REMOTE_CONFIG_KEY_SHOW_EXCLUSIVE_AD_DIALOG) == 1;
         const int winCount = deps.gameScreenManager->GetWinCount();
         if (isOfferOn && nextLevel > EXCLUSIVE_AD_MIN_LEVEL_EXCLUSIVE &&
             !deps.dataManager->GetIsExclusiveAdWallpaperUnlocked() && winCount == EXCLUSIVE_AD_WIN_COUNT &&
@@ -577,7 +604,9 @@ void DialogsScreenManager::ShowPackDialog(Constants::PackDialogType dialogType) 
     deps.audioManager->PlayClick();
 }
 
-void DialogsScreenManager::HidePackDialog() { HideAndFade(packDialog, nullptr); }
+void DialogsScreenManager::HidePackDialog() {
+    HideAndFade(packDialog, nullptr);
+}
 
 void DialogsScreenManager::ShowRateAppDialog() {
     ShowOverDimmer(*rateAppDialog);
@@ -611,7 +640,8 @@ void DialogsScreenManager::ShowShuffleDialog() {
 }
 
 void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideAction onHideAction) {
-    Dialog* shown = shuffleDialog && shuffleDialog->IsActive() ? static_cast<Dialog*>(shuffleDialog) : shuffleMultiDialog;
+    Dialog* shown =
+        shuffleDialog && shuffleDialog->IsActive() ? static_cast<Dialog*>(shuffleDialog) : shuffleMultiDialog;
     if (onHideAction == Constants::ShuffleDialogOnHideAction::FREE_SHUFFLE) GrantFreeShuffle();
     HideAndFade(shown, nullptr);
 }
@@ -619,8 +649,9 @@ void DialogsScreenManager::HideShuffleDialog(Constants::ShuffleDialogOnHideActio
 void DialogsScreenManager::ShowSignInDialog() {
     // Sign-in is not offered where it cannot work; nothing opens its dialog then.
     if (!IsSignInAvailable()) {
-        Log::Warning("the sign-in dialog is not shown: sign-in needs a cloud-save service "
-                     "(settings cloud.saveHost, cloud.user, cloud.password)");
+        Log::Warning(
+            "the sign-in dialog is not shown: sign-in needs a cloud-save service "
+            "(settings cloud.saveHost, cloud.user, cloud.password)");
         return;
     }
     ShowOverDimmer(*signInDialog);

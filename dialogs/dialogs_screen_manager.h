@@ -11,6 +11,13 @@
 // their queueing and continuations, like the others).
 #pragma once
 
+#include <array>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "board/board_collaborators.h"
 #include "core/constants.h"
 #include "dialogs/confetti.h"
@@ -25,13 +32,6 @@
 #include "services/attribution_events.h"
 #include "services/rewarded_ad_availability_listener.h"
 #include "services/social_events.h"
-
-#include <array>
-#include <functional>
-#include <future>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;
@@ -169,7 +169,8 @@ public:
     void HideHintDialog(Utils::Constants::HintDialogOnHideAction onHideAction);
     void ShowLevelLoseDialog();
     void HideLevelLoseDialog();
-    void ShowLevelWinDialog(int levelNum, float progStarPerc, const std::vector<std::array<float, 2>>& progRawRewardsPropList);
+    void ShowLevelWinDialog(int levelNum, float progStarPerc,
+                            const std::vector<std::array<float, 2>>& progRawRewardsPropList);
     void ShowLevelWinDialog();
     void HideLevelWinDialog(bool isRewardWP);
     void ShowPausedDialog();

@@ -7,10 +7,10 @@
 // two layouts: a compact one and a larger one with a prize stage.
 #pragma once
 
+#include <memory>
+
 #include "dialogs/dialog.h"
 #include "dialogs/reward_grace.h"
-
-#include <memory>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

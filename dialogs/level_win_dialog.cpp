@@ -48,7 +48,9 @@ LevelWinDialog::LevelWinDialog(SceneNode& parent, const DialogArt& a)
     Build(a);
 }
 
-LevelWinDialog::~LevelWinDialog() { autoNextAnim.Kill(); }
+LevelWinDialog::~LevelWinDialog() {
+    autoNextAnim.Kill();
+}
 
 void LevelWinDialog::Build(const DialogArt& a) {
     SceneNode& body = GetBody();
@@ -56,7 +58,9 @@ void LevelWinDialog::Build(const DialogArt& a) {
     DialogStyle::AddHeaderBand(body, DESIGN_SIZE, 240, DialogStyle::ORANGE);
 
     // A crown of three stars over the header.
-    const struct { float x, y, size, rotation; } crown[] = {{-215, 428, 150, 16}, {215, 428, 150, -16}, {0, 468, 206, 0}};
+    const struct {
+        float x, y, size, rotation;
+    } crown[] = {{-215, 428, 150, 16}, {215, 428, 150, -16}, {0, 468, 206, 0}};
     for (const auto& s : crown) {
         SpriteNode* starNode = DialogStyle::AddIcon(body, "CrownStar", a.bigStar, s.size);
         starNode->SetLocalPosition(Vec2{s.x, s.y});
@@ -191,7 +195,8 @@ void LevelWinDialog::SetProgAndAchIndicator(int level, float progStarPerc,
         }
         // Every basic wallpaper unlocked already: the milestone pays a shuffle.
         if (reward == RewardType::WALLPAPER &&
-            dialogsScreenManager->GetDataManager()->GetBasicWallpaperUnlockedIndex() > Constants::WALLPAPER_BASIC_MAX_INDEX - 1)
+            dialogsScreenManager->GetDataManager()->GetBasicWallpaperUnlockedIndex() >
+                Constants::WALLPAPER_BASIC_MAX_INDEX - 1)
             reward = RewardType::SHUFFLE;
         achIndicatorRewardType = reward;
         rewardIcon->SetSprite(reward == RewardType::WALLPAPER ? art.wallpaperIcon
@@ -293,8 +298,8 @@ void LevelWinDialog::Update(float) {
 void LevelWinDialog::GiveProgRewardIfPercMet() {
     // The first marker the bar has reached (one per frame).
     const float fill = progBar->GetLocalScale().x;
-    const auto next = std::find_if(progRewardsList.begin(), progRewardsList.end(),
-                                   [fill](const auto& r) { return fill >= r->perc; });
+    const auto next =
+        std::find_if(progRewardsList.begin(), progRewardsList.end(), [fill](const auto& r) { return fill >= r->perc; });
     if (next == progRewardsList.end()) return;
     std::unique_ptr<LWDProgIndicatorReward> reward = std::move(*next);
     progRewardsList.erase(next);
@@ -362,8 +367,9 @@ void LevelWinDialog::OnAchDone() {
                     .SetGroup(TWEEN_GROUP)
                     .OnComplete([this] {
                         rewardIcon->SetActive(false);
-                        OnRewardLanded(achIndicatorRewardType == RewardType::HINT ? Constants::PROG_REWARD_TYPE_HINT
-                                                                                  : Constants::PROG_REWARD_TYPE_SHUFFLE);
+                        OnRewardLanded(achIndicatorRewardType == RewardType::HINT
+                                           ? Constants::PROG_REWARD_TYPE_HINT
+                                           : Constants::PROG_REWARD_TYPE_SHUFFLE);
                     }));
     tweens.Play(Tween::ScaleTo(*rewardIcon, Vec2{0.5f, 0.5f}, LWDProgIndicatorReward::FLIGHT_SECONDS)
                     .SetEase(Ease::Linear)
@@ -386,10 +392,13 @@ Routine LevelWinDialog::AllowNextLevelButtonClickWhenReady() {
     });
     SetButtonsInteractable(true);
     if (isAutoNextEnabled) {
-        autoNextAnim = dialogsScreenManager->GetTweens().Play(
-            Tween::Float(0, 1, AUTO_NEXT_SECONDS, [this](float fill) { autoNextMask->SetLocalScale(Vec2{fill, 1}); })
-                .SetEase(Ease::Linear)
-                .OnComplete([this] { OnExitOrNextLevelButtonClicked(); }));
+        autoNextAnim =
+            dialogsScreenManager->GetTweens().Play(Tween::Float(0, 1, AUTO_NEXT_SECONDS,
+                                                                [this](float fill) {
+                                                                    autoNextMask->SetLocalScale(Vec2{fill, 1});
+                                                                })
+                                                       .SetEase(Ease::Linear)
+                                                       .OnComplete([this] { OnExitOrNextLevelButtonClicked(); }));
     }
 }
 
@@ -399,7 +408,9 @@ Routine LevelWinDialog::SaveRewardsAndHideWhenReady() {
     SaveRewardsAndHide();
 }
 
-bool LevelWinDialog::IsAnimating() const { return dialogsScreenManager->GetTweens().IsGroupRunning(TWEEN_GROUP); }
+bool LevelWinDialog::IsAnimating() const {
+    return dialogsScreenManager->GetTweens().IsGroupRunning(TWEEN_GROUP);
+}
 
 void LevelWinDialog::OnExitOrNextLevelButtonClicked() {
     if (isTransitioning || IsAnimating() || dialogsScreenManager->CheckIfConfettiIsEnabled()) return;
@@ -433,7 +444,8 @@ void LevelWinDialog::Clear() {
         isAchIndicatorBarAnimStarted = true;
     }
     // A flight that never landed: the dash shows what the player has.
-    if (hintLandingsDue > 0) dialogsScreenManager->ShowHintCount(dialogsScreenManager->GetDataManager()->GetHintCount());
+    if (hintLandingsDue > 0)
+        dialogsScreenManager->ShowHintCount(dialogsScreenManager->GetDataManager()->GetHintCount());
     if (shuffleLandingsDue > 0)
         dialogsScreenManager->ShowShuffleCount(dialogsScreenManager->GetDataManager()->GetShuffleCount());
     hintLandingsDue = 0;
@@ -471,9 +483,9 @@ void LevelWinDialog::OnLanguageChanged(bool isUseUniFont) {
 
 Vec2 LevelWinDialog::DashPosIn(const SceneNode& node, Constants::DashButtonType buttonType) const {
     const IGameScreen* gameScreen = dialogsScreenManager->GetGameScreenManager();
-    const Vec2 canvasPos = gameScreen ? gameScreen->GetDashButtonPos(buttonType)
+    const Vec2 canvasPos = gameScreen                                         ? gameScreen->GetDashButtonPos(buttonType)
                            : buttonType == Constants::DashButtonType::SHUFFLE ? FALLBACK_SHUFFLE_BUTTON_POS
-                                                                               : FALLBACK_HINT_BUTTON_POS;
+                                                                              : FALLBACK_HINT_BUTTON_POS;
     return node.GetWorldTransform().Inverse().Apply(canvasPos);
 }
 

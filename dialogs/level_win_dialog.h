@@ -9,14 +9,14 @@
 // to the host.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "core/constants.h"
 #include "dialogs/dialog.h"
 #include "engine/routine.h"
 #include "engine/tween_handle.h"
-
-#include <array>
-#include <memory>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class SpriteNode;

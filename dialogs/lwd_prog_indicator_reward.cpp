@@ -40,7 +40,9 @@ LWDProgIndicatorReward::LWDProgIndicatorReward(SceneNode& parent, const DialogAr
     shuffleIcon->SetLocalPosition(Vec2{0, BADGE_Y});
 }
 
-LWDProgIndicatorReward::~LWDProgIndicatorReward() { node->Destroy(); }
+LWDProgIndicatorReward::~LWDProgIndicatorReward() {
+    node->Destroy();
+}
 
 void LWDProgIndicatorReward::Init(int type, float p) {
     rewardType = type;

@@ -3,9 +3,9 @@
 // button.
 #pragma once
 
-#include "engine/math.h"
-
 #include <functional>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class SceneNode;

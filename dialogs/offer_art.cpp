@@ -1,17 +1,17 @@
 #include "dialogs/offer_art.h"
 
-#include "core/log.h"
-#include "engine/render_context.h"
-#include "engine/sdl_renderer.h"
-#include "engine/surface_scaler.h"
-#include "engine/texture.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "core/log.h"
+#include "engine/render_context.h"
+#include "engine/sdl_renderer.h"
+#include "engine/surface_scaler.h"
+#include "engine/texture.h"
 
 namespace Vandelorp::DialogsScreen {
 

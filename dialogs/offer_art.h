@@ -5,9 +5,9 @@
 // dialogs paints nothing.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <SDL.h>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::DialogsScreen {
 

@@ -1,5 +1,7 @@
 #include "dialogs/pack_dialog.h"
 
+#include <string>
+
 #include "content/assets_manager.h"
 #include "core/log.h"
 #include "data/data_manager.h"
@@ -13,8 +15,6 @@
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "engine/texture.h"
-
-#include <string>
 
 namespace Vandelorp::DialogsScreen {
 

@@ -6,13 +6,13 @@
 // wallpaper 67 on the wallpaper screen from then on).
 #pragma once
 
-#include "core/constants.h"
-#include "dialogs/dialog.h"
-#include "engine/sprite.h"
-
 #include <array>
 #include <memory>
 #include <vector>
+
+#include "core/constants.h"
+#include "dialogs/dialog.h"
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class SpriteNode;

@@ -65,8 +65,10 @@ void PausedDialog::OnLanguageChanged(bool isUseUniFont) {
     if (!assets) return;
     titleText->SetText(assets->GetLanguageString("kPaused"));
     SetTextFont(titleText, Constants::FontType::MUSEO_SANS_ROUNDED_1000, isUseUniFont);
-    const struct { DialogButton* button; const char* key; } labels[] = {{startOverButton, "kStartOver"},
-                                                                         {resumeButton, "kResume"}};
+    const struct {
+        DialogButton* button;
+        const char* key;
+    } labels[] = {{startOverButton, "kStartOver"}, {resumeButton, "kResume"}};
     for (const auto& l : labels) {
         if (TextNode* label = DialogStyle::FindLabel(*l.button)) {
             label->SetText(assets->GetLanguageString(l.key));

@@ -24,11 +24,16 @@ PausedTempDialog::PausedTempDialog(SceneNode& parent, const DialogArt& art)
     levelNumText->SetLocalPosition(Vec2{0, 278});
     exitButton = DialogStyle::AddExitButton(body, art, {398, 348});
 
-    const struct { DialogButton** field; const char* name; const char* label; Vec2 pos; Color color; } buttons[] = {
-        {&minusTenButton, "MinusTenLevel", "-10", {-200, 25}, DialogStyle::BLUE},
-        {&plusTenButton, "PlusTenLevel", "+10", {200, 25}, DialogStyle::GREEN},
-        {&minusOneButton, "MinusOneLevel", "-1", {-200, -205}, DialogStyle::BLUE},
-        {&plusOneButton, "PlusOneLevel", "+1", {200, -205}, DialogStyle::GREEN}};
+    const struct {
+        DialogButton** field;
+        const char* name;
+        const char* label;
+        Vec2 pos;
+        Color color;
+    } buttons[] = {{&minusTenButton, "MinusTenLevel", "-10", {-200, 25}, DialogStyle::BLUE},
+                   {&plusTenButton, "PlusTenLevel", "+10", {200, 25}, DialogStyle::GREEN},
+                   {&minusOneButton, "MinusOneLevel", "-1", {-200, -205}, DialogStyle::BLUE},
+                   {&plusOneButton, "PlusOneLevel", "+1", {200, -205}, DialogStyle::GREEN}};
     for (const auto& b : buttons) {
         *b.field = DialogStyle::AddButton(body, b.name, {340, 190}, b.color);
         (*b.field)->SetLocalPosition(b.pos);
@@ -64,11 +69,16 @@ void PausedTempDialog::OnSkipButtonClicked(int skipCount) {
 
 DialogButton& PausedTempDialog::GetButton(int skipCount) const {
     switch (skipCount) {
-        case -10: return *minusTenButton;
-        case -1: return *minusOneButton;
-        case 1: return *plusOneButton;
-        case 10: return *plusTenButton;
-        default: return *exitButton;
+        case -10:
+            return *minusTenButton;
+        case -1:
+            return *minusOneButton;
+        case 1:
+            return *plusOneButton;
+        case 10:
+            return *plusTenButton;
+        default:
+            return *exitButton;
     }
 }
 

@@ -16,7 +16,7 @@ using Utils::Constants;
 namespace {
 constexpr float HEADER_HEIGHT = 230;
 constexpr float BUTTON_GAP = 40;
-}
+}  // namespace
 
 RateAppDialog::RateAppDialog(SceneNode& parent, const DialogArt& art) : Dialog("RateAppDialog", DESIGN_SIZE, parent) {
     SceneNode& body = GetBody();

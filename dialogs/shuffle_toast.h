@@ -4,14 +4,14 @@
 // slides instead of popping in); the dialog host shows and hides it.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "dialogs/reward_grace.h"
 #include "engine/math.h"
 #include "engine/routine_owner.h"
 #include "engine/tween_handle.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class SceneNode;

@@ -4,6 +4,8 @@
 
 namespace Vandelorp::DialogsScreen {
 
-void StoreServicesLink::ShowAndroidInAppReviewDialog() { manager.ShowAndroidInAppReviewDialog(); }
+void StoreServicesLink::ShowAndroidInAppReviewDialog() {
+    manager.ShowAndroidInAppReviewDialog();
+}
 
 }  // namespace Vandelorp::DialogsScreen

@@ -45,9 +45,9 @@ SurpriseUnlockDialog::SurpriseUnlockDialog(SceneNode& parent, const DialogArt& a
 
     watchVideoButton = DialogStyle::AddButton(body, "WatchVideoButton", WATCH_VIDEO_SIZE, INTERACTABLE_COLOR);
     watchVideoButton->SetLocalPosition(Vec2{0, -290});
-    DialogStyle::DressVideoButton(*watchVideoButton, art.videoIcon,
-                                  {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 96, -WATCH_VIDEO_SIZE.x / 2 + 100},
-                                  mirroredRows);
+    DialogStyle::DressVideoButton(
+        *watchVideoButton, art.videoIcon,
+        {{WATCH_VIDEO_SIZE.x - 220, WATCH_VIDEO_SIZE.y * 0.6f}, 96, -WATCH_VIDEO_SIZE.x / 2 + 100}, mirroredRows);
 
     loseRewardsButton = DialogStyle::AddButton(body, "LoseRewardsButton", LOSE_SIZE, Color::FromBytes(150, 158, 178));
     loseRewardsButton->SetLocalPosition(Vec2{0, -487});

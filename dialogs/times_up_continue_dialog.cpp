@@ -1,5 +1,8 @@
 #include "dialogs/times_up_continue_dialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/assets_manager.h"
 #include "content/cloud_services_manager.h"
 #include "dialogs/dial_half_node.h"
@@ -10,9 +13,6 @@
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::DialogsScreen {
 
@@ -50,7 +50,8 @@ TimesUpContinueDialog::TimesUpContinueDialog(SceneNode& parent, const DialogArt&
     AddDisc(*countdown, "DialRim", 2 * DIAL_RADIUS + 24, Color::White());
     AddDisc(*countdown, "DialRemaining", 2 * DIAL_RADIUS, DIAL_REMAINING);
     auto* right = countdown->CreateChild<SceneNode>("Right");
-    rightElapsed = right->CreateChild<DialHalfNode>("BGElapsed", DialHalfNode::Side::RIGHT, DIAL_RADIUS + 2, DIAL_ELAPSED);
+    rightElapsed =
+        right->CreateChild<DialHalfNode>("BGElapsed", DialHalfNode::Side::RIGHT, DIAL_RADIUS + 2, DIAL_ELAPSED);
     auto* left = countdown->CreateChild<SceneNode>("Left");
     leftElapsed = left->CreateChild<DialHalfNode>("BGElapsed", DialHalfNode::Side::LEFT, DIAL_RADIUS + 2, DIAL_ELAPSED);
     auto* rim = countdown->CreateChild<ShapeNode>("DialEdge", ShapeKind::Ring,

@@ -6,11 +6,11 @@
 // up to 1.5 s after the video closed still counts.
 #pragma once
 
+#include <memory>
+
 #include "core/constants.h"
 #include "dialogs/dialog.h"
 #include "engine/routine.h"
-
-#include <memory>
 
 namespace Vandelorp::Engine {
 class TextNode;

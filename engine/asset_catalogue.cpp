@@ -2,10 +2,6 @@
 // assets folder on worker threads, and completes each load on the frame thread.
 #include "engine/asset_catalogue.h"
 
-#include "engine/file_access.h"
-#include "engine/texture.h"
-#include "engine/worker_threads.h"
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -14,6 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "engine/file_access.h"
+#include "engine/texture.h"
+#include "engine/worker_threads.h"
 
 namespace Vandelorp::Engine {
 

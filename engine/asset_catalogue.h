@@ -2,8 +2,6 @@
 // assets folder on worker threads, and completes each load on the frame thread.
 #pragma once
 
-#include "engine/outside_work.h"
-
 #include <SDL.h>
 
 #include <condition_variable>
@@ -16,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/outside_work.h"
 
 namespace Vandelorp::Engine {
 

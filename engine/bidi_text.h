@@ -20,7 +20,7 @@ enum class TextDirection { Auto, LeftToRight, RightToLeft };
 struct TextRun {
     int start = 0;
     int length = 0;
-    int level = 0;  // bidi embedding level; odd is right to left
+    int level = 0;       // bidi embedding level; odd is right to left
     std::string script;  // ISO 15924 tag for shaping ("Arab", "Thai", "Latn", "Zyyy" when only common characters)
     bool IsRightToLeft() const { return (level & 1) != 0; }
     bool operator==(const TextRun&) const = default;

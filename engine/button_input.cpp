@@ -1,9 +1,9 @@
 #include "engine/button_input.h"
 
+#include <algorithm>
+
 #include "engine/button_node.h"
 #include "engine/scene.h"
-
-#include <algorithm>
 
 namespace Vandelorp::Engine {
 
@@ -27,7 +27,8 @@ ButtonNode* ButtonInput::FindButton(const Scene& scene, Vec2 screenPoint, const 
 }
 
 ButtonInput::Press* ButtonInput::FindPress(int fingerId) {
-    auto it = std::find_if(presses.begin(), presses.end(), [fingerId](const Press& p) { return p.fingerId == fingerId; });
+    auto it =
+        std::find_if(presses.begin(), presses.end(), [fingerId](const Press& p) { return p.fingerId == fingerId; });
     return it == presses.end() ? nullptr : &*it;
 }
 

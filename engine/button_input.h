@@ -4,10 +4,10 @@
 // a finger that is cancelled (the app went to the background) clicks nothing.
 #pragma once
 
-#include "engine/input.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/input.h"
 
 namespace Vandelorp::Engine {
 

@@ -4,7 +4,9 @@
 
 namespace Vandelorp::Engine {
 
-ButtonNode::ButtonNode(std::string n, Sprite s) : ImageNode(std::move(n), std::move(s)) { SetHittable(true); }
+ButtonNode::ButtonNode(std::string n, Sprite s) : ImageNode(std::move(n), std::move(s)) {
+    SetHittable(true);
+}
 
 void ButtonNode::SetInteractable(bool isOn) {
     isInteractable = isOn;
@@ -30,7 +32,9 @@ void ButtonNode::Draw(RenderContext& context, const Transform2D& world, float wo
                             {c.r * state.r, c.g * state.g, c.b * state.b, worldAlpha * state.a});
 }
 
-bool ButtonNode::HitTestLocal(Vec2 p) const { return isInteractable && SpriteNode::HitTestLocal(p); }
+bool ButtonNode::HitTestLocal(Vec2 p) const {
+    return isInteractable && SpriteNode::HitTestLocal(p);
+}
 
 Color ButtonNode::GetStateTint() const {
     if (!isInteractable) return tints.disabled;

@@ -4,9 +4,9 @@
 // Pressing and clicking are driven by the game's touch handling.
 #pragma once
 
-#include "engine/image_node.h"
-
 #include <functional>
+
+#include "engine/image_node.h"
 
 namespace Vandelorp::Engine {
 

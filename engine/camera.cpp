@@ -5,7 +5,9 @@
 
 namespace Vandelorp::Engine {
 
-Camera::Camera(int w, int h) { SetWindowSize(w, h); }
+Camera::Camera(int w, int h) {
+    SetWindowSize(w, h);
+}
 
 void Camera::SetWindowSize(int w, int h) {
     w = std::max(w, 1);
@@ -74,10 +76,18 @@ Transform2D Camera::GetCanvasToScreen() const {
     return CentredYUp(windowWidth, windowHeight, GetCanvasPixelsPerUnit());
 }
 
-Vec2 Camera::ScreenToWorld(Vec2 s) const { return GetWorldToScreen().Inverse().Apply(s); }
-Vec2 Camera::WorldToScreen(Vec2 w) const { return GetWorldToScreen().Apply(w); }
-Vec2 Camera::ScreenToCanvas(Vec2 s) const { return GetCanvasToScreen().Inverse().Apply(s); }
-Vec2 Camera::CanvasToScreen(Vec2 c) const { return GetCanvasToScreen().Apply(c); }
+Vec2 Camera::ScreenToWorld(Vec2 s) const {
+    return GetWorldToScreen().Inverse().Apply(s);
+}
+Vec2 Camera::WorldToScreen(Vec2 w) const {
+    return GetWorldToScreen().Apply(w);
+}
+Vec2 Camera::ScreenToCanvas(Vec2 s) const {
+    return GetCanvasToScreen().Inverse().Apply(s);
+}
+Vec2 Camera::CanvasToScreen(Vec2 c) const {
+    return GetCanvasToScreen().Apply(c);
+}
 
 Rect Camera::GetVisibleRectWorld() const {
     return ToLayer({0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)}, GetWorldToScreen());
@@ -102,8 +112,12 @@ Rect Camera::ToLayer(Rect s, const Transform2D& layerToScreen) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-Rect Camera::GetSafeRectWorld() const { return ToLayer(GetSafeRectScreen(), GetWorldToScreen()); }
+Rect Camera::GetSafeRectWorld() const {
+    return ToLayer(GetSafeRectScreen(), GetWorldToScreen());
+}
 
-Rect Camera::GetSafeRectCanvas() const { return ToLayer(GetSafeRectScreen(), GetCanvasToScreen()); }
+Rect Camera::GetSafeRectCanvas() const {
+    return ToLayer(GetSafeRectScreen(), GetCanvasToScreen());
+}
 
 }  // namespace Vandelorp::Engine

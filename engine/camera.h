@@ -3,10 +3,10 @@
 // area, the whole window each of them sees, and the safe area.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/scene_node.h"
-
-#include <cstdint>
 
 namespace Vandelorp::Engine {
 

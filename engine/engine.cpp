@@ -1,17 +1,17 @@
 #include "engine/engine.h"
 
-#include "engine/mixer_audio_backend.h"
-#include "engine/screenshot.h"
-#include "engine/sdl_renderer.h"
-#include "engine/silent_audio_recorder.h"
-#include "engine/texture.h"
-
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+#include "engine/mixer_audio_backend.h"
+#include "engine/screenshot.h"
+#include "engine/sdl_renderer.h"
+#include "engine/silent_audio_recorder.h"
+#include "engine/texture.h"
 
 namespace Vandelorp::Engine {
 
@@ -20,7 +20,9 @@ namespace {
 // Set by the signal handlers, read by the frame loop; nothing else is done in a handler.
 volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+extern "C" void OnQuitSignal(int) {
+    quitSignal = 1;
+}
 
 }  // namespace
 
@@ -82,8 +84,7 @@ bool Engine::Init(const EngineConfig& c, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              config.windowWidth, config.windowHeight,
-                              SDL_WINDOW_RESIZABLE);
+                              config.windowWidth, config.windowHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
         error = std::string("the window could not be opened: ") + SDL_GetError();
         return false;
@@ -144,8 +145,7 @@ void Engine::RunFrame(IGame& game) {
     tweens.Update(clock);
     scene->Update(clock.GetFrameTime());
     scene->EndFrame();
-    lastUpdateMicros =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    lastUpdateMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 
     if (renderer) {
         renderer->ResetStats();

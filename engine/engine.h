@@ -4,6 +4,15 @@
 // real time or headless on a virtual clock.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/asset_catalogue.h"
 #include "engine/audio_backend.h"
 #include "engine/camera.h"
@@ -15,15 +24,6 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/tween_manager.h"
-
-#include <SDL.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::Engine {
 

@@ -48,7 +48,7 @@ int OpenRegularFile(const std::string& path, std::size_t maxBytes, FileLinks lin
         }
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         status = FileReadStatus::FAILED;
         error = ErrnoText(path, "cannot inspect", errno);
@@ -103,7 +103,7 @@ FileReadStatus ReadInto(const std::string& path, std::size_t maxBytes, FileLinks
     FileReadStatus status = FileReadStatus::FAILED;
     const int fd = OpenRegularFile(path, maxBytes, links, status, error);
     if (fd < 0) return status;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0) out.reserve(static_cast<std::size_t>(st.st_size));
     status = ReadAll(fd, path, maxBytes, out, error);
     ::close(fd);
@@ -207,9 +207,12 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
     // worker (the threaded build) asks it there, without waiting for it.
     (void)dir;
     (void)error;
+    // The formatter would break the JavaScript inside.
+    // clang-format off
     MAIN_THREAD_ASYNC_EM_ASM({
         if (Module.vandelorpCommitStorage) Module.vandelorpCommitStorage();
     });
+    // clang-format on
     return true;
 #else
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -260,7 +263,7 @@ bool WriteFileInPlace(const std::string& path, std::string_view bytes, std::stri
         error = ErrnoText(path, "cannot create", errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     const bool isRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     std::string why;
     bool ok = WriteAllBytes(fd, bytes, why);
@@ -293,7 +296,7 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder, std::string& e
         error = ErrnoText(path, "cannot open the lock file", errno);
         return Result::FAILED;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = path + ": the lock file is not a regular file";
         ::close(lockFd);

@@ -1,11 +1,11 @@
 #include "engine/font_face.h"
 
-#include "engine/file_access.h"
-
 #include <SDL_ttf.h>
 #include <hb.h>
 
 #include <algorithm>
+
+#include "engine/file_access.h"
 
 namespace Vandelorp::Engine {
 
@@ -22,7 +22,9 @@ std::uint32_t ReadU16(const std::vector<std::uint8_t>& b, std::size_t at) {
 int ReadS16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(ReadU16(b, at)));
 }
-std::uint32_t ReadU32(const std::vector<std::uint8_t>& b, std::size_t at) { return ReadU16(b, at) << 16 | ReadU16(b, at + 2); }
+std::uint32_t ReadU32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return ReadU16(b, at) << 16 | ReadU16(b, at + 2);
+}
 void WriteU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t value) {
     b[at] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
@@ -74,7 +76,8 @@ void FontFace::PrepareVerticalMetrics() {
     const bool isTypo = os2 && (ReadU16(bytes, os2 + 62) & USE_TYPO_METRICS) != 0;
     // The order FreeType takes them in.
     if (isTypo || (hheaAscent == 0 && hheaDescent == 0 && os2)) {
-        lineAscent = ReadS16(bytes, os2 + 68), lineDescent = ReadS16(bytes, os2 + 70), lineGap = ReadS16(bytes, os2 + 72);
+        lineAscent = ReadS16(bytes, os2 + 68), lineDescent = ReadS16(bytes, os2 + 70),
+        lineGap = ReadS16(bytes, os2 + 72);
         if (!isTypo && lineAscent == 0 && lineDescent == 0)
             lineAscent = static_cast<int>(ReadU16(bytes, os2 + 74)),
             lineDescent = -static_cast<int>(ReadU16(bytes, os2 + 76)), lineGap = 0;
@@ -108,7 +111,8 @@ FontLineMetrics FontFace::GetLineMetrics(int pixelSize) const {
     };
     m.ascent = pixels(lineAscent);
     m.descent = pixels(-static_cast<long>(lineDescent));
-    m.lineSkip = std::max(pixels(static_cast<long>(lineAscent) - lineDescent + std::max(lineGap, 0)), m.ascent + m.descent);
+    m.lineSkip =
+        std::max(pixels(static_cast<long>(lineAscent) - lineDescent + std::max(lineGap, 0)), m.ascent + m.descent);
     return m;
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;  // as SDL_ttf declares it; only the text code opens fonts
+typedef struct _TTF_Font TTF_Font;   // as SDL_ttf declares it; only the text code opens fonts
 typedef struct hb_font_t hb_font_t;  // as HarfBuzz declares it
 
 namespace Vandelorp::Engine {
@@ -35,8 +35,7 @@ public:
 
     // Reads the whole file; null, with the reason in error, if it is missing
     // or not a font SDL_ttf can open.
-    static std::shared_ptr<FontFace> LoadFile(const std::string& path, int faceIndex = 0,
-                                              std::string* error = nullptr);
+    static std::shared_ptr<FontFace> LoadFile(const std::string& path, int faceIndex = 0, std::string* error = nullptr);
     // A face from bytes already in memory (e.g. from the asset catalogue).
     static std::shared_ptr<FontFace> FromBytes(std::string name, std::vector<std::uint8_t> bytes, int faceIndex = 0,
                                                std::string* error = nullptr);

@@ -2,12 +2,12 @@
 // loaded from TTF/OTF/TTC files or bytes, with fallback chains between them.
 #pragma once
 
-#include "engine/font_face.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/font_face.h"
 
 namespace Vandelorp::Engine {
 

@@ -1,8 +1,8 @@
 #include "engine/freed_memory.h"
 
-#include "engine/serial_worker.h"
-
 #include <atomic>
+
+#include "engine/serial_worker.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -35,6 +35,8 @@ void ReturnFreedMemoryToSystem() {
     });
 }
 
-void WaitForFreedMemoryReturn() { TrimWorker().WaitUntilIdle(); }
+void WaitForFreedMemoryReturn() {
+    TrimWorker().WaitUntilIdle();
+}
 
 }  // namespace Vandelorp::Engine

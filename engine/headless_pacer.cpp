@@ -2,7 +2,9 @@
 
 namespace Vandelorp::Engine {
 
-HeadlessPacer::HeadlessPacer(const OutsideWork& w, Wait waitFunction) : work(w) { SetWait(std::move(waitFunction)); }
+HeadlessPacer::HeadlessPacer(const OutsideWork& w, Wait waitFunction) : work(w) {
+    SetWait(std::move(waitFunction));
+}
 
 void HeadlessPacer::SetWait(Wait waitFunction) {
     if (waitFunction) {

@@ -10,10 +10,10 @@
 // clock's values, so a seeded run stays a seeded run.
 #pragma once
 
-#include "engine/outside_work.h"
-
 #include <cstdint>
 #include <functional>
+
+#include "engine/outside_work.h"
 
 namespace Vandelorp::Engine {
 

@@ -2,7 +2,9 @@
 
 namespace Vandelorp::Engine {
 
-ImageNode::ImageNode(std::string n, Sprite s) : SpriteNode(std::move(n), std::move(s)) { SetPixelsPerUnit(1.0f); }
+ImageNode::ImageNode(std::string n, Sprite s) : SpriteNode(std::move(n), std::move(s)) {
+    SetPixelsPerUnit(1.0f);
+}
 
 void ImageNode::SetNativeSize() {
     SetSize({static_cast<float>(GetSprite().GetWidth()), static_cast<float>(GetSprite().GetHeight())});

@@ -4,7 +4,9 @@
 
 namespace Vandelorp::Engine {
 
-void NullRenderer::FillRect(const SDL_FRect&, Color) { ++stats.fills; }
+void NullRenderer::FillRect(const SDL_FRect&, Color) {
+    ++stats.fills;
+}
 
 void NullRenderer::DrawTexture(const Texture&, const SDL_Rect& source, const SDL_FRect& d, double angle,
                                SDL_RendererFlip flip, Color) {

@@ -15,8 +15,8 @@ public:
     void Clear(Color) override {}
     void SetClipRect(const SDL_Rect*) override {}
     void FillRect(const SDL_FRect& rect, Color color) override;
-    void DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
-                     double angleDegrees, SDL_RendererFlip flip, Color tint) override;
+    void DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination, double angleDegrees,
+                     SDL_RendererFlip flip, Color tint) override;
     void DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
     void Present() override {}

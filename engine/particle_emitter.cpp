@@ -1,10 +1,10 @@
 #include "engine/particle_emitter.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::Engine {
 
@@ -12,7 +12,9 @@ namespace {
 
 constexpr float DEGREES = std::numbers::pi_v<float> / 180.0f;
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -85,15 +87,18 @@ void ParticleEmitter::Draw(RenderContext& context, const Transform2D& world, flo
         region = settings.sprite.GetRegion();
     } else {
         float largest = 0;
-        for (const Particle& p : particles) largest = std::max(largest, p.startSize * std::max(1.0f, settings.endSizeScale));
-        const int radius = std::clamp(static_cast<int>(std::lround(largest * context.GetPixelsPerUnit(world) * 0.5f)), 1, 64);
+        for (const Particle& p : particles)
+            largest = std::max(largest, p.startSize * std::max(1.0f, settings.endSizeScale));
+        const int radius =
+            std::clamp(static_cast<int>(std::lround(largest * context.GetPixelsPerUnit(world) * 0.5f)), 1, 64);
         disc = context.GetRenderer().GetShapeTextures().Get(radius);
         if (!disc) return;
         texture = disc.get();
         region = {0, 0, disc->GetWidth(), disc->GetHeight()};
     }
     const float tw = static_cast<float>(texture->GetWidth()), th = static_cast<float>(texture->GetHeight());
-    const float u0 = region.x / tw, u1 = (region.x + region.w) / tw, v0 = region.y / th, v1 = (region.y + region.h) / th;
+    const float u0 = region.x / tw, u1 = (region.x + region.w) / tw, v0 = region.y / th,
+                v1 = (region.y + region.h) / th;
     const Color node = GetColor();
     vertices.clear();
     indices.clear();

@@ -5,27 +5,27 @@
 // and time steps it produces the same particles.
 #pragma once
 
-#include "engine/scene_node.h"
-#include "engine/sprite.h"
-
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "engine/scene_node.h"
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 
 struct ParticleSettings {
     int maxParticles = 100;
-    float emissionRate = 0;  // particles per second while emitting
-    float duration = 0;      // seconds of emission after Play; 0 emits until Stop
-    float lifetimeMin = 1, lifetimeMax = 1;  // seconds
-    float speedMin = 1, speedMax = 1;        // units per second
-    float direction = 90;                    // degrees counter-clockwise from +x (90 is up)
-    float spread = 360;                      // full angle round direction the start velocity falls in
-    Vec2 emitAreaSize{};                     // particles start at a random point of this rectangle
-    Vec2 gravity{};                          // units per second squared
+    float emissionRate = 0;                          // particles per second while emitting
+    float duration = 0;                              // seconds of emission after Play; 0 emits until Stop
+    float lifetimeMin = 1, lifetimeMax = 1;          // seconds
+    float speedMin = 1, speedMax = 1;                // units per second
+    float direction = 90;                            // degrees counter-clockwise from +x (90 is up)
+    float spread = 360;                              // full angle round direction the start velocity falls in
+    Vec2 emitAreaSize{};                             // particles start at a random point of this rectangle
+    Vec2 gravity{};                                  // units per second squared
     float startSizeMin = 0.2f, startSizeMax = 0.2f;  // units
-    float endSizeScale = 1;                  // size at the end of life, as a fraction of the start size
+    float endSizeScale = 1;                          // size at the end of life, as a fraction of the start size
     // Each particle's colour: one of the palette when it has colours, else a
     // random mix of startColorA and startColorB; multiplied over its life from
     // colorOverLifeStart to colorOverLifeEnd (fade out with an end alpha of 0).

@@ -10,9 +10,9 @@ namespace Vandelorp::Engine {
 
 // The places the assets folder may be, in the order they are tried.
 struct AssetsRootCandidates {
-    std::string explicitPath;                   // e.g. from the command line
-    std::string environmentPath;                // VANDELORP_ASSETS_DIR
-    std::filesystem::path executableDir;        // tried as <dir>/../assets, <dir>/assets, <dir>/../share/vandelorp/assets
+    std::string explicitPath;             // e.g. from the command line
+    std::string environmentPath;          // VANDELORP_ASSETS_DIR
+    std::filesystem::path executableDir;  // tried as <dir>/../assets, <dir>/assets, <dir>/../share/vandelorp/assets
     std::filesystem::path sourceTreeAssetsDir;  // the source tree's assets, in developer builds
 };
 

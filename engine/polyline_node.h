@@ -2,10 +2,10 @@
 // (the line that shows the path of a match).
 #pragma once
 
+#include <vector>
+
 #include "engine/render_context.h"
 #include "engine/scene_node.h"
-
-#include <vector>
 
 namespace Vandelorp::Engine {
 

@@ -15,11 +15,17 @@ bool IsAxisAligned(const Transform2D& m) {
     return std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
 }
 
-float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
+float ColumnLength(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
-float MaxScale(const Transform2D& m) { return std::max(ColumnLength(m.a, m.b), ColumnLength(m.c, m.d)); }
+float MaxScale(const Transform2D& m) {
+    return std::max(ColumnLength(m.a, m.b), ColumnLength(m.c, m.d));
+}
 
-float Round(float v) { return std::round(v); }
+float Round(float v) {
+    return std::round(v);
+}
 
 // The axis-aligned screen rectangle of local under m, snapped to whole pixels.
 SDL_FRect SnappedScreenRect(const Transform2D& m, const Rect& local) {
@@ -29,14 +35,20 @@ SDL_FRect SnappedScreenRect(const Transform2D& m, const Rect& local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Vertex MakeVertex(Vec2 p, SDL_Color c, float u = 0, float v = 0) { return {{p.x, p.y}, c, {u, v}}; }
+SDL_Vertex MakeVertex(Vec2 p, SDL_Color c, float u = 0, float v = 0) {
+    return {{p.x, p.y}, c, {u, v}};
+}
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 Vec2 Normalized(Vec2 v) {
     const float l = v.Length();
     return l > 0 ? v / l : Vec2{0, 0};
 }
-Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+Vec2 Perp(Vec2 v) {
+    return {-v.y, v.x};
+}
 
 }  // namespace
 
@@ -59,7 +71,8 @@ void RenderContext::FillPolygon(const std::vector<Vec2>& points, Color color) {
     scratchVertices.clear();
     scratchIndices.clear();
     for (Vec2 p : points) scratchVertices.push_back(MakeVertex(p, c));
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) scratchIndices.insert(scratchIndices.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        scratchIndices.insert(scratchIndices.end(), {0, i, i + 1});
     renderer.DrawGeometry(nullptr, scratchVertices.data(), static_cast<int>(scratchVertices.size()),
                           scratchIndices.data(), static_cast<int>(scratchIndices.size()));
 }
@@ -339,7 +352,8 @@ void RenderContext::DrawTextureRegion(const Transform2D& world, const Texture& t
 
     // Skewed (rotated child of a non-uniformly scaled parent): two triangles.
     const float tw = static_cast<float>(texture.GetWidth()), th = static_cast<float>(texture.GetHeight());
-    const float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th, v1 = (source.y + source.h) / th;
+    const float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th,
+                v1 = (source.y + source.h) / th;
     const SDL_Color c = ToSdlColor(tint);
     const SDL_Vertex vertices[4] = {MakeVertex(origin, c, u0, v0), MakeVertex(origin + u, c, u1, v0),
                                     MakeVertex(origin + v, c, u0, v1), MakeVertex(origin + u + v, c, u1, v1)};

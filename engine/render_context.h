@@ -3,13 +3,13 @@
 // primitives that take a node's world transform and local units (y up).
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "engine/math.h"
 #include "engine/renderer.h"
 #include "engine/scene_node.h"
 #include "engine/sprite.h"
-
-#include <span>
-#include <vector>
 
 namespace Vandelorp::Engine {
 

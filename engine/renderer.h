@@ -4,18 +4,18 @@
 // NullRenderer draws nothing and only counts.
 #pragma once
 
+#include <SDL.h>
+
 #include "engine/math.h"
 #include "engine/shape_textures.h"
 #include "engine/texture.h"
-
-#include <SDL.h>
 
 namespace Vandelorp::Engine {
 
 // What was asked of a renderer since the last ResetStats (tests, benchmarks).
 struct RenderStats {
     int fills = 0;
-    int textureDraws = 0;   // of which unscaledTextureDraws were blits at the picture's own size
+    int textureDraws = 0;  // of which unscaledTextureDraws were blits at the picture's own size
     int unscaledTextureDraws = 0;
     int geometryDraws = 0;
     int triangles = 0;

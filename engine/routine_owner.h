@@ -3,9 +3,9 @@
 #pragma once
 
 #include <memory>
-#include "engine/code_place.h"
 #include <vector>
 
+#include "engine/code_place.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 

@@ -37,8 +37,7 @@ RoutineScheduler::~RoutineScheduler() {
     for (RoutineOwner* owner : owners) owner->scheduler = nullptr;
 }
 
-std::shared_ptr<RoutineState> RoutineScheduler::Launch(Routine routine, RoutineOwner* owner,
-                                                       const CodePlace& where) {
+std::shared_ptr<RoutineState> RoutineScheduler::Launch(Routine routine, RoutineOwner* owner, const CodePlace& where) {
     auto handle = routine.Release();
     if (!handle) return nullptr;
     if (isShuttingDown) {
@@ -136,7 +135,8 @@ void RoutineScheduler::Update() {
             isOver = IsWaitOver(*state);
         } catch (const std::exception& e) {
             ReportError("routine started at " + std::string(state->startedAt.file_name()) + ":" +
-                        std::to_string(state->startedAt.line_number()) + " ended: its wait condition threw: " + e.what());
+                        std::to_string(state->startedAt.line_number()) +
+                        " ended: its wait condition threw: " + e.what());
             state->isFailed = true;
             Stop(state);
             continue;

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include "engine/code_place.h"
 #include <string_view>
 #include <vector>
 
+#include "engine/code_place.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 

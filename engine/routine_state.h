@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include "engine/code_place.h"
 #include <vector>
 
+#include "engine/code_place.h"
 #include "engine/routine.h"
 
 namespace Vandelorp::Engine {

@@ -1,9 +1,9 @@
 #include "engine/scene.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::Engine {
 

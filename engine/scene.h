@@ -4,13 +4,13 @@
 // destroyed nodes; nodes kept fitted to the window's shape.
 #pragma once
 
-#include "engine/camera.h"
-#include "engine/renderer.h"
-#include "engine/scene_node.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/camera.h"
+#include "engine/renderer.h"
+#include "engine/scene_node.h"
 
 namespace Vandelorp::Engine {
 

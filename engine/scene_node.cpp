@@ -23,11 +23,17 @@ namespace {
 std::atomic<std::int64_t> liveNodeCount{0};
 }  // namespace
 
-SceneNode::SceneNode(std::string n) : name(std::move(n)) { liveNodeCount.fetch_add(1, std::memory_order_relaxed); }
+SceneNode::SceneNode(std::string n) : name(std::move(n)) {
+    liveNodeCount.fetch_add(1, std::memory_order_relaxed);
+}
 
-SceneNode::~SceneNode() { liveNodeCount.fetch_sub(1, std::memory_order_relaxed); }
+SceneNode::~SceneNode() {
+    liveNodeCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
-std::int64_t SceneNode::GetLiveCount() { return liveNodeCount.load(std::memory_order_relaxed); }
+std::int64_t SceneNode::GetLiveCount() {
+    return liveNodeCount.load(std::memory_order_relaxed);
+}
 
 SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
     if (!child) return nullptr;
@@ -91,8 +97,8 @@ void SceneNode::RemoveDestroyed(std::vector<std::unique_ptr<SceneNode>>* freedLa
 Transform2D SceneNode::GetLocalTransform() const {
     const float rad = localRotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, localPosition.x,
-            localPosition.y};
+    return {cs * localScale.x, sn * localScale.x, -sn * localScale.y,
+            cs * localScale.y, localPosition.x,   localPosition.y};
 }
 
 Transform2D SceneNode::GetWorldTransform() const {
@@ -137,7 +143,9 @@ float SceneNode::GetWorldAlpha() const {
 
 void SceneNode::Draw(RenderContext&, const Transform2D&, float) const {}
 
-bool SceneNode::HitTestLocal(Vec2) const { return false; }
+bool SceneNode::HitTestLocal(Vec2) const {
+    return false;
+}
 
 void SceneNode::Update(float) {}
 

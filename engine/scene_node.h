@@ -3,13 +3,13 @@
 // particle emitters derive from it and add what they draw.
 #pragma once
 
-#include "engine/math.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 
@@ -20,8 +20,8 @@ struct Transform2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Transform2D operator*(const Transform2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Transform2D Inverse() const;
 };
@@ -120,7 +120,9 @@ public:
     void ClearHitArea() { hitArea.reset(); }
     const std::optional<Rect>& GetHitArea() const { return hitArea; }
     // The hit area if one is set, else HitTestLocal.
-    bool ContainsLocalPoint(Vec2 localPoint) const { return hitArea ? hitArea->Contains(localPoint) : HitTestLocal(localPoint); }
+    bool ContainsLocalPoint(Vec2 localPoint) const {
+        return hitArea ? hitArea->Contains(localPoint) : HitTestLocal(localPoint);
+    }
 
     // Called once per frame for every node of an active subtree, parents
     // before children (particle emitters advance here). Does nothing by default.

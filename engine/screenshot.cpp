@@ -1,18 +1,19 @@
 #include "engine/screenshot.h"
 
-#include "engine/file_access.h"
-#include "engine/sdl_renderer.h"
-
 #include <SDL_image.h>
 
 #include <cstring>
 #include <string>
 
+#include "engine/file_access.h"
+#include "engine/sdl_renderer.h"
+
 namespace Vandelorp::Engine {
 
 SDL_Surface* Screenshot::Render(const Scene& scene, int width, int height, std::string* error) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        if (error) *error = "screenshot size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
+        if (error)
+            *error = "screenshot size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
         return nullptr;
     }
     // No alpha channel: SDL's software blits onto XRGB are the fast ones.

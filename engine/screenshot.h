@@ -2,11 +2,11 @@
 // size and writes it as PNG: how a screen is looked at without a display.
 #pragma once
 
-#include "engine/scene.h"
-
 #include <SDL.h>
 
 #include <string>
+
+#include "engine/scene.h"
 
 namespace Vandelorp::Engine {
 

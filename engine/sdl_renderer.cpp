@@ -18,7 +18,9 @@ namespace Vandelorp::Engine {
 
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void SetError(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -311,7 +313,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForSurface(SDL_Surface* surface,
 
 SdlRenderer::~SdlRenderer() {
     FlushPendingClear();  // a surface keeps what was drawn into it
-    lifetime.reset();  // textures must not touch their uploads to this renderer any more
+    lifetime.reset();     // textures must not touch their uploads to this renderer any more
     SDL_DestroyRenderer(renderer);
 }
 

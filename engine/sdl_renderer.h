@@ -2,10 +2,10 @@
 // renderer drawing into an SDL_Surface (screenshots, headless runs).
 #pragma once
 
-#include "engine/renderer.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/renderer.h"
 
 namespace Vandelorp::Engine {
 
@@ -43,8 +43,8 @@ public:
     void Clear(Color color) override;
     void SetClipRect(const SDL_Rect* rect) override;
     void FillRect(const SDL_FRect& rect, Color color) override;
-    void DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
-                     double angleDegrees, SDL_RendererFlip flip, Color tint) override;
+    void DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination, double angleDegrees,
+                     SDL_RendererFlip flip, Color tint) override;
     void DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
     // On a window: shows the frame. On a surface: completes every queued

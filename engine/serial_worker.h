@@ -35,7 +35,9 @@ public:
     // Blocks until every job posted before the call has run.
     void WaitUntilIdle();
     bool IsIdle() const;
-    bool IsThreaded() const { return isThreaded; }
+    bool IsThreaded() const {
+        return isThreaded;
+    }
 
 private:
     void Loop();

@@ -11,10 +11,18 @@ void ShapeNode::Draw(RenderContext& context, const Transform2D& world, float wor
     const Color tint{c.r, c.g, c.b, worldAlpha};
     const Rect r = GetLocalRect();
     switch (kind) {
-        case ShapeKind::Rectangle: context.FillRect(world, r, tint); break;
-        case ShapeKind::RoundedRectangle: context.FillRoundedRect(world, r, cornerRadius, tint); break;
-        case ShapeKind::Circle: context.FillEllipse(world, r, tint); break;
-        case ShapeKind::Ring: context.DrawRing(world, r, ringThickness, tint); break;
+        case ShapeKind::Rectangle:
+            context.FillRect(world, r, tint);
+            break;
+        case ShapeKind::RoundedRectangle:
+            context.FillRoundedRect(world, r, cornerRadius, tint);
+            break;
+        case ShapeKind::Circle:
+            context.FillEllipse(world, r, tint);
+            break;
+        case ShapeKind::Ring:
+            context.DrawRing(world, r, ringThickness, tint);
+            break;
     }
 }
 

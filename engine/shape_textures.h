@@ -3,10 +3,10 @@
 // (tinted), so their edges are smooth on every back end.
 #pragma once
 
-#include "engine/texture.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/texture.h"
 
 namespace Vandelorp::Engine {
 

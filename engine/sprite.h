@@ -2,10 +2,10 @@
 // atlas), with optional 9-slice borders for panels that stretch.
 #pragma once
 
-#include "engine/texture.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/texture.h"
 
 namespace Vandelorp::Engine {
 

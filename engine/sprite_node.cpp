@@ -1,8 +1,8 @@
 #include "engine/sprite_node.h"
 
-#include "engine/render_context.h"
-
 #include <cmath>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::Engine {
 
@@ -57,6 +57,8 @@ void SpriteNode::Draw(RenderContext& context, const Transform2D& world, float wo
     context.DrawSprite(world, sprite, r, tint, isFlipX, isFlipY);
 }
 
-bool SpriteNode::HitTestLocal(Vec2 p) const { return GetLocalRect().Contains(p); }
+bool SpriteNode::HitTestLocal(Vec2 p) const {
+    return GetLocalRect().Contains(p);
+}
 
 }  // namespace Vandelorp::Engine

@@ -61,7 +61,8 @@ SDL_Surface* SurfaceScaler::Scale(SDL_Surface* source, const SDL_Rect& region, i
     SDL_LockSurface(argb);
     for (int y = 0; y < r.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          static_cast<size_t>(r.y + y) * argb->pitch) + r.x;
+                                                          static_cast<size_t>(r.y + y) * argb->pitch) +
+                          r.x;
         for (int x = 0; x < r.w; ++x) {
             const Uint32 p = row[x];
             const float a = ((p >> 24) & 0xFF) / 255.0f;
@@ -91,7 +92,8 @@ SDL_Surface* SurfaceScaler::Scale(SDL_Surface* source, const SDL_Rect& region, i
     if (!result) return nullptr;
     SDL_LockSurface(result);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(result->pixels) + static_cast<size_t>(y) * result->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(result->pixels) + static_cast<size_t>(y) * result->pitch);
         for (int x = 0; x < width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (const Tap& t : vertical[y]) {

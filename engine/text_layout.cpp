@@ -1,8 +1,5 @@
 #include "engine/text_layout.h"
 
-#include "engine/text_breaks.h"
-#include "engine/utf8.h"
-
 #include <SDL_ttf.h>
 #include <hb.h>
 
@@ -11,11 +8,16 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/text_breaks.h"
+#include "engine/utf8.h"
+
 namespace Vandelorp::Engine {
 
 namespace {
 
-bool IsBreakSpace(char32_t c) { return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
+bool IsBreakSpace(char32_t c) {
+    return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
 
 bool IsPunctuationOrSpace(char32_t c) {
     const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
@@ -51,7 +53,7 @@ constexpr int WIDOW_CHARACTERS = 2;
 
 struct Wrapped {
     std::vector<std::pair<int, int>> lines;  // start, length (trailing spaces included)
-    int forcedCuts = 0;  // lines cut inside a word wider than the line
+    int forcedCuts = 0;                      // lines cut inside a word wider than the line
 };
 
 struct Shaper {
@@ -60,8 +62,8 @@ struct Shaper {
     const std::vector<int>& faceOf;
     const std::vector<const FontFace*>& chain;
     int pixelSize;
-    std::vector<bool> lineBreaks;  // a line may begin at k
-    std::vector<bool> clusters;    // a grapheme cluster begins at k
+    std::vector<bool> lineBreaks;                           // a line may begin at k
+    std::vector<bool> clusters;                             // a grapheme cluster begins at k
     mutable std::unordered_map<std::uint64_t, int> widths;  // by start and length
 
     static int TrimmedLength(std::u32string_view p, int start, int length) {
@@ -242,7 +244,8 @@ void CompositeAlpha(SDL_Surface* source, SDL_Surface* target, int x, int y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
                                                          static_cast<size_t>(row) * source->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                              static_cast<size_t>(row + y) * target->pitch) + x;
+                                              static_cast<size_t>(row + y) * target->pitch) +
+                    x;
         for (int col = x0; col < x1; ++col) {
             const Uint32 a = in[col] >> 24;
             if (a == 0) continue;

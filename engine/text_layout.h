@@ -8,14 +8,14 @@
 // and renders it as white glyphs for tinting.
 #pragma once
 
-#include "engine/bidi_text.h"
-#include "engine/font_face.h"
-
 #include <SDL.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/bidi_text.h"
+#include "engine/font_face.h"
 
 namespace Vandelorp::Engine {
 
@@ -45,10 +45,10 @@ struct TextLayoutRun {
 };
 
 struct TextLayoutLine {
-    std::string text;  // the line's characters in logical order, trailing spaces dropped
+    std::string text;                 // the line's characters in logical order, trailing spaces dropped
     std::vector<TextLayoutRun> runs;  // left to right
     int width = 0;
-    int y = 0;  // top of the line in the block
+    int y = 0;       // top of the line in the block
     int ascent = 0;  // the line's baseline below its top (the faces' line metrics)
     int height = 0;
     // How far the line's glyphs reach above and below its baseline (their

@@ -1,17 +1,17 @@
 #include "engine/text_node.h"
 
-#include "engine/render_context.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render_context.h"
 
 namespace Vandelorp::Engine {
 
 TextNode::TextNode(std::string n, std::string t) : SceneNode(std::move(n)), text(std::move(t)) {}
 
 TextNode::Inputs TextNode::CurrentInputs() const {
-    return {text,       font.get(), fontSize, boxSize,     isWrapping, isBestFit,    bestFitMinSize,
-            direction,  horizontal, vertical, lineSpacing, locale,     outlineWidth};
+    return {text,      font.get(), fontSize, boxSize,     isWrapping, isBestFit,   bestFitMinSize,
+            direction, horizontal, vertical, lineSpacing, locale,     outlineWidth};
 }
 
 bool TextNode::Layout(float ppu, TextLayout& layout) const {
@@ -148,7 +148,8 @@ void TextNode::Draw(RenderContext& context, const Transform2D& world, float worl
 }
 
 bool TextNode::HitTestLocal(Vec2 p) const {
-    if (boxSize.x > 0 && boxSize.y > 0) return Rect{-pivot.x * boxSize.x, -pivot.y * boxSize.y, boxSize.x, boxSize.y}.Contains(p);
+    if (boxSize.x > 0 && boxSize.y > 0)
+        return Rect{-pivot.x * boxSize.x, -pivot.y * boxSize.y, boxSize.x, boxSize.y}.Contains(p);
     return rendered.fill != nullptr && BlockRect(rendered.blockSize).Contains(p);
 }
 

@@ -4,14 +4,14 @@
 // kept until the text, font, size or layout changes; colour changes are free.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/font_face.h"
 #include "engine/scene_node.h"
 #include "engine/text_layout.h"
 #include "engine/texture.h"
-
-#include <memory>
-#include <optional>
-#include <string>
 
 namespace Vandelorp::Engine {
 

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 
 #include "engine/file_access.h"
 #include "engine/surface_scaler.h"
@@ -71,8 +71,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string*
 struct Texture::OnDemandSource {
     Decode decode;
     std::string name;
-    bool isKeptOnceMade = false;        // never released once made
-    std::mutex mutex;                   // one decode at a time
+    bool isKeptOnceMade = false;  // never released once made
+    std::mutex mutex;             // one decode at a time
     std::atomic<unsigned long> lastUse{0};
     // Steady-clock time of the last use (see ReleaseIdlePictures).
     std::atomic<std::int64_t> lastUseNanos{0};
@@ -288,8 +288,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer, const std::weak_ptr<
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted ? converted : pixels);
     SDL_FreeSurface(converted);
     if (!t) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot create a %dx%d texture: %s", pixels->w, pixels->h,
-                    SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot create a %dx%d texture: %s", pixels->w, pixels->h, SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

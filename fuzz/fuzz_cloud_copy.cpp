@@ -2,12 +2,12 @@
 // must give a usable cloud copy (a JSON object, its time stamp an integer when
 // present) or nothing with a reason, and a copy it gives must read back the
 // same from its own text.
-#include "data/cloud_copy.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "data/cloud_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Data::CloudCopy;

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the earlier edition's preferences parser: no crash,
 // and whatever it takes over stays inside the ranges the migration allows.
-#include "core/constants.h"
-#include "data/legacy_data_reader.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "core/constants.h"
+#include "data/legacy_data_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Data::LegacyDataReader;

@@ -4,16 +4,16 @@
 // second check finds nothing to put right and changes nothing), a record
 // accepted must write back and read again clean and unchanged, and a cloud
 // copy accepted must carry only values and a stamp in their ranges.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "core/helper.h"
 #include "data/cloud_copy.h"
 #include "data/legacy_data_reader.h"
 #include "data/local_data.h"
 #include "data/record_check.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the remote-configuration parsers (fetched values
 // and the cache file): a complete result or nothing, and a result that writes
 // back and reads again unchanged.
-#include "content/remote_config.h"
-#include "content/remote_config_values.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "content/remote_config.h"
+#include "content/remote_config_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::CloudServices::RemoteConfig;

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the state file's parser: it must give a complete
 // record or nothing (with a reason), and a record it gives must write back
 // and read again unchanged.
-#include "data/local_data.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "data/local_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Vandelorp::Data::LocalData;

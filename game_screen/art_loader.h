@@ -2,12 +2,12 @@
 // sprite name -> pixel rectangle) from the asset catalogue into sprites.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "board/board_art.h"
 #include "engine/sprite.h"
 #include "game_screen/game_screen_art.h"
-
-#include <map>
-#include <string>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

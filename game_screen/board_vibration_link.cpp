@@ -4,6 +4,8 @@
 
 namespace Vandelorp::GameScreen {
 
-void BoardVibrationLink::Vibrate() { vibration.Vibrate(); }
+void BoardVibrationLink::Vibrate() {
+    vibration.Vibrate();
+}
 
 }  // namespace Vandelorp::GameScreen

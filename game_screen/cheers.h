@@ -2,10 +2,10 @@
 // of praise pops up with applause, by chance (remote "cheers_chance" percent).
 #pragma once
 
+#include <optional>
+
 #include "board/board_collaborators.h"
 #include "engine/scene_node.h"
-
-#include <optional>
 
 namespace Vandelorp::Utils {
 class RandomSource;

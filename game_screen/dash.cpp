@@ -1,8 +1,8 @@
 #include "game_screen/dash.h"
 
 #include "board/board.h"
-#include "content/cloud_services_manager.h"
 #include "content/assets_manager.h"
+#include "content/cloud_services_manager.h"
 #include "data/data_manager.h"
 #include "device/vibration_manager.h"
 #include "engine/clock.h"
@@ -26,7 +26,9 @@ using DashButtonType = Dash::DashButtonType;
 namespace {
 constexpr float BUTTON_Z = 0.5f;
 
-std::size_t IndexOf(DashButtonType type) { return static_cast<std::size_t>(type); }
+std::size_t IndexOf(DashButtonType type) {
+    return static_cast<std::size_t>(type);
+}
 }  // namespace
 
 Dash::Dash(TweenManager& tweens_) : SceneNode(NODE_NAME), tweens(tweens_) {}
@@ -54,7 +56,9 @@ void Dash::Clear() {
     lastShuffleTimestamp = 0;
 }
 
-void Dash::StartLevel() { ShowSavedState(); }
+void Dash::StartLevel() {
+    ShowSavedState();
+}
 
 void Dash::ShowSavedState() {
     const Data::DataManager& data = deps->dataManager;
@@ -94,11 +98,21 @@ void Dash::OnButtonClicked(SceneNode* buttonTransform) {
     DashButton* button = ButtonOf(buttonTransform);
     if (!button) return;
     switch (button->GetType()) {
-        case DashButtonType::PAUSE: OnPauseButtonClicked(); break;
-        case DashButtonType::CUSTOMIZE: OnCustomizeButtonClicked(); break;
-        case DashButtonType::CHEST: OnChestButtonClicked(); break;
-        case DashButtonType::SHUFFLE: OnShuffleButtonClicked(); break;
-        case DashButtonType::HINT: OnHintButtonClicked(); break;
+        case DashButtonType::PAUSE:
+            OnPauseButtonClicked();
+            break;
+        case DashButtonType::CUSTOMIZE:
+            OnCustomizeButtonClicked();
+            break;
+        case DashButtonType::CHEST:
+            OnChestButtonClicked();
+            break;
+        case DashButtonType::SHUFFLE:
+            OnShuffleButtonClicked();
+            break;
+        case DashButtonType::HINT:
+            OnHintButtonClicked();
+            break;
     }
 }
 
@@ -235,7 +249,9 @@ void Dash::SetHintCountText(int count) {
     GetButton(DashButtonType::HINT).SetCountText(count <= 0 ? FreeText() : std::to_string(count));
 }
 
-Vec2 Dash::GetButtonPos(DashButtonType buttonType) const { return GetButton(buttonType).GetWorldPosition(); }
+Vec2 Dash::GetButtonPos(DashButtonType buttonType) const {
+    return GetButton(buttonType).GetWorldPosition();
+}
 
 Vec2 Dash::OnShowTooltip(TooltipType tooltipType) {
     const DashButtonType focused =
@@ -262,7 +278,9 @@ void Dash::OnHideTooltip() {
     for (DashButton* button : buttons) button->SetDimmed(false);
 }
 
-DashButton& Dash::GetButton(DashButtonType buttonType) const { return *buttons[IndexOf(buttonType)]; }
+DashButton& Dash::GetButton(DashButtonType buttonType) const {
+    return *buttons[IndexOf(buttonType)];
+}
 
 int Dash::GetOccupiedChestKeyCount() const {
     int count = 0;

@@ -4,15 +4,15 @@
 // open the chest room when full. Touches reach it through the game screen.
 #pragma once
 
-#include "board/board_collaborators.h"
-#include "dialogs/dialogs_collaborators.h"
-#include "core/constants.h"
-#include "engine/scene_node.h"
-#include "rooms/room_dash.h"
-
 #include <array>
 #include <memory>
 #include <optional>
+
+#include "board/board_collaborators.h"
+#include "core/constants.h"
+#include "dialogs/dialogs_collaborators.h"
+#include "engine/scene_node.h"
+#include "rooms/room_dash.h"
 
 namespace Vandelorp::Engine {
 class Clock;
@@ -45,10 +45,7 @@ class GameScreenManager;
 class IGameScreenDialogs;
 struct GameScreenArt;
 
-class Dash : public Engine::SceneNode,
-             public Board::IBoardDash,
-             public DialogsScreen::IDash,
-             public IRoomDash {
+class Dash : public Engine::SceneNode, public Board::IBoardDash, public DialogsScreen::IDash, public IRoomDash {
 public:
     using DashButtonType = Utils::Constants::DashButtonType;
     using TooltipType = Utils::Constants::TooltipType;

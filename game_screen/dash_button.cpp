@@ -1,12 +1,12 @@
 #include "game_screen/dash_button.h"
 
+#include <algorithm>
+
 #include "engine/shape_node.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
 #include "game_screen/dash_button_chest_key.h"
 #include "game_screen/game_screen_art.h"
-
-#include <algorithm>
 
 namespace Vandelorp::GameScreen {
 
@@ -29,11 +29,16 @@ constexpr float BADGE_RIM = 0.09f;
 const Sprite& PictureOf(DashButton::DashButtonType type, const GameScreenArt& art) {
     using T = DashButton::DashButtonType;
     switch (type) {
-        case T::PAUSE: return art.dashPause;
-        case T::CUSTOMIZE: return art.dashCustomize;
-        case T::CHEST: return art.dashChest;
-        case T::SHUFFLE: return art.dashShuffle;
-        case T::HINT: break;
+        case T::PAUSE:
+            return art.dashPause;
+        case T::CUSTOMIZE:
+            return art.dashCustomize;
+        case T::CHEST:
+            return art.dashChest;
+        case T::SHUFFLE:
+            return art.dashShuffle;
+        case T::HINT:
+            break;
     }
     return art.dashHint;
 }
@@ -41,11 +46,16 @@ const Sprite& PictureOf(DashButton::DashButtonType type, const GameScreenArt& ar
 
 std::string DashButton::NameOf(DashButtonType type) {
     switch (type) {
-        case DashButtonType::PAUSE: return "DashButtonPause";
-        case DashButtonType::CUSTOMIZE: return "DashButtonCustomize";
-        case DashButtonType::CHEST: return "DashButtonChest";
-        case DashButtonType::SHUFFLE: return "DashButtonShuffle";
-        case DashButtonType::HINT: break;
+        case DashButtonType::PAUSE:
+            return "DashButtonPause";
+        case DashButtonType::CUSTOMIZE:
+            return "DashButtonCustomize";
+        case DashButtonType::CHEST:
+            return "DashButtonChest";
+        case DashButtonType::SHUFFLE:
+            return "DashButtonShuffle";
+        case DashButtonType::HINT:
+            break;
     }
     return "DashButtonHint";
 }
@@ -122,6 +132,8 @@ void DashButton::SetCountText(const std::string& text) {
     countText->SetBoxSize({fill.x - 0.06f, fill.y});
 }
 
-void DashButton::SetFont(std::shared_ptr<FontFace> font) { countText->SetFont(std::move(font)); }
+void DashButton::SetFont(std::shared_ptr<FontFace> font) {
+    countText->SetFont(std::move(font));
+}
 
 }  // namespace Vandelorp::GameScreen

@@ -3,13 +3,13 @@
 // which contains "DashButton"; only the button itself is hit.
 #pragma once
 
-#include "core/constants.h"
-#include "engine/scene_node.h"
-#include "engine/sprite.h"
-
 #include <array>
 #include <memory>
 #include <string>
+
+#include "core/constants.h"
+#include "engine/scene_node.h"
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class FontFace;

@@ -3,9 +3,9 @@
 // glow, the tip's pointer and the cheers.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <vector>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::GameScreen {
 

@@ -4,10 +4,10 @@
 // flows can be driven and checked with a recording stand-in.
 #pragma once
 
-#include "core/constants.h"
-
 #include <array>
 #include <vector>
+
+#include "core/constants.h"
 
 namespace Vandelorp::GameScreen {
 

@@ -49,34 +49,52 @@ namespace {
 constexpr float WALLPAPER_ASPECT = 16.0f / 9.0f;
 
 // Levels whose win is reported as "puzzle_<L>_completed".
-constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200, 250,  300, 400,
+constexpr int MILESTONE_LEVELS[] = {10,  20,  30,  40,  50,  100, 200,  250,  300, 400,
                                     500, 600, 700, 750, 800, 900, 1000, 1500, 2000};
 
 std::optional<Constants::AttributionEvent> PuzzleCompletedEvent(int levelNum) {
     switch (levelNum) {
-        case 10: return Constants::ATTRIBUTION_EVENT_10_PUZZLE_COMPLETED;
-        case 20: return Constants::ATTRIBUTION_EVENT_20_PUZZLE_COMPLETED;
-        case 30: return Constants::ATTRIBUTION_EVENT_30_PUZZLE_COMPLETED;
-        case 40: return Constants::ATTRIBUTION_EVENT_40_PUZZLE_COMPLETED;
-        case 50: return Constants::ATTRIBUTION_EVENT_50_PUZZLE_COMPLETED;
-        default: return std::nullopt;
+        case 10:
+            return Constants::ATTRIBUTION_EVENT_10_PUZZLE_COMPLETED;
+        case 20:
+            return Constants::ATTRIBUTION_EVENT_20_PUZZLE_COMPLETED;
+        case 30:
+            return Constants::ATTRIBUTION_EVENT_30_PUZZLE_COMPLETED;
+        case 40:
+            return Constants::ATTRIBUTION_EVENT_40_PUZZLE_COMPLETED;
+        case 50:
+            return Constants::ATTRIBUTION_EVENT_50_PUZZLE_COMPLETED;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<Constants::AttributionEvent> PuzzlesCompletedEvent(int levelNum) {
     switch (levelNum) {
-        case 10: return Constants::ATTRIBUTION_EVENT_10_PUZZLES_COMPLETED;
-        case 20: return Constants::ATTRIBUTION_EVENT_20_PUZZLES_COMPLETED;
-        case 30: return Constants::ATTRIBUTION_EVENT_30_PUZZLES_COMPLETED;
-        case 40: return Constants::ATTRIBUTION_EVENT_40_PUZZLES_COMPLETED;
-        case 50: return Constants::ATTRIBUTION_EVENT_50_PUZZLES_COMPLETED;
-        case 75: return Constants::ATTRIBUTION_EVENT_75_PUZZLES_COMPLETED;
-        case 100: return Constants::ATTRIBUTION_EVENT_100_PUZZLES_COMPLETED;
-        case 250: return Constants::ATTRIBUTION_EVENT_250_PUZZLES_COMPLETED;
-        case 1500: return Constants::ATTRIBUTION_EVENT_1500_PUZZLES_COMPLETED;
-        case 2000: return Constants::ATTRIBUTION_EVENT_2000_PUZZLES_COMPLETED;
-        case 12000: return Constants::ATTRIBUTION_EVENT_12K_PUZZLES_COMPLETED;
-        default: return std::nullopt;
+        case 10:
+            return Constants::ATTRIBUTION_EVENT_10_PUZZLES_COMPLETED;
+        case 20:
+            return Constants::ATTRIBUTION_EVENT_20_PUZZLES_COMPLETED;
+        case 30:
+            return Constants::ATTRIBUTION_EVENT_30_PUZZLES_COMPLETED;
+        case 40:
+            return Constants::ATTRIBUTION_EVENT_40_PUZZLES_COMPLETED;
+        case 50:
+            return Constants::ATTRIBUTION_EVENT_50_PUZZLES_COMPLETED;
+        case 75:
+            return Constants::ATTRIBUTION_EVENT_75_PUZZLES_COMPLETED;
+        case 100:
+            return Constants::ATTRIBUTION_EVENT_100_PUZZLES_COMPLETED;
+        case 250:
+            return Constants::ATTRIBUTION_EVENT_250_PUZZLES_COMPLETED;
+        case 1500:
+            return Constants::ATTRIBUTION_EVENT_1500_PUZZLES_COMPLETED;
+        case 2000:
+            return Constants::ATTRIBUTION_EVENT_2000_PUZZLES_COMPLETED;
+        case 12000:
+            return Constants::ATTRIBUTION_EVENT_12K_PUZZLES_COMPLETED;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -84,7 +102,9 @@ std::optional<Constants::AttributionEvent> PuzzlesCompletedEvent(int levelNum) {
 
 GameScreenManager::GameScreenManager() = default;
 
-GameScreenManager::~GameScreenManager() { routines.StopAll(); }
+GameScreenManager::~GameScreenManager() {
+    routines.StopAll();
+}
 
 bool GameScreenManager::Init(Dependencies dependencies, std::string& error) {
     deps = std::move(dependencies);
@@ -200,8 +220,8 @@ void GameScreenManager::InitElements() {
     const float H = fullH - extra;
     const float e = (W / 16.0f < 1.0f || H / 23.14f < 1.0f) ? std::min(W / 16.0f, H / 23.14f) : 1.0f;
     // 5. The board, centred between the header and the button bar.
-    board->Init(Board::BoardCollaborators{*boardData, *this, *timeIndicator, *progIndicator, *dash, *tooltips,
-                                          *cheers, *deps.boardDialogs, *boardAudio, *boardVibration},
+    board->Init(Board::BoardCollaborators{*boardData, *this, *timeIndicator, *progIndicator, *dash, *tooltips, *cheers,
+                                          *deps.boardDialogs, *boardAudio, *boardVibration},
                 0.937f * W, 0.823f * H);
     board->SetLocalPosition(Vec3{0, header.headerEndYPos - 0.447f * H - extra * 0.5f, 2});
     // 6. Cheers, dash bar (on the safe area's bottom), tooltips.
@@ -378,9 +398,13 @@ bool GameScreenManager::CheckIfAllowedToFinishGame() const {
     return GetScreenState() == ScreenState::GAME && !IsSideMenuShown() && !IsDialogShowing() && !board->CheckIfBusy();
 }
 
-bool GameScreenManager::CheckIfAllowedToShowRoom() const { return !IsDialogShowing() && !IsSideMenuShown(); }
+bool GameScreenManager::CheckIfAllowedToShowRoom() const {
+    return !IsDialogShowing() && !IsSideMenuShown();
+}
 
-ScreenState GameScreenManager::GetScreenState() const { return deps.nav->GetScreenState(); }
+ScreenState GameScreenManager::GetScreenState() const {
+    return deps.nav->GetScreenState();
+}
 
 void GameScreenManager::OnBoardComplete() {
     if (isPendingWinGame) return;
@@ -621,13 +645,18 @@ void GameScreenManager::HideFreeGiftRoom() {
         return;
     Data::DataManager& data = *deps.dataManager;
     switch (freeGiftRoom->GetRewardType()) {
-        case Constants::RewardType::HINT: dash->SetHintCountText(data.GetHintCount()); break;
-        case Constants::RewardType::SHUFFLE: dash->SetShuffleCountText(data.GetShuffleCount()); break;
+        case Constants::RewardType::HINT:
+            dash->SetHintCountText(data.GetHintCount());
+            break;
+        case Constants::RewardType::SHUFFLE:
+            dash->SetShuffleCountText(data.GetShuffleCount());
+            break;
         case Constants::RewardType::WALLPAPER:
             if (deps.dialogs) deps.dialogs->ShowOrQueueWPUnlockDialog(data.GetBasicWallpaperUnlockedIndex());
             roomContext.SaveCloudDataAsync();
             break;
-        default: break;
+        default:
+            break;
     }
     freeGiftRoom->Hide();
     ReturnToLevel();
@@ -669,7 +698,9 @@ void GameScreenManager::HideTutorialRoom() {
     OnChangeScreenState();
 }
 
-bool GameScreenManager::CheckIfNeedToUseLightSelectedColorForTiles() const { return isLightSelectedColor; }
+bool GameScreenManager::CheckIfNeedToUseLightSelectedColorForTiles() const {
+    return isLightSelectedColor;
+}
 
 void GameScreenManager::OnRoomRewardAfterLeaving(Constants::RewardType rewardType) {
     dash->ShowSavedState();
@@ -739,7 +770,9 @@ void GameScreenManager::OnLanguageChanged(bool isUni) {
     if (isElementsInit) ApplyFonts(isUni);
 }
 
-std::shared_ptr<FontFace> GameScreenManager::Font(FontType type) const { return deps.assetsManager->GetFontAsset(type); }
+std::shared_ptr<FontFace> GameScreenManager::Font(FontType type) const {
+    return deps.assetsManager->GetFontAsset(type);
+}
 
 void GameScreenManager::ApplyFonts(bool isUni) {
     // Numbers read the same in every language: the rounded faces.
@@ -810,11 +843,16 @@ bool GameScreenManager::IsDashButton(const SceneNode& node) {
 
 GameScreenManager::RoomKind GameScreenManager::RoomOfState(ScreenState state) {
     switch (state) {
-        case ScreenState::GAME_CHEST_ROOM: return RoomKind::CHEST;
-        case ScreenState::GAME_FREE_GIFT_ROOM: return RoomKind::FREE_GIFT;
-        case ScreenState::GAME_SURPRISE_ROOM: return RoomKind::SURPRISE;
-        case ScreenState::GAME_TUTORIAL_ROOM: return RoomKind::TUTORIAL;
-        default: return RoomKind::NONE;
+        case ScreenState::GAME_CHEST_ROOM:
+            return RoomKind::CHEST;
+        case ScreenState::GAME_FREE_GIFT_ROOM:
+            return RoomKind::FREE_GIFT;
+        case ScreenState::GAME_SURPRISE_ROOM:
+            return RoomKind::SURPRISE;
+        case ScreenState::GAME_TUTORIAL_ROOM:
+            return RoomKind::TUTORIAL;
+        default:
+            return RoomKind::NONE;
     }
 }
 
@@ -831,11 +869,20 @@ GameScreenManager::RoomKind GameScreenManager::RoomOf(const SceneNode& node) con
 template <class F>
 void GameScreenManager::WithRoom(RoomKind kind, F&& f) const {
     switch (kind) {
-        case RoomKind::CHEST: f(*chestRoom); break;
-        case RoomKind::FREE_GIFT: f(*freeGiftRoom); break;
-        case RoomKind::SURPRISE: f(*surpriseRoom); break;
-        case RoomKind::TUTORIAL: f(*tutorialRoom); break;
-        case RoomKind::NONE: break;
+        case RoomKind::CHEST:
+            f(*chestRoom);
+            break;
+        case RoomKind::FREE_GIFT:
+            f(*freeGiftRoom);
+            break;
+        case RoomKind::SURPRISE:
+            f(*surpriseRoom);
+            break;
+        case RoomKind::TUTORIAL:
+            f(*tutorialRoom);
+            break;
+        case RoomKind::NONE:
+            break;
     }
 }
 
@@ -864,23 +911,30 @@ void GameScreenManager::ReleaseElement(SceneNode* node) {
     }
 }
 
-SceneNode* GameScreenManager::HitTest(Vec2 position) const { return deps.engine->GetScene().HitTest(position); }
+SceneNode* GameScreenManager::HitTest(Vec2 position) const {
+    return deps.engine->GetScene().HitTest(position);
+}
 
 void GameScreenManager::UpdateTouch() {
     const std::vector<Touch>& touches = deps.engine->GetInput().GetTouches();
     if (static_cast<int>(touches.size()) > MAX_TOUCHES) return;  // three fingers or more: nothing this frame
     for (const Touch& touch : touches) {
         switch (touch.phase) {
-            case TouchPhase::Began: OnTouchBegan(touch.fingerId, touch.position); break;
-            case TouchPhase::Ended: OnTouchEnded(touch.fingerId, touch.position); break;
-            default: break;
+            case TouchPhase::Began:
+                OnTouchBegan(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Ended:
+                OnTouchEnded(touch.fingerId, touch.position);
+                break;
+            default:
+                break;
         }
     }
     // A finger that is gone without an Ended (cancelled, lost) clicks
     // nothing; its element only loses the press feedback.
     for (auto it = touchDataList.begin(); it != touchDataList.end();) {
-        const bool isPresent = std::any_of(touches.begin(), touches.end(),
-                                           [&](const Touch& t) { return t.fingerId == it->fingerId; });
+        const bool isPresent =
+            std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->fingerId; });
         if (isPresent) {
             ++it;
             continue;

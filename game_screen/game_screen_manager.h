@@ -6,6 +6,12 @@
 // extra time, and starting the same or the next level again.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "board/board_art.h"
 #include "board/board_collaborators.h"
 #include "content/assets_manager.h"
@@ -23,12 +29,6 @@
 #include "rooms/room_context.h"
 #include "rooms/room_host.h"
 #include "services/rewarded_ad_availability_listener.h"
-
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class Engine;
@@ -114,7 +114,7 @@ public:
         // Optional services: attribution and social events; ads.
         Attribution::IAttributionEvents* attributionEvents = nullptr;
         SocialSdk::ISocialEvents* socialEvents = nullptr;
-        std::function<bool()> isRewardedAdReady;  // null: no video is ever ready
+        std::function<bool()> isRewardedAdReady;      // null: no video is ever ready
         std::function<bool()> isFullScreenAdShowing;  // null: never
         // The rooms' rewarded videos and cloud copy (optional: without ads the
         // rooms never offer a video, without the cloud copy they save locally).

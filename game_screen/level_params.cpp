@@ -1,10 +1,10 @@
 #include "game_screen/level_params.h"
 
-#include "core/constants.h"
-
 #include <charconv>
 #include <string>
 #include <string_view>
+
+#include "core/constants.h"
 
 namespace Vandelorp::GameScreen {
 
@@ -34,7 +34,9 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* key) {
 }
 
 // A playable board: rows and columns within the largest board the game draws.
-bool IsUsableGrid(int rows, int cols) { return rows >= 1 && cols >= 1 && rows <= 64 && cols <= 64; }
+bool IsUsableGrid(int rows, int cols) {
+    return rows >= 1 && cols >= 1 && rows <= 64 && cols <= 64;
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ LevelParams LevelParams::Read(int levelNum, const nlohmann::json* level, std::ar
         p.totalSeconds = total && total->is_number() ? total->get<float>() : static_cast<float>(timePerMatch * pairs);
         p.extraSeconds = extra && extra->is_number() ? extra->get<float>() : UNCONFIGURED_EXTRA_SECONDS;
         p.iconTypeCount = icons && icons->is_number_integer() ? icons->get<int>() : FIXED_ICON_TYPE_COUNT;
-        p.targetStarsCount = stars && stars->is_number_integer() ? stars->get<int>()
-                                                                  : static_cast<int>(pairs * starsPerMatch);
+        p.targetStarsCount =
+            stars && stars->is_number_integer() ? stars->get<int>() : static_cast<int>(pairs * starsPerMatch);
         if (IsFixedIconCountGrid(rows, cols)) p.iconTypeCount = FIXED_ICON_TYPE_COUNT;
         for (const char* key : {"reward1", "reward2"}) {
             int type = 0, percent = 0;

@@ -2,10 +2,9 @@
 // icon types, stars for a full bar, the progress rewards and the slide.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace Vandelorp::GameScreen {

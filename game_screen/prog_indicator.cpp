@@ -1,5 +1,7 @@
 #include "game_screen/prog_indicator.h"
 
+#include <algorithm>
+
 #include "content/cloud_services_manager.h"
 #include "data/data_manager.h"
 #include "engine/shape_node.h"
@@ -9,8 +11,6 @@
 #include "game_screen/dash.h"
 #include "game_screen/game_screen_art.h"
 #include "game_screen/prog_indicator_reward.h"
-
-#include <algorithm>
 
 namespace Vandelorp::GameScreen {
 
@@ -73,7 +73,9 @@ void ProgIndicator::Init(ProgIndicatorType t, const GameScreenArt& a) {
     rewardList.clear();
 }
 
-void ProgIndicator::SetFont(std::shared_ptr<FontFace> font) { levelNumText->SetFont(std::move(font)); }
+void ProgIndicator::SetFont(std::shared_ptr<FontFace> font) {
+    levelNumText->SetFont(std::move(font));
+}
 
 void ProgIndicator::Clear() {
     SetFill(0);
@@ -94,7 +96,9 @@ void ProgIndicator::StartLevel(int level, int maxStars) {
     levelNumText->SetText(std::to_string(level));
 }
 
-void ProgIndicator::StartTutorial() { SetFill(0.5f); }
+void ProgIndicator::StartTutorial() {
+    SetFill(0.5f);
+}
 
 void ProgIndicator::AddReward(int rewardType, float rawPerc) {
     if (!art) return;
@@ -109,13 +113,15 @@ void ProgIndicator::AddReward(int rewardType, float rawPerc) {
 void ProgIndicator::IncrementStarCount() {
     ++starCount;
     if (starPerc >= 1.0f) return;
-    const float fill = maxStarCount <= 0 ? 1.0f
-                                         : std::min(static_cast<float>(starCount) / static_cast<float>(maxStarCount), 1.0f);
+    const float fill =
+        maxStarCount <= 0 ? 1.0f : std::min(static_cast<float>(starCount) / static_cast<float>(maxStarCount), 1.0f);
     SetFill(fill);
     if (fill >= 1.0f) glow->SetActive(true);
 }
 
-Vec2 ProgIndicator::GetStarPos() const { return star->GetWorldPosition(); }
+Vec2 ProgIndicator::GetStarPos() const {
+    return star->GetWorldPosition();
+}
 
 std::vector<ProgRewardProp> ProgIndicator::GetRawRewardsPropList() const {
     std::vector<ProgRewardProp> list;
@@ -143,9 +149,8 @@ float ProgIndicator::ClaimRewards(Vec2 shuffleButtonPos, Vec2 hintButtonPos, Dat
             cloudServicesManager.AnalyticsLogCustomEvent("shuffle_hint_earned");
         } else if (reward->GetRewardType() == Constants::PROG_REWARD_TYPE_HINT) {
             dataManager.AddToHintCount(1);
-            endTime = reward->AnimToPos(hintButtonPos, delay, [&dataManager, &dash] {
-                dash.SetHintCountText(dataManager.GetHintCount());
-            });
+            endTime = reward->AnimToPos(hintButtonPos, delay,
+                                        [&dataManager, &dash] { dash.SetHintCountText(dataManager.GetHintCount()); });
             cloudServicesManager.AnalyticsLogCustomEvent("reward_1_earned");
         } else {
             kept.push_back(reward);
@@ -159,8 +164,12 @@ float ProgIndicator::ClaimRewards(Vec2 shuffleButtonPos, Vec2 hintButtonPos, Dat
     return endTime;
 }
 
-SceneNode& ProgIndicator::GetBar() { return *bar; }
-SceneNode& ProgIndicator::GetGlow() { return *glow; }
+SceneNode& ProgIndicator::GetBar() {
+    return *bar;
+}
+SceneNode& ProgIndicator::GetGlow() {
+    return *glow;
+}
 
 void ProgIndicator::SetFill(float fill) {
     starPerc = fill;

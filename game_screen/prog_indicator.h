@@ -4,14 +4,14 @@
 // tutorial rooms use their own instances of it.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "board/board_collaborators.h"
 #include "core/constants.h"
 #include "engine/scene_node.h"
 #include "engine/sprite.h"
-
-#include <array>
-#include <memory>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class FontFace;

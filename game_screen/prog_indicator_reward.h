@@ -2,10 +2,10 @@
 // reaches its fraction; a line across the bar and the reward's icon.
 #pragma once
 
+#include <functional>
+
 #include "engine/scene_node.h"
 #include "engine/sprite.h"
-
-#include <functional>
 
 namespace Vandelorp::Engine {
 class ShapeNode;

@@ -55,7 +55,9 @@ void TimeIndicator::Init(GameScreenManager& owner, Device::AudioManager& audio, 
     timesUpRoutine = {};
 }
 
-void TimeIndicator::SetFont(std::shared_ptr<FontFace> font) { timeText->SetFont(std::move(font)); }
+void TimeIndicator::SetFont(std::shared_ptr<FontFace> font) {
+    timeText->SetFont(std::move(font));
+}
 
 void TimeIndicator::Clear() {
     routines.StopAll();
@@ -144,7 +146,9 @@ void TimeIndicator::AddSeconds(float seconds) {
     isRunning = true;
 }
 
-Vec2 TimeIndicator::GetClockPos() const { return clockIcon->GetWorldPosition(); }
+Vec2 TimeIndicator::GetClockPos() const {
+    return clockIcon->GetWorldPosition();
+}
 
 void TimeIndicator::OnWinLevel() {
     isRunning = false;

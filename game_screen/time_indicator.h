@@ -3,15 +3,15 @@
 // a time-out that waits for a quiet board before it tells the game screen.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "board/board_collaborators.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 #include "engine/routine_owner.h"
 #include "engine/scene_node.h"
 #include "engine/sprite.h"
-
-#include <memory>
-#include <string>
 
 namespace Vandelorp::Engine {
 class FontFace;

@@ -1,5 +1,7 @@
 #include "game_screen/tooltips.h"
 
+#include <algorithm>
+
 #include "content/assets_manager.h"
 #include "data/data_manager.h"
 #include "engine/camera.h"
@@ -11,8 +13,6 @@
 #include "game_screen/dash.h"
 #include "game_screen/game_screen_art.h"
 #include "game_screen/game_screen_nav.h"
-
-#include <algorithm>
 
 namespace Vandelorp::GameScreen {
 
@@ -113,9 +113,11 @@ void Tooltips::OnLanguageChanged(bool isUseUniFont) {
     // A right-to-left language's tip reads from the right: its lines are
     // set right to left and aligned there.
     const bool isRightToLeft = deps->assetsManager.GetIsCurrentLanguageRightToLeft();
-    text->SetDirection(isRightToLeft ? Vandelorp::Engine::TextDirection::RightToLeft : Vandelorp::Engine::TextDirection::Auto);
-    text->SetAlignment(isRightToLeft ? Vandelorp::Engine::HorizontalAlign::Right : Vandelorp::Engine::HorizontalAlign::Center,
-                       Vandelorp::Engine::VerticalAlign::Middle);
+    text->SetDirection(isRightToLeft ? Vandelorp::Engine::TextDirection::RightToLeft
+                                     : Vandelorp::Engine::TextDirection::Auto);
+    text->SetAlignment(
+        isRightToLeft ? Vandelorp::Engine::HorizontalAlign::Right : Vandelorp::Engine::HorizontalAlign::Center,
+        Vandelorp::Engine::VerticalAlign::Middle);
     if (isShowing)
         text->SetText(deps->assetsManager.GetLanguageString(
             shownType == TooltipType::OUT_OF_MOVES ? OUT_OF_MOVES_TEXT_KEY : CUSTOMIZE_TEXT_KEY));

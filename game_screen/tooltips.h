@@ -3,12 +3,12 @@
 // behind it; any touch hides it.
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "board/board_collaborators.h"
 #include "core/constants.h"
 #include "engine/scene_node.h"
-
-#include <memory>
-#include <optional>
 
 namespace Vandelorp::Engine {
 class Engine;

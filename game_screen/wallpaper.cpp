@@ -14,8 +14,8 @@ Wallpaper::Wallpaper() : SpriteNode(NODE_NAME) {
 }
 
 void Wallpaper::SetSprite(const Engine::Sprite& sprite, int wallpaperIndex, bool isDarkMode) {
-    const Utils::Color32 c = wallpaperIndex == 0 && isDarkMode ? Constants::WALLPAPER_COLOR_DARK
-                                                              : Constants::WALLPAPER_COLOR_LIGHT;
+    const Utils::Color32 c =
+        wallpaperIndex == 0 && isDarkMode ? Constants::WALLPAPER_COLOR_DARK : Constants::WALLPAPER_COLOR_LIGHT;
     const Engine::Color tint = Engine::Color::FromBytes(c.r, c.g, c.b, c.a);
     if (GetColor() != tint) SetColor(tint);
     SpriteNode::SetSprite(sprite);

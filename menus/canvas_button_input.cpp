@@ -1,11 +1,11 @@
 #include "menus/canvas_button_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/button_node.h"
 #include "engine/input.h"
 #include "engine/scene.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Vandelorp::NavScreen {
 
@@ -14,7 +14,9 @@ using Engine::SceneNode;
 using Engine::TouchPhase;
 using Engine::Vec2;
 
-void CanvasButtonInput::AddRoot(SceneNode& root) { roots.emplace_back(&root, root.GetLifetime()); }
+void CanvasButtonInput::AddRoot(SceneNode& root) {
+    roots.emplace_back(&root, root.GetLifetime());
+}
 
 void CanvasButtonInput::AddDragArea(SceneNode& area, std::function<void(float)> onDrag) {
     dragAreas.push_back({&area, area.GetLifetime(), std::move(onDrag)});
@@ -53,8 +55,8 @@ void CanvasButtonInput::Release(Press& press) {
 bool CanvasButtonInput::Update(const Engine::Input& input, const Engine::Scene& scene) {
     bool isUsed = false;
     for (const Engine::Touch& touch : input.GetTouches()) {
-        auto it = std::find_if(presses.begin(), presses.end(),
-                               [&](const Press& p) { return p.fingerId == touch.fingerId; });
+        auto it =
+            std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
         if (touch.phase == TouchPhase::Began) {
             if (it != presses.end()) {
                 Release(*it);
@@ -97,7 +99,8 @@ bool CanvasButtonInput::Update(const Engine::Input& input, const Engine::Scene& 
         if (press.isDragging) press.last = touch.position;
         if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
             // A finger that slides off the button and back on presses it again, as a phone's button does.
-            if (!press.isDragging && press.button) press.button->SetPressed(ButtonAt(scene, touch.position) == press.button);
+            if (!press.isDragging && press.button)
+                press.button->SetPressed(ButtonAt(scene, touch.position) == press.button);
             continue;
         }
         ButtonNode* clicked = nullptr;

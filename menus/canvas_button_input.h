@@ -7,11 +7,11 @@
 // so screens with their own touch handling are never clicked twice.
 #pragma once
 
-#include "engine/math.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace Vandelorp::Engine {
 class ButtonNode;

@@ -79,11 +79,17 @@ void NavScreenManager::Init(const MenusCollaborators& c) {
     root->SetActive(false);
 }
 
-void NavScreenManager::Show() { root->SetActive(true); }
+void NavScreenManager::Show() {
+    root->SetActive(true);
+}
 
-void NavScreenManager::InitSideMenuButtons() { sideMenuManager.InitButtons(); }
+void NavScreenManager::InitSideMenuButtons() {
+    sideMenuManager.InitButtons();
+}
 
-void NavScreenManager::RebuildSideMenuButtons() { sideMenuManager.RebuildButtons(); }
+void NavScreenManager::RebuildSideMenuButtons() {
+    sideMenuManager.RebuildButtons();
+}
 
 void NavScreenManager::SetHeaderButtons(bool isExitShown, bool isMenuShown, bool isTutorialShown) {
     exitButton->SetActive(isExitShown);
@@ -113,8 +119,9 @@ void NavScreenManager::SetScreenState(ScreenState state) {
             break;
     }
     const Utils::Color32 grey = Utils::Constants::EXIT_BUTTON_COLOR_GREY;
-    exitButton->SetColor(state == ScreenState::LANGUAGE_SELECT ? Engine::Color::FromBytes(grey.r, grey.g, grey.b, grey.a)
-                                                               : exitButtonDefaultColor);
+    exitButton->SetColor(state == ScreenState::LANGUAGE_SELECT
+                             ? Engine::Color::FromBytes(grey.r, grey.g, grey.b, grey.a)
+                             : exitButtonDefaultColor);
 }
 
 void NavScreenManager::OnExitButtonClicked() {
@@ -165,11 +172,17 @@ GameScreen::HeaderLayout NavScreenManager::GetHeaderLayout() const {
     return layout;
 }
 
-void NavScreenManager::OnShowTooltip() { SetHeaderButtons(false, false, false); }
+void NavScreenManager::OnShowTooltip() {
+    SetHeaderButtons(false, false, false);
+}
 
-void NavScreenManager::OnHideTooltip() { SetScreenState(screenState); }
+void NavScreenManager::OnHideTooltip() {
+    SetScreenState(screenState);
+}
 
-void NavScreenManager::OnLanguageChanged(bool isUseUniFont) { sideMenuManager.OnLanguageChanged(isUseUniFont); }
+void NavScreenManager::OnLanguageChanged(bool isUseUniFont) {
+    sideMenuManager.OnLanguageChanged(isUseUniFont);
+}
 
 bool NavScreenManager::OnBackKey() {
     if (!root->IsActive()) return false;
@@ -185,6 +198,8 @@ bool NavScreenManager::OnBackKey() {
     return false;
 }
 
-void NavScreenManager::Update() { sideMenuManager.Update(); }
+void NavScreenManager::Update() {
+    sideMenuManager.Update();
+}
 
 }  // namespace Vandelorp::NavScreen

@@ -5,14 +5,14 @@
 // the screen for the game screen's layout (world Y coordinates).
 #pragma once
 
+#include <optional>
+
 #include "core/constants.h"
 #include "device/safe_area_fitter.h"
 #include "engine/math.h"
 #include "game_screen/game_screen_nav.h"
 #include "menus/menus_host.h"
 #include "menus/side_menu_manager.h"
-
-#include <optional>
 
 namespace Vandelorp::Engine {
 class ButtonNode;

@@ -4,10 +4,10 @@
 // nothing, so the shell still works when the art is absent.
 #pragma once
 
-#include "engine/sprite.h"
-
 #include <map>
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

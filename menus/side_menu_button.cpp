@@ -21,15 +21,24 @@ namespace {
 const char* TypeName(Utils::Constants::SideMenuButtonType type) {
     using T = Utils::Constants::SideMenuButtonType;
     switch (type) {
-        case T::HELP: return "HELP";
-        case T::MORE_APPS: return "MORE_APPS";
-        case T::SIGN_IN: return "SIGN_IN";
-        case T::SIGN_OUT: return "SIGN_OUT";
-        case T::SOUND: return "SOUND";
-        case T::RATE_APP: return "RATE_APP";
-        case T::SHARE: return "SHARE";
-        case T::LANGUAGE_SELECT: return "LANGUAGE_SELECT";
-        case T::CHANGE_WALLPAPER: return "CHANGE_WALLPAPER";
+        case T::HELP:
+            return "HELP";
+        case T::MORE_APPS:
+            return "MORE_APPS";
+        case T::SIGN_IN:
+            return "SIGN_IN";
+        case T::SIGN_OUT:
+            return "SIGN_OUT";
+        case T::SOUND:
+            return "SOUND";
+        case T::RATE_APP:
+            return "RATE_APP";
+        case T::SHARE:
+            return "SHARE";
+        case T::LANGUAGE_SELECT:
+            return "LANGUAGE_SELECT";
+        case T::CHANGE_WALLPAPER:
+            return "CHANGE_WALLPAPER";
     }
     return "UNKNOWN";
 }
@@ -37,15 +46,24 @@ const char* TypeName(Utils::Constants::SideMenuButtonType type) {
 const char* SpriteName(Utils::Constants::SideMenuButtonType type, bool isSFXOn) {
     using T = Utils::Constants::SideMenuButtonType;
     switch (type) {
-        case T::HELP: return "sm-help";
-        case T::MORE_APPS: return "sm-more-apps";
-        case T::SIGN_IN: return "sm-sign-in";
-        case T::SIGN_OUT: return "sm-sign-out";
-        case T::SOUND: return isSFXOn ? "sm-sound-disable" : "sm-sound-enable";
-        case T::RATE_APP: return "sm-rate-app";
-        case T::SHARE: return "sm-share";
-        case T::LANGUAGE_SELECT: return "sm-language";
-        case T::CHANGE_WALLPAPER: return "sm-wallpaper";
+        case T::HELP:
+            return "sm-help";
+        case T::MORE_APPS:
+            return "sm-more-apps";
+        case T::SIGN_IN:
+            return "sm-sign-in";
+        case T::SIGN_OUT:
+            return "sm-sign-out";
+        case T::SOUND:
+            return isSFXOn ? "sm-sound-disable" : "sm-sound-enable";
+        case T::RATE_APP:
+            return "sm-rate-app";
+        case T::SHARE:
+            return "sm-share";
+        case T::LANGUAGE_SELECT:
+            return "sm-language";
+        case T::CHANGE_WALLPAPER:
+            return "sm-wallpaper";
     }
     return "";
 }
@@ -58,17 +76,25 @@ std::string SideMenuButton::GetNodeName(SideMenuButtonType type) {
 
 std::string SideMenuButton::GetLabelKey(SideMenuButtonType type, bool isSFXOn) {
     switch (type) {
-        case SideMenuButtonType::HELP: return "kHelp";
-        case SideMenuButtonType::MORE_APPS: return "kMoreApps";
-        case SideMenuButtonType::SIGN_IN: return "kSignin";
+        case SideMenuButtonType::HELP:
+            return "kHelp";
+        case SideMenuButtonType::MORE_APPS:
+            return "kMoreApps";
+        case SideMenuButtonType::SIGN_IN:
+            return "kSignin";
         case SideMenuButtonType::SIGN_OUT:
             return "kSignOut";
         // The entry names what a tap would do.
-        case SideMenuButtonType::SOUND: return isSFXOn ? "kDisableSound" : "kEnableSound";
-        case SideMenuButtonType::RATE_APP: return "kRateApp";
-        case SideMenuButtonType::SHARE: return "kShare";
-        case SideMenuButtonType::LANGUAGE_SELECT: return "kLangSelect";
-        case SideMenuButtonType::CHANGE_WALLPAPER: return "kChangeBackground";
+        case SideMenuButtonType::SOUND:
+            return isSFXOn ? "kDisableSound" : "kEnableSound";
+        case SideMenuButtonType::RATE_APP:
+            return "kRateApp";
+        case SideMenuButtonType::SHARE:
+            return "kShare";
+        case SideMenuButtonType::LANGUAGE_SELECT:
+            return "kLangSelect";
+        case SideMenuButtonType::CHANGE_WALLPAPER:
+            return "kChangeBackground";
     }
     return "";
 }
@@ -158,8 +184,8 @@ void SideMenuButton::OnUpdateState() {
 }
 
 void SideMenuButton::OnLanguageChanged(bool isUseUniFont) {
-    labelText->SetFont(assetsManager->GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE
-                                                                : FontType::MUSEO_SANS_ROUNDED_900));
+    labelText->SetFont(
+        assetsManager->GetFontAsset(isUseUniFont ? FontType::ARIAL_UNICODE : FontType::MUSEO_SANS_ROUNDED_900));
     LayOutForDirection();
     SetIconAndLabel();
 }

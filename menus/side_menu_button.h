@@ -3,11 +3,11 @@
 // itself while pressed and tells the side menu when it is tapped.
 #pragma once
 
+#include <string>
+
 #include "core/constants.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
-
-#include <string>
 
 namespace Vandelorp::Engine {
 class ButtonNode;

@@ -258,8 +258,7 @@ void SideMenuManager::OnShareButtonClicked() {
     if (link.empty()) link = settings.GetString("store.iosLink");
     // The store link is what is shared; without one there is nothing to send.
     if (WebView::WebViewManager::CheckedAddress(link, {"http", "https"}).empty()) {
-        Log::Warning(std::string("share: no store link to send (settings ") + SETTING_SHARE_LINK +
-                     ", store.iosLink)");
+        Log::Warning(std::string("share: no store link to send (settings ") + SETTING_SHARE_LINK + ", store.iosLink)");
         ShowUnavailable(SHARE_UNAVAILABLE_TEXT_KEY);
     } else {
         deps->webViewManager.ShareText(link, LanguageText(SHARE_CHOOSER_TITLE_KEY, SHARE_CHOOSER_TITLE));

@@ -4,15 +4,15 @@
 // on the dimmer closes it like the close button (without the vibration).
 #pragma once
 
-#include "core/constants.h"
-#include "engine/math.h"
-#include "menus/menus_host.h"
-#include "menus/side_menu_button.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/constants.h"
+#include "engine/math.h"
+#include "menus/menus_host.h"
+#include "menus/side_menu_button.h"
 
 namespace Vandelorp::Engine {
 class ButtonNode;

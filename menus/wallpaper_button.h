@@ -4,10 +4,10 @@
 // wallpaper the player has not picked since it became available.
 #pragma once
 
+#include <memory>
+
 #include "engine/math.h"
 #include "engine/sprite.h"
-
-#include <memory>
 
 namespace Vandelorp::Engine {
 class ButtonNode;

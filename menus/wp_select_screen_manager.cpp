@@ -22,12 +22,6 @@
 #include "engine/worker_threads.h"
 #include "menus/wallpaper_button.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace Vandelorp::WPSelectScreen {
 
 using namespace Engine;
@@ -125,7 +119,8 @@ void WPSelectScreenManager::LoadThumbnails() {
         wanted.emplace_back(std::to_string(Constants::WALLPAPER_EXTRA_MIN_INDEX + i),
                             &extraIconSpriteArray[static_cast<std::size_t>(i)]);
     for (int i = 0; i < EXCLUSIVE_AD_PICTURE_COUNT; ++i)
-        wanted.emplace_back("exclusive-ad-" + std::to_string(i), &exclusiveAdIconSpritesArray[static_cast<std::size_t>(i)]);
+        wanted.emplace_back("exclusive-ad-" + std::to_string(i),
+                            &exclusiveAdIconSpritesArray[static_cast<std::size_t>(i)]);
     wanted.emplace_back("exclusive-bundle", &exclusiveBonusIconSprite);
     wanted.emplace_back("sign-in", &signInIconSprite);
     for (const auto& [name, sprite] : wanted) *sprite = LoadThumbnail(name);

@@ -7,6 +7,12 @@
 // (and its fling), or the mouse wheel.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "content/assets_manager.h"
 #include "core/constants.h"
 #include "dialogs/dialogs_collaborators.h"
@@ -15,12 +21,6 @@
 #include "engine/routine.h"
 #include "engine/routine_owner.h"
 #include "engine/sprite.h"
-
-#include <array>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace Vandelorp::Engine {
 class AssetCatalogue;

@@ -146,7 +146,8 @@ void FreeGiftRoom::SetOpenChestButtonIsWatchVideoMode(bool isWatchVideoMode) {
         // The video picture goes with the watch-video text only.
         label->SetBoxSize({OPEN_SIZE.x - (isWatchVideoMode ? 220.0f : 80.0f), OPEN_SIZE.y * 0.6f});
         label->SetLocalPosition(openChestButton->GetFaceCenter() + Vec2{isWatchVideoMode ? 55.0f * side : 0.0f, 0});
-        label->SetDirection(context.IsRightToLeft() ? Vandelorp::Engine::TextDirection::RightToLeft : Vandelorp::Engine::TextDirection::Auto);
+        label->SetDirection(context.IsRightToLeft() ? Vandelorp::Engine::TextDirection::RightToLeft
+                                                    : Vandelorp::Engine::TextDirection::Auto);
     }
     openChestVideoIcon->SetLocalPosition(openChestButton->GetFaceCenter() + Vec2{(-OPEN_SIZE.x / 2 + 90) * side, 0});
     openChestVideoIcon->SetActive(isWatchVideoMode);

@@ -1,11 +1,11 @@
 #include "services/web_view_manager.h"
 
-#include "core/log.h"
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "core/log.h"
 
 namespace Vandelorp::WebView {
 
@@ -53,8 +53,8 @@ bool WebViewManager::Open(const std::string& url) {
     return open(url);
 }
 
-void WebViewManager::LoadPage(const std::string& url, int leftMargin, int rightMargin, int topMargin,
-                              int bottomMargin, const std::string& pageType) {
+void WebViewManager::LoadPage(const std::string& url, int leftMargin, int rightMargin, int topMargin, int bottomMargin,
+                              const std::string& pageType) {
     WebViewRequest request;
     request.kind = WebViewRequest::Kind::PAGE;
     request.url = CheckedAddress(url, {"http", "https"});
@@ -99,7 +99,8 @@ void WebViewManager::ShareText(const std::string& text, const std::string& choos
     request.pageType = chooserTitle;
     request.url = CheckedAddress(text, {"http", "https"});
     if (request.url.empty())
-        Log::Info(text.empty() ? "share: no store link is configured" : "share: the text is not a link; nothing to open");
+        Log::Info(text.empty() ? "share: no store link is configured"
+                               : "share: the text is not a link; nothing to open");
     else
         request.isOpened = Open(request.url);
     requests.push_back(std::move(request));

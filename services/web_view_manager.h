@@ -16,8 +16,8 @@ namespace Vandelorp::WebView {
 struct WebViewRequest {
     enum class Kind { PAGE, LINK, SHARE };
     Kind kind = Kind::PAGE;
-    std::string url;        // the address as handed to the system (spaces as %20); empty when refused
-    std::string pageType;   // PAGE: the page's tag ("moreapps", or empty)
+    std::string url;       // the address as handed to the system (spaces as %20); empty when refused
+    std::string pageType;  // PAGE: the page's tag ("moreapps", or empty)
     int leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;  // PAGE: pixels round the page
     std::string text;       // SHARE: the shared text; its chooser title in pageType
     bool isOpened = false;  // handed to the system (false when refused or opening is off)

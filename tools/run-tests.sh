@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
+# Every C++ file as .clang-format has it (seconds; before anything is built).
+bash tools/check-format.sh
+
 jobs=$(nproc)
 # Compiled objects are kept in a cache outside the clone, so a rerun on the
 # same machine rebuilds only what changed.

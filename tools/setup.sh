@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git ccache clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfribidi-dev libharfbuzz-dev libicu-dev libwebp-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev ca-certificates

@@ -6,12 +6,6 @@
 // to the engine. Page visibility is the app's background and return: the
 // game pauses and saves when the page is hidden, and the save reaches
 // IndexedDB before the browser may drop the page.
-#include "app/game.h"
-#include "app/main_manager.h"
-#include "devtools/game_dev_tools.h"
-#include "web/frame_times.h"
-#include "web/test_state.h"
-
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -21,6 +15,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/game.h"
+#include "devtools/game_dev_tools.h"
+#include "web/frame_times.h"
+#include "web/test_state.h"
 
 namespace {
 
@@ -73,8 +72,11 @@ void NoteStartUpPhase() {
         return;
     }
     lastPhase = game->GetStartUpPhase();
+    // The formatter would break the JavaScript inside.
+    // clang-format off
     EM_ASM({ (Module.vandelorpPhases = Module.vandelorpPhases || []).push([UTF8ToString($0), performance.now()]); },
            phase.c_str());
+    // clang-format on
 }
 
 void Frame() {
@@ -123,7 +125,9 @@ EMSCRIPTEN_KEEPALIVE void vandelorp_page_visibility(int isVisible) {
 }
 
 // Starts the frame-time figures afresh (the browser test measures play, not loading).
-EMSCRIPTEN_KEEPALIVE void vandelorp_reset_frame_times() { frameTimes = Vandelorp::Web::FrameTimes(); }
+EMSCRIPTEN_KEEPALIVE void vandelorp_reset_frame_times() {
+    frameTimes = Vandelorp::Web::FrameTimes();
+}
 
 // The game's state for the browser test, as JSON (see test_state.h).
 EMSCRIPTEN_KEEPALIVE const char* vandelorp_test_state() {
@@ -161,19 +165,25 @@ int main(int argc, char** argv) {
     EM_ASM({ Module.vandelorpMainAt = performance.now(); });
     // The page has shown the splash picture since it was first drawn: that time
     // counts toward the game's splash (its shortest showing is as the player sees it).
+    // The formatter would break the JavaScript inside.
+    // clang-format off
     theGame.SetSplashShownBefore(EM_ASM_DOUBLE({
         var shownAt = window.vandelorpSplashShownAt ? window.vandelorpSplashShownAt() : null;
         return typeof shownAt === 'number' ? (performance.now() - shownAt) / 1000 : 0;
     }));
+    // clang-format on
     SDL_SetEventFilter(FilterEvent, nullptr);
     theGame.GetEngine().StartGame(theGame);
     // After SDL's own page listeners, so a hidden page's events are queued first.
+    // The formatter would break the JavaScript inside.
+    // clang-format off
     EM_ASM({
         document.addEventListener('visibilitychange', function() {
             Module._vandelorp_page_visibility(document.visibilityState === 'visible' ? 1 : 0);
         });
         window.addEventListener('pagehide', function() { Module._vandelorp_page_visibility(0); });
     });
+    // clang-format on
     // The browser's frames pace the loop (0: its display rate).
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

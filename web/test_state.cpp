@@ -1,5 +1,7 @@
 #include "web/test_state.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
 #include "board/board.h"
 #include "board/board_helper.h"
@@ -7,8 +9,6 @@
 #include "devtools/game_dev_tools.h"
 #include "engine/text_breaks.h"
 #include "engine/utf8.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Vandelorp::Web {
 

@@ -4,9 +4,9 @@
 // test can tap it with real touch events, and the frame times.
 #pragma once
 
-#include "web/frame_times.h"
-
 #include <string>
+
+#include "web/frame_times.h"
 
 namespace Vandelorp::App {
 class Game;

@@ -67,7 +67,9 @@ struct LeaveAndReturn {
     std::function<void(Playing&)> comeBack;
 };
 
-void PrintTo(const LeaveAndReturn& way, std::ostream* out) { *out << way.name; }
+void PrintTo(const LeaveAndReturn& way, std::ostream* out) {
+    *out << way.name;
+}
 
 class BackgroundTest : public ::testing::TestWithParam<LeaveAndReturn> {};
 
@@ -105,14 +107,14 @@ TEST_P(BackgroundTest, SavesTheRecordStopsTheCountdownAndPausesTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, BackgroundTest,
-    ::testing::Values(
-        LeaveAndReturn{"AppEvent",
-                       [](Playing& p) { p.Input().InjectAppEvent(Engine::AppEvent::EnteredBackground); },
-                       [](Playing& p) { p.Input().InjectAppEvent(Engine::AppEvent::EnteredForeground); }},
-        LeaveAndReturn{"WindowMinimised", [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); },
-                       [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_RESTORED); }},
-        LeaveAndReturn{"WindowLostTheFocus", [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
-                       [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }}),
+    ::testing::Values(LeaveAndReturn{"AppEvent",
+                                     [](Playing& p) { p.Input().InjectAppEvent(Engine::AppEvent::EnteredBackground); },
+                                     [](Playing& p) { p.Input().InjectAppEvent(Engine::AppEvent::EnteredForeground); }},
+                      LeaveAndReturn{"WindowMinimised", [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); },
+                                     [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+                      LeaveAndReturn{"WindowLostTheFocus",
+                                     [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+                                     [](Playing&) { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }}),
     [](const ::testing::TestParamInfo<LeaveAndReturn>& info) { return std::string(info.param.name); });
 
 TEST(BackgroundTest, ADialogAlreadyOverTheLevelStaysAndNoPauseDialogIsAdded) {
@@ -142,8 +144,8 @@ TEST(BackgroundTest, AnUnchangedRecordIsNotWrittenAgain) {
 
 TEST(BackgroundTest, ASignedInPlayersPendingCloudChangesGoOut) {
     // A cloud-save host that refuses connections: the request still goes out.
-    ScenarioOptions options = PlayerOnLevel(
-        7, {{"cloud", {{"saveHost", "https://127.0.0.1:9"}, {"user", "u"}, {"password", "p"}}}});
+    ScenarioOptions options =
+        PlayerOnLevel(7, {{"cloud", {{"saveHost", "https://127.0.0.1:9"}, {"user", "u"}, {"password", "p"}}}});
     options.state["userID"] = "g-7";
     options.state["authP"] = "g";
     Playing p(options);

@@ -29,7 +29,10 @@ TEST(CommandLineTest, ParsesTheOptions) {
 }
 
 TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--seed"}, "--seed needs a value"},
@@ -74,7 +77,10 @@ TEST(CommandLineTest, AutoplayAndShowOptions) {
 }
 
 TEST(CommandLineTest, RejectsBadAutoplayAndShowValues) {
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{"--autoplay"}, "--autoplay needs a value"},
         {{"--autoplay", "0"}, "--autoplay needs a number of level attempts from 1"},
@@ -113,7 +119,10 @@ TEST(CommandLineTest, BalanceOptions) {
     EXPECT_NE(CommandLine::Usage().find("--balance FIRST-LAST"), std::string::npos);
     EXPECT_NE(CommandLine::Usage().find("--runs N"), std::string::npos);
 
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{"--balance"}, "--balance needs a value"},
         {{"--balance", "5"}, "--balance needs levels FIRST-LAST"},

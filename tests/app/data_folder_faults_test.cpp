@@ -147,7 +147,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         const fs::path relative = fs::relative(entry.path(), dir);
-        struct stat st{};
+        struct stat st {};
         ::lstat(entry.path().c_str(), &st);
         std::string& value = entries[relative.string()];
         if (S_ISREG(st.st_mode))

@@ -33,7 +33,10 @@ TEST(VibrationManagerTest, AtMostOneVibrationPerFiftyMilliseconds) {
     EXPECT_EQ(device.GetHapticCount(), 0) << "off until the game screen first opens";
 
     vibration.InitProperties();
-    struct Press { double at; int expectedTotal; };
+    struct Press {
+        double at;
+        int expectedTotal;
+    };
     for (const Press& p : {Press{1.00, 1}, Press{1.03, 1}, Press{1.05, 1}, Press{1.051, 2}, Press{1.2, 3}}) {
         now = p.at;
         vibration.Vibrate();
@@ -71,7 +74,11 @@ TEST(NotifManagerTest, ShowingTheDailyRewardTwiceKeepsOneReminder) {
 }
 
 TEST(SafeAreaFitterTest, AnchorsFollowTheSafeArea) {
-    struct Case { float top, bottom; bool ignoreBottom; PanelAnchors expected; };
+    struct Case {
+        float top, bottom;
+        bool ignoreBottom;
+        PanelAnchors expected;
+    };
     for (const Case& c : {Case{0, 0, false, {0, 0, 1, 1}}, Case{96, 48, false, {0, 0.025f, 1, 0.95f}},
                           Case{96, 48, true, {0, 0, 1, 0.95f}}}) {
         Settings settings;

@@ -83,7 +83,7 @@ TEST(ExecutableTest, HeadlessScreenshotIsAPortraitPictureOfARealFrame) {
     const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_test_");
     const auto png = dir / "out.png";
     ASSERT_EQ(RunGame("--headless --data-dir " + (dir / "data").string() + " --seed 1 --screenshot " + png.string() +
-                  " --at 4"),
+                      " --at 4"),
               0);
 
     Vandelorp::Engine::AssetCatalogue catalogue(dir, 1);
@@ -124,8 +124,8 @@ TEST(ExecutableTest, AMalformedSettingsFileIsNotFatal) {
 TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
     const auto dir = Vandelorp::Testing::FreshTempDir("vandelorp_exe_sigterm_", false);
     std::filesystem::create_directories(dir / "data" / "sdata");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::ofstream(dir / "data" / "sdata" / "state.json")
         << nlohmann::json{{"isTutorialDone", true}, {"isConsentDone", true}, {"dailyRewardReceivedTime", now}};
     // Level 1 is won with a full bar; its two progress rewards land on the
@@ -134,8 +134,8 @@ TEST(ExecutableTest, SigtermSavesTheRecordAndEndsTheGameCleanly) {
     const pid_t pid = StartGame({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(), "--show", "win"},
                                 dir / "out.txt");
     ASSERT_GT(pid, 0);
-    const bool isWon = WaitFor([&] { return ReadFile(dir / "data" / "events.jsonl").find("100 Percent Completed") !=
-                                            std::string::npos; });
+    const bool isWon = WaitFor(
+        [&] { return ReadFile(dir / "data" / "events.jsonl").find("100 Percent Completed") != std::string::npos; });
     // The rewards fly for a few seconds of game time; a second of the
     // game's own CPU time is thousands of headless frames.
     const double cpuAtWin = CpuSeconds(pid);

@@ -2,14 +2,13 @@
 // `cmake --install` lays the game out as a desktop expects it: the program,
 // its content where the program looks for it, a desktop entry and its icon.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 

@@ -36,10 +36,10 @@ TEST(StartUpTest, AFreshStartRunsEveryStepBehindTheSplashAndOpensTheSavedLevel) 
     std::vector<std::string> phases;
     for (const nlohmann::json& e : ReadEvents(s.GetDataDir(), "analytics", App::MainManager::INIT_PROGRESS_EVENT))
         phases.push_back(e["params"].value("phase", ""));
-    EXPECT_EQ(phases, (std::vector<std::string>{"cloudservices", "datamanager", "loadinitialassets",
-                                                "loadiconsetsprites", "setwallpaper", "init_attribution_ads",
-                                                "socialsdk", "appopenad", "continue_from_splash",
-                                                "OnConsentCheckDone_start", "OnConsentCheckDone_end"}));
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"cloudservices", "datamanager", "loadinitialassets", "loadiconsetsprites",
+                                        "setwallpaper", "init_attribution_ads", "socialsdk", "appopenad",
+                                        "continue_from_splash", "OnConsentCheckDone_start", "OnConsentCheckDone_end"}));
 
     // The splash is gone for good; the header shows the game screen's buttons.
     EXPECT_TRUE(s.Parts().GetSplashScreenManager().IsDestroyed());
@@ -112,7 +112,8 @@ TEST(StartUpTest, TheSplashMinimumIsASettingThatFallsBackToTwoAndAHalfSeconds) {
                           Case{1e9, App::MainManager::SPLASH_MIN_SECONDS}}) {  // a splash for 30 years
         SCOPED_TRACE(c.minSeconds.dump());
         ScenarioOptions options;
-        options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}}, {"splash", {{"minSeconds", c.minSeconds}}}};
+        options.settings = {{"ads", {{"initSeconds", 0}, {"loadSeconds", 0}}},
+                            {"splash", {{"minSeconds", c.minSeconds}}}};
         Scenario s(options);
         App::MainManager& main = Main(s);
         EXPECT_EQ(main.GetSplashMinSeconds(), c.expected);
@@ -303,10 +304,19 @@ TEST(WallpaperTest, AWallpaperThePlayerMayNotUseFallsBackToTheFirst) {
         int expected;
     };
     const Case cases[] = {
-        {30, 5, false, false, 0},  {5, 5, false, false, 5},   {66, 0, false, false, 0}, {66, 0, true, false, 66},
-        {67, 0, false, false, 0},  {67, 0, false, true, 67},  {68, 0, false, false, 68}, {104, 0, false, false, 104},
+        {30, 5, false, false, 0},
+        {5, 5, false, false, 5},
+        {66, 0, false, false, 0},
+        {66, 0, true, false, 66},
+        {67, 0, false, false, 0},
+        {67, 0, false, true, 67},
+        {68, 0, false, false, 68},
+        {104, 0, false, false, 104},
         // No picture: a damaged or hand-edited record, or the earlier edition's wallpaper.
-        {80, 65, true, true, 0},   {69, 65, true, true, 0},   {110, 65, true, true, 0}, {-1, 65, true, true, 0},
+        {80, 65, true, true, 0},
+        {69, 65, true, true, 0},
+        {110, 65, true, true, 0},
+        {-1, 65, true, true, 0},
         {99, 65, true, true, 0},
     };
     Scenario s;
@@ -445,7 +455,9 @@ protected:
     std::unique_ptr<Scenario> s;
 };
 
-TEST_F(ResumeTest, OnTheGameScreenAnAppOpenAdIsShown) { EXPECT_TRUE(ResumeShowsAnAd()); }
+TEST_F(ResumeTest, OnTheGameScreenAnAppOpenAdIsShown) {
+    EXPECT_TRUE(ResumeShowsAnAd());
+}
 
 TEST_F(ResumeTest, WithTheSideMenuOpenNoAdIsShown) {
     s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());

@@ -105,15 +105,21 @@ TEST(RecordRecoveryTest, ADamagedRecordIsReplacedByTheBackupAndThePlayerIsToldOn
         const char* name;
         std::string stateText;
     } cases[] = {
-        {"levelIndex misspelt", Changed([](auto& j) { j["levelIndax"] = j["levelIndex"]; j.erase("levelIndex"); })},
+        {"levelIndex misspelt", Changed([](auto& j) {
+             j["levelIndax"] = j["levelIndex"];
+             j.erase("levelIndex");
+         })},
         {"level as a text", Changed([](auto& j) { j["levelIndex"] = "40"; })},
         {"level as a fraction", Changed([](auto& j) { j["levelIndex"] = 40.5; })},
         {"level as an array", Changed([](auto& j) { j["levelIndex"] = {40}; })},
-        {"level as an object", Changed([](auto& j) { j["levelIndex"] = {{"n", 40}}; })},
+        {"level as an object", Changed([](auto& j) {
+             j["levelIndex"] = {{"n", 40}};
+         })},
         {"level null", Changed([](auto& j) { j["levelIndex"] = nullptr; })},
         {"level a boolean", Changed([](auto& j) { j["levelIndex"] = true; })},
         {"level past 32 bits", Changed([](auto& j) { j["levelIndex"] = 4294967336LL; })},
-        {"level at the 32-bit end", Changed([](auto& j) { j["levelIndex"] = std::numeric_limits<std::int32_t>::max(); })},
+        {"level at the 32-bit end",
+         Changed([](auto& j) { j["levelIndex"] = std::numeric_limits<std::int32_t>::max(); })},
         {"level negative", Changed([](auto& j) { j["levelIndex"] = -5; })},
         {"shuffles past their bound", Changed([](auto& j) { j["shuffleCount"] = 2147483647; })},
         {"an empty object", "{}"},

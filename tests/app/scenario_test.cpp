@@ -30,14 +30,25 @@ namespace {
 // A one-sample-long silent WAV, enough for the recorder to accept a clip.
 std::vector<char> TinyWav() {
     std::vector<char> wav;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>(v >> (8 * i)));
+    };
     for (char c : std::string("RIFF")) wav.push_back(c);
     put32(38);
     for (char c : std::string("WAVEfmt ")) wav.push_back(c);
-    put32(16); put16(1); put16(1); put32(22050); put32(44100); put16(2); put16(16);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(22050);
+    put32(44100);
+    put16(2);
+    put16(16);
     for (char c : std::string("data")) wav.push_back(c);
-    put32(2); put16(0);
+    put32(2);
+    put16(0);
     return wav;
 }
 }  // namespace
@@ -165,7 +176,8 @@ TEST(ScenarioTest, TheFreeShuffleLinkGrantsAShuffleOnceTheGameIsUp) {
     // Links are handled once the game screen has opened, after the splash.
     ASSERT_TRUE(s.RunUntil([&] { return data.GetShuffleCount() != 5; }, 20));
     s.Frames(3);
-    EXPECT_EQ(data.GetShuffleCount(), 6) << "a new player's 5 shuffles and the link's one; the unknown link gives nothing";
+    EXPECT_EQ(data.GetShuffleCount(), 6)
+        << "a new player's 5 shuffles and the link's one; the unknown link gives nothing";
     std::ifstream in(s.GetDataDir() / "sdata" / "state.json");
     const auto saved = nlohmann::json::parse(in);
     EXPECT_EQ(saved["shuffleCount"], 6);

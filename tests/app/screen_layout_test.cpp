@@ -4,10 +4,22 @@
 // the win dialog's confetti, the shuffle toast's layout with and without its
 // message, the language list's scroll cue, one body text style in every
 // dialog, and a hint that shows on a full board.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "app/language_screen_manager.h"
 #include "board/board.h"
 #include "board/board_tile_view.h"
+#include "content/assets_manager.h"
 #include "core/constants.h"
+#include "devtools/screen_showcase.h"
 #include "dialogs/daily_reward_dialog.h"
 #include "dialogs/daily_reward_gift_button.h"
 #include "dialogs/dialog_button.h"
@@ -22,21 +34,9 @@
 #include "engine/screenshot.h"
 #include "engine/shape_node.h"
 #include "engine/text_node.h"
-#include "content/assets_manager.h"
 #include "game_screen/game_screen_manager.h"
-#include "devtools/screen_showcase.h"
-#include "harness/surface_pixels.h"
 #include "harness/scenario.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "harness/surface_pixels.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -423,9 +423,8 @@ TEST(DialogBodyTextTest, EveryDialogSaysItInTheSameStyle) {
     for (const char* lang : {"en", "ja"}) {
         // The body face, or the Unicode face for the languages the rounded faces lack.
         for (const auto& c : cases) {
-            const auto font = App::LanguageScreenManager::IsUseUniFont(lang)
-                                  ? Constants::FontType::ARIAL_UNICODE
-                                  : DialogsScreen::DialogStyle::BODY_FONT;
+            const auto font = App::LanguageScreenManager::IsUseUniFont(lang) ? Constants::FontType::ARIAL_UNICODE
+                                                                             : DialogsScreen::DialogStyle::BODY_FONT;
             ScenarioOptions options;
             if (std::string(c.show) == "signin")
                 options.settings["cloud"] = {{"saveHost", "https://127.0.0.1:9"}, {"user", "u"}, {"password", "p"}};

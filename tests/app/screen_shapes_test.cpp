@@ -2,6 +2,13 @@
 // whole headless game (PNG files in $VANDELORP_SHAPE_SHOTS, by default
 // /tmp/shapes): the scene reaches every edge of the window, with no black
 // bar above, below or beside it, and touches land on what is drawn there.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
 #include "app/language_screen_manager.h"
 #include "app/splash_screen_manager.h"
 #include "app/terms_screen_manager.h"
@@ -16,13 +23,6 @@
 #include "menus/nav_screen_manager.h"
 #include "menus/side_menu_manager.h"
 #include "menus/wp_select_screen_manager.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <string>
 
 namespace Vandelorp::Testing {
 namespace {

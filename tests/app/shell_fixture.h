@@ -76,9 +76,8 @@ inline std::vector<std::string> EventNames(const std::filesystem::path& dataDir,
 class LogCapture {
 public:
     LogCapture() {
-        Utils::Log::SetSink([lines = lines](Utils::Log::Level, std::string_view message) {
-            lines->emplace_back(message);
-        });
+        Utils::Log::SetSink(
+            [lines = lines](Utils::Log::Level, std::string_view message) { lines->emplace_back(message); });
     }
     ~LogCapture() { Utils::Log::SetSink(nullptr); }
     bool Contains(const std::string& part) const { return Count(part) > 0; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "app/language_screen_manager.h"
 #include "app/splash_screen_manager.h"
@@ -17,11 +18,6 @@
 #include "menus/side_menu_button.h"
 #include "services/web_view_manager.h"
 #include "shell_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -183,7 +179,8 @@ protected:
     void OpenLanguageScreen() {
         s->TapNode(*s->Parts().GetNavScreenManager().GetMenuButton());
         s->Advance(0.3);
-        const std::string entry = NavScreen::SideMenuButton::GetNodeName(Constants::SideMenuButtonType::LANGUAGE_SELECT);
+        const std::string entry =
+            NavScreen::SideMenuButton::GetNodeName(Constants::SideMenuButtonType::LANGUAGE_SELECT);
         ASSERT_TRUE(s->TapNode(entry));
         s->Advance(0.3);
         ASSERT_TRUE(Language().CheckIfShowing());

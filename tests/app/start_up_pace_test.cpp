@@ -3,12 +3,11 @@
 // wall clock, but not while a request is on its way: the start-up's 25 s
 // "taking unusually long" alert is measured against time that really
 // passed, so two slow answers raise no alert, on an idle or a busy machine.
-#include "shell_fixture.h"
+#include <gtest/gtest.h>
 
 #include "data/cloud_save_sync.h"
 #include "harness/cloud_dev_process.h"
-
-#include <gtest/gtest.h>
+#include "shell_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {

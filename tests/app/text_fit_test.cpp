@@ -6,18 +6,6 @@
 // with an opening bracket; and no text of another language still shows the
 // English text. A fault names the screen, the language, the text's key (or
 // its node, for a text the code sets) and the text.
-#include "app/command_line.h"
-#include "app/game.h"
-#include "app/splash_screen_manager.h"
-#include "content/assets_manager.h"
-#include "core/constants.h"
-#include "engine/engine.h"
-#include "engine/screenshot.h"
-#include "engine/text_layout.h"
-#include "engine/text_node.h"
-#include "engine/utf8.h"
-#include "harness/scenario.h"
-
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
@@ -27,7 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/game.h"
+#include "app/splash_screen_manager.h"
+#include "content/assets_manager.h"
+#include "core/constants.h"
 #include "devtools/screen_showcase.h"
+#include "engine/engine.h"
+#include "engine/screenshot.h"
+#include "engine/text_layout.h"
+#include "engine/text_node.h"
+#include "engine/utf8.h"
+#include "harness/scenario.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANDELORP_ADDRESS_SANITIZER 1

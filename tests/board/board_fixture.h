@@ -35,7 +35,9 @@ public:
         const auto it = showLevels.find(tileType);
         return it == showLevels.end() ? -1 : it->second;
     }
-    void IncrementSpecialTileShowLevel(int tileType) override { showLevels[tileType] = GetSpecialTileShowLevel(tileType) + 1; }
+    void IncrementSpecialTileShowLevel(int tileType) override {
+        showLevels[tileType] = GetSpecialTileShowLevel(tileType) + 1;
+    }
     void ResetSpecialTileShowLevel(int tileType) override { showLevels[tileType] = -1; }
     int GetKeyCount() const override { return keyCount; }
     bool SaveLocalData() override {
@@ -171,7 +173,9 @@ public:
     void PlayMatchNotFound() override { played.push_back("matchNotFound"); }
     void PlayShuffle() override { played.push_back("shuffle"); }
 
-    int Count(const std::string& sound) const { return static_cast<int>(std::count(played.begin(), played.end(), sound)); }
+    int Count(const std::string& sound) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), sound));
+    }
     std::vector<std::string> played;
 };
 
@@ -198,15 +202,33 @@ inline BoardFile DrawBoard(const std::vector<std::string>& rows) {
         EXPECT_EQ(static_cast<int>(row.size()), cols) << "ragged board row: " << row;
         for (char c : row) {
             switch (c) {
-                case '.': codes.push_back(0); break;
-                case 'K': codes.push_back(Constants::TILE_TYPE_KEY); break;
-                case 'C': codes.push_back(Constants::TILE_TYPE_CHEST); break;
-                case 'T': codes.push_back(Constants::TILE_TYPE_CLOCK); break;
-                case 'B': codes.push_back(Constants::TILE_TYPE_BOMB); break;
-                case 'L': codes.push_back(Constants::TILE_TYPE_LIGHTNING); break;
-                case 'S': codes.push_back(Constants::TILE_TYPE_SURPRISE); break;
-                case 'F': codes.push_back(Constants::TILE_TYPE_FIRE); break;
-                case 'I': codes.push_back(Constants::TILE_TYPE_ICE); break;
+                case '.':
+                    codes.push_back(0);
+                    break;
+                case 'K':
+                    codes.push_back(Constants::TILE_TYPE_KEY);
+                    break;
+                case 'C':
+                    codes.push_back(Constants::TILE_TYPE_CHEST);
+                    break;
+                case 'T':
+                    codes.push_back(Constants::TILE_TYPE_CLOCK);
+                    break;
+                case 'B':
+                    codes.push_back(Constants::TILE_TYPE_BOMB);
+                    break;
+                case 'L':
+                    codes.push_back(Constants::TILE_TYPE_LIGHTNING);
+                    break;
+                case 'S':
+                    codes.push_back(Constants::TILE_TYPE_SURPRISE);
+                    break;
+                case 'F':
+                    codes.push_back(Constants::TILE_TYPE_FIRE);
+                    break;
+                case 'I':
+                    codes.push_back(Constants::TILE_TYPE_ICE);
+                    break;
                 default:
                     if (c >= '1' && c <= '9') {
                         codes.push_back(c - '0');
@@ -231,16 +253,35 @@ inline std::vector<std::string> BoardText(const Board& board) {
         for (std::size_t c = 1; c + 1 < map[r].size(); ++c) {
             const int t = map[r][c]->GetType();
             switch (t) {
-                case 0: line += '.'; break;
-                case Constants::TILE_TYPE_KEY: line += 'K'; break;
-                case Constants::TILE_TYPE_CHEST: line += 'C'; break;
-                case Constants::TILE_TYPE_CLOCK: line += 'T'; break;
-                case Constants::TILE_TYPE_BOMB: line += 'B'; break;
-                case Constants::TILE_TYPE_LIGHTNING: line += 'L'; break;
-                case Constants::TILE_TYPE_SURPRISE: line += 'S'; break;
-                case Constants::TILE_TYPE_FIRE: line += 'F'; break;
-                case Constants::TILE_TYPE_ICE: line += 'I'; break;
-                default: line += t <= 9 ? static_cast<char>('0' + t) : static_cast<char>('a' + t - 10);
+                case 0:
+                    line += '.';
+                    break;
+                case Constants::TILE_TYPE_KEY:
+                    line += 'K';
+                    break;
+                case Constants::TILE_TYPE_CHEST:
+                    line += 'C';
+                    break;
+                case Constants::TILE_TYPE_CLOCK:
+                    line += 'T';
+                    break;
+                case Constants::TILE_TYPE_BOMB:
+                    line += 'B';
+                    break;
+                case Constants::TILE_TYPE_LIGHTNING:
+                    line += 'L';
+                    break;
+                case Constants::TILE_TYPE_SURPRISE:
+                    line += 'S';
+                    break;
+                case Constants::TILE_TYPE_FIRE:
+                    line += 'F';
+                    break;
+                case Constants::TILE_TYPE_ICE:
+                    line += 'I';
+                    break;
+                default:
+                    line += t <= 9 ? static_cast<char>('0' + t) : static_cast<char>('a' + t - 10);
             }
         }
         rows.push_back(line);

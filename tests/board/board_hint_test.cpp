@@ -8,9 +8,7 @@ namespace {
 using BoardHint = BoardFixture;
 
 // After the 1s go, neither the 2s nor the 3s can be joined.
-const std::vector<std::string> STUCK_AFTER_ONES{"11",
-                                               "23",
-                                               "32"};
+const std::vector<std::string> STUCK_AFTER_ONES{"11", "23", "32"};
 
 std::vector<BoardTileView*> ShakingViews(Board& board) {
     std::vector<BoardTileView*> shaking;
@@ -21,9 +19,7 @@ std::vector<BoardTileView*> ShakingViews(Board& board) {
 }
 
 TEST_F(BoardHint, HintHighlightsOneJoinablePairOnce) {
-    Deal({"1.2",
-          "3.1",
-          "2.3"});
+    Deal({"1.2", "3.1", "2.3"});
     Tap(1, 1);
     ASSERT_TRUE(board->PerformHint());
     ASSERT_EQ(board->GetHintTiles().size(), 2u);
@@ -47,8 +43,7 @@ TEST_F(BoardHint, HintHighlightsOneJoinablePairOnce) {
 }
 
 TEST_F(BoardHint, HintAndManualShuffleAreRefusedDuringAMatch) {
-    Deal({"1122",
-          "3344"});
+    Deal({"1122", "3344"});
     Tap(1, 1);
     Tap(2, 1);
     EXPECT_FALSE(board->PerformHint());
@@ -62,8 +57,7 @@ TEST_F(BoardHint, HintAndManualShuffleAreRefusedDuringAMatch) {
 }
 
 TEST_F(BoardHint, TheNextMatchRemovesTheHint) {
-    Deal({"1122",
-          "3344"});
+    Deal({"1122", "3344"});
     ASSERT_TRUE(board->PerformHint());
     const std::vector<BoardTile*> hinted = board->GetHintTiles();
     // Match a pair that is not the hinted one (or is: the hint goes either way).
@@ -77,16 +71,13 @@ TEST_F(BoardHint, TheNextMatchRemovesTheHint) {
 }
 
 TEST_F(BoardHint, NoHintWithoutAJoinablePair) {
-    Deal({"12",
-          "21"});
+    Deal({"12", "21"});
     EXPECT_FALSE(board->PerformHint());
     EXPECT_TRUE(board->GetHintTiles().empty());
 }
 
 TEST_F(BoardHint, ShuffleClearsHintAndSelectionAndRearrangesTheSameCells) {
-    Deal({"12.3",
-          "3.21",
-          "4..4"});
+    Deal({"12.3", "3.21", "4..4"});
     std::vector<CellPos> occupied;
     for (int row = 1; row <= 3; ++row)
         for (int col = 1; col <= 4; ++col)
@@ -118,8 +109,7 @@ TEST_F(BoardHint, ShuffleClearsHintAndSelectionAndRearrangesTheSameCells) {
 }
 
 TEST_F(BoardHint, ShuffleOfAnEmptyBoardIsRefused) {
-    Deal({"..",
-          ".."});
+    Deal({"..", ".."});
     EXPECT_FALSE(board->PerformShuffle(false));
     EXPECT_FALSE(board->PerformShuffle(true));
     EXPECT_EQ(audio.Count("shuffle"), 0);
@@ -234,10 +224,7 @@ TEST_F(BoardHint, LevelTwelveGivesTheTipFirstAndTheFreeShuffleSecond) {
 }
 
 TEST_F(BoardHint, IdlingTenSecondsOnLevelThreeShakesAJoinablePairAgainAndAgain) {
-    Deal({"1.2",
-          "3.4",
-          "4.3",
-          "2.1"}, 3);
+    Deal({"1.2", "3.4", "4.3", "2.1"}, 3);
     for (int i = 0; i < 9; ++i) board->OnTimeTick();
     Frame();
     EXPECT_TRUE(ShakingViews(*board).empty());
@@ -277,8 +264,7 @@ TEST_F(BoardHint, IdleNudgeByLevel) {
 }
 
 TEST_F(BoardHint, TheIdleCountStopsWhileATipShowsAndRestartsWithEachConnection) {
-    Deal({"1..1",
-          "2332"}, 3);
+    Deal({"1..1", "2332"}, 3);
     tooltips.isShowing = true;
     for (int i = 0; i < 15; ++i) board->OnTimeTick();
     EXPECT_EQ(board->GetSecondsElapsedSinceNoConnection(), 0);

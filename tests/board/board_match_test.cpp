@@ -17,8 +17,7 @@ Engine::Vec2 CellCentre(const Board& board, int col, int row) {
 }
 
 TEST_F(BoardMatch, TapsSelectDeselectAndIgnoreAThirdTile) {
-    Deal({"1.2",
-          "3.4"});
+    Deal({"1.2", "3.4"});
     Tap(1, 1);
     EXPECT_TRUE(View(1, 1)->IsSelected());
     Tap(1, 1);
@@ -44,9 +43,7 @@ TEST_F(BoardMatch, TapsSelectDeselectAndIgnoreAThirdTile) {
 
 TEST_F(BoardMatch, AnEqualPairWithoutConnectionIsRejectedTheSameWay) {
     // The two 1s are walled in by 2s on every side but the ring is beyond reach.
-    Deal({"22222",
-          "21212",
-          "22222"});
+    Deal({"22222", "21212", "22222"});
     Tap(2, 2);
     Tap(4, 2);
     EXPECT_TRUE(board->GetSelectedTiles().empty());
@@ -56,9 +53,7 @@ TEST_F(BoardMatch, AnEqualPairWithoutConnectionIsRejectedTheSameWay) {
 
 TEST_F(BoardMatch, MatchWaitsThenRemovesDrawsAndSendsTheStars) {
     // A and B join along an L: right along row 1, then down column 3.
-    Deal({"1..",
-          "22.",
-          "331"});
+    Deal({"1..", "22.", "331"});
     data.showLevels[Constants::TILE_TYPE_KEY] = 9;
     board->OnTimeTick();
     Tap(1, 1);
@@ -129,8 +124,7 @@ TEST_F(BoardMatch, LineIsDrawnAtFourTenthsOfTheBoardScale) {
     board->Destroy();
     Frame();
     MakeBoard(BoardArt{}, 4.0f, 100.0f);  // 4 columns are 10.78 wide: scale 4 / 10.78
-    Deal({"1..1",
-          "2332"});
+    Deal({"1..1", "2332"});
     const float scale = board->GetLocalScale().x;
     ASSERT_LT(scale, 0.5f);
     Tap(1, 1);
@@ -140,19 +134,20 @@ TEST_F(BoardMatch, LineIsDrawnAtFourTenthsOfTheBoardScale) {
 }
 
 TEST_F(BoardMatch, StarsFlyOneAfterAnotherAlongTheirCurve) {
-    Deal({"1..1",
-          "2332"});
+    Deal({"1..1", "2332"});
     Tap(1, 1);
     Tap(4, 1);
     Step(0.15f);
     // The four stars, in path order.
     std::vector<BoardStar*> stars;
-    for (const auto& child : board->GetStarsContainer().GetChildren()) stars.push_back(static_cast<BoardStar*>(child.get()));
+    for (const auto& child : board->GetStarsContainer().GetChildren())
+        stars.push_back(static_cast<BoardStar*>(child.get()));
     ASSERT_EQ(stars.size(), 4u);
     std::vector<float> expectedLanding;
     for (int k = 0; k < 4; ++k) {
         const Engine::Vec2 start = stars[static_cast<std::size_t>(k)]->GetWorldPosition();
-        expectedLanding.push_back(0.3f + 0.09f * static_cast<float>(k) + (progIndicator.starPos - start).Length() / 22.0f);
+        expectedLanding.push_back(0.3f + 0.09f * static_cast<float>(k) +
+                                  (progIndicator.starPos - start).Length() / 22.0f);
     }
     // The first star's own progress, read from its spin (630 degrees per
     // second over its whole flight).
@@ -182,7 +177,8 @@ TEST_F(BoardMatch, StarsFlyOneAfterAnotherAlongTheirCurve) {
     Frame();
     t += FRAME;
     ASSERT_LT(progress(), 1.0f);
-    EXPECT_NEAR(first->GetLocalScale().x, 1.0f - 0.5f * (progress() - 0.9f) / 0.1f, 0.02f) << "shrinks towards half size";
+    EXPECT_NEAR(first->GetLocalScale().x, 1.0f - 0.5f * (progress() - 0.9f) / 0.1f, 0.02f)
+        << "shrinks towards half size";
 
     // Landing times: one star counted, one coin and one vibration each.
     std::vector<float> landing;
@@ -196,7 +192,9 @@ TEST_F(BoardMatch, StarsFlyOneAfterAnotherAlongTheirCurve) {
         }
     }
     ASSERT_EQ(landing.size(), 4u);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(landing[static_cast<std::size_t>(k)], expectedLanding[static_cast<std::size_t>(k)], 2.5f * FRAME) << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(landing[static_cast<std::size_t>(k)], expectedLanding[static_cast<std::size_t>(k)], 2.5f * FRAME)
+            << k;
     Frame();
     EXPECT_EQ(board->GetStarCount(), 0) << "stars are destroyed on arrival";
 }
@@ -214,9 +212,7 @@ TEST_F(BoardMatch, TheLastPairCompletesTheBoardOnceItsMovementEnds) {
 }
 
 TEST_F(BoardMatch, DuringTheFirstPauseTheMatchedPairStaysSelected) {
-    Deal({"11.2",
-          "3.32",
-          "4554"});
+    Deal({"11.2", "3.32", "4554"});
     Tap(1, 1);
     Tap(2, 1);
     Step(0.05f);
@@ -237,8 +233,7 @@ TEST_F(BoardMatch, DuringTheFirstPauseTheMatchedPairStaysSelected) {
 TEST_F(BoardMatch, APairSelectedDuringTheWaitsIsTestedRightAfterTheMovement) {
     // Level 2 slides left: after the 1s go, row 2 closes its gap in one
     // cell's slide (2.76 / 25 = 0.11 s).
-    Deal({"1.1.",
-          "2.32"}, 2, 1);
+    Deal({"1.1.", "2.32"}, 2, 1);
     Tap(1, 1);
     Tap(3, 1);
     Step(0.15f);  // the line is up
@@ -311,9 +306,7 @@ TEST_F(BoardMatch, TheOutOfMovesTestRunsOnceAfterTheLastPairWhetherItJoinsOrNot)
 
 TEST_F(BoardMatch, ASpecialPairResetsItsScheduleAndSaves) {
     data.showLevels[Constants::TILE_TYPE_ICE] = 12;
-    Deal({"II",
-          "12",
-          "21"}, 12);
+    Deal({"II", "12", "21"}, 12);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -324,8 +317,7 @@ TEST_F(BoardMatch, ASpecialPairResetsItsScheduleAndSaves) {
 }
 
 TEST_F(BoardMatch, TheRoutineRunsOnceAndTakesUpEachPairInTurn) {
-    Deal({"1122",
-          "3344"});
+    Deal({"1122", "3344"});
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);

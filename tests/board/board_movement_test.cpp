@@ -17,10 +17,7 @@ TEST_F(BoardMovement, RowsCompactLeftAndRight) {
         std::vector<std::string> after;
         int cellsOfLongestSlide;
     };
-    const std::vector<std::string> before{".1.2.",
-                                          "3....",
-                                          "....4",
-                                          "56789"};
+    const std::vector<std::string> before{".1.2.", "3....", "....4", "56789"};
     const Case cases[] = {
         {"Left", 1, {"12...", "3....", "4....", "56789"}, 4},
         {"Right", 3, {"...12", "....3", "....4", "56789"}, 4},
@@ -34,10 +31,7 @@ TEST_F(BoardMovement, RowsCompactLeftAndRight) {
 }
 
 TEST_F(BoardMovement, ColumnsCompactUpAndDown) {
-    const std::vector<std::string> before{".1.",
-                                          "2.3",
-                                          "..4",
-                                          "5.."};
+    const std::vector<std::string> before{".1.", "2.3", "..4", "5.."};
     Deal(before, 3, 2);
     EXPECT_NEAR(board->MoveTiles(), 2 * CELL_SLIDE, 1e-4f);
     EXPECT_EQ(BoardText(*board), (std::vector<std::string>{"213", "5.4", "...", "..."}));
@@ -68,9 +62,7 @@ TEST_F(BoardMovement, TilesKeepTheirOrderAndEmptyRecordsFillTheFarSide) {
 }
 
 TEST_F(BoardMovement, LinesWithoutGapsOrWithoutTilesAreLeftAlone) {
-    Deal({"123",
-          "...",
-          "456"}, 2, 1);
+    Deal({"123", "...", "456"}, 2, 1);
     std::vector<const BoardTile*> before;
     for (const TileRow& row : board->GetTileMap())
         for (const auto& tile : row) before.push_back(tile.get());
@@ -102,9 +94,7 @@ TEST_F(BoardMovement, TilesSlideAtTwentyFiveUnitsASecondAndNeverIntoTheRing) {
 
 TEST_F(BoardMovement, RotatingLevelsTurnLeftUpRightDownAndStartAgainOnANewLevel) {
     // One tile in the middle of a 3 x 3 board shows where each move sends it.
-    const std::vector<std::string> lone{"...",
-                                        ".1.",
-                                        "..."};
+    const std::vector<std::string> lone{"...", ".1.", "..."};
     const std::vector<std::vector<std::string>> expected{
         {"...", "1..", "..."},  // left
         {"1..", "...", "..."},  // up
@@ -128,9 +118,7 @@ TEST_F(BoardMovement, RotatingLevelsTurnLeftUpRightDownAndStartAgainOnANewLevel)
 }
 
 TEST_F(BoardMovement, EveryMatchOfARotatingLevelAdvancesThePhase) {
-    Deal({"1122",
-          "3344",
-          "5566"}, 6, 5);
+    Deal({"1122", "3344", "5566"}, 6, 5);
     // Left after the first match: the 2s close up to the left.
     Tap(1, 1);
     Tap(2, 1);
@@ -149,11 +137,7 @@ TEST_F(BoardMovement, EveryMatchOfARotatingLevelAdvancesThePhase) {
 // every match, special tile, slide and shuffle must leave them matching the
 // records cell for cell.
 TEST_F(BoardMovement, TheCellTypesFollowEveryMatchSpecialTileSlideAndShuffle) {
-    const std::vector<std::string> layout{"12345B12",
-                                          "6789L345",
-                                          "abcFab6c",
-                                          "7KB89TIL",
-                                          "KdeFdeTI"};
+    const std::vector<std::string> layout{"12345B12", "6789L345", "abcFab6c", "7KB89TIL", "KdeFdeTI"};
     for (int direction = 0; direction <= 5; ++direction) {
         Deal(layout, 20, direction);
         ASSERT_TRUE(board->GetTileMap().IsCellTypesInSync()) << "direction " << direction << " dealt";

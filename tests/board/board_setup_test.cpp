@@ -101,7 +101,8 @@ class SpecialPlacement : public BoardFixture, public ::testing::WithParamInterfa
 
 constexpr int KEY = Constants::TILE_TYPE_KEY, CHEST = Constants::TILE_TYPE_CHEST, CLOCK = Constants::TILE_TYPE_CLOCK,
               BOMB = Constants::TILE_TYPE_BOMB, LIGHTNING = Constants::TILE_TYPE_LIGHTNING,
-              SURPRISE = Constants::TILE_TYPE_SURPRISE, FIRE = Constants::TILE_TYPE_FIRE, ICE = Constants::TILE_TYPE_ICE;
+              SURPRISE = Constants::TILE_TYPE_SURPRISE, FIRE = Constants::TILE_TYPE_FIRE,
+              ICE = Constants::TILE_TYPE_ICE;
 
 const SpecialCase SPECIAL_CASES[] = {
     {"ChestOnItsIntroLevelKeyWaits", 10, 0, {KEY, CHEST}, {CHEST}},
@@ -114,7 +115,10 @@ const SpecialCase SPECIAL_CASES[] = {
     {"IceKeepsFireAway", 20, 0, {ICE, FIRE}, {ICE}},
     {"ChestWaitsBesideAKeyWhenTwoKeysAreHeld", 20, 2, {KEY, CHEST}, {KEY}},
     {"ChestBesideAKeyWithOneKeyHeld", 20, 1, {KEY, CHEST}, {KEY, CHEST}},
-    {"KeyChestClockSurpriseAndIceShareALevel", 20, 0, {KEY, CHEST, CLOCK, SURPRISE, ICE},
+    {"KeyChestClockSurpriseAndIceShareALevel",
+     20,
+     0,
+     {KEY, CHEST, CLOCK, SURPRISE, ICE},
      {KEY, CHEST, CLOCK, SURPRISE, ICE}},
     {"SurpriseIntroShowsOnlySurprise", 17, 0, {CLOCK, SURPRISE, ICE, KEY}, {SURPRISE}},
     {"LightningIntroShowsOnlyLightning", 13, 0, {LIGHTNING, ICE, KEY, FIRE}, {LIGHTNING}},
@@ -202,9 +206,7 @@ TEST_F(BoardSetup, ScalesDownToFitButNeverUp) {
 
 TEST_F(BoardSetup, DealsColumnByColumnFromTheBottomUp) {
     // Map columns 1 and 2; column 2 has an empty cell between two tiles.
-    Deal({"12",
-          "1.",
-          "22"});
+    Deal({"12", "1.", "22"});
     struct Expect {
         int col, row;
         float delay;
@@ -234,8 +236,7 @@ TEST_F(BoardSetup, DealsColumnByColumnFromTheBottomUp) {
 }
 
 TEST_F(BoardSetup, ClearStopsTheMatchAndEmptiesEverything) {
-    Deal({"1122",
-          "3344"}, 6, 5);
+    Deal({"1122", "3344"}, 6, 5);
     board->OnTimeTick();
     Tap(1, 1);
     Tap(2, 1);
@@ -274,7 +275,8 @@ TEST_F(BoardSetup, SelectionFrameIsLightOnlyInDarkModeOverThePlainWallpaper) {
         EXPECT_EQ(View(1, 1)->IsLightSelectedColor(), c.isLight);
         const Utils::Color32 expected =
             c.isLight ? Constants::TILE_SELECTED_COLOR_LIGHT : Constants::TILE_SELECTED_COLOR_DARK;
-        EXPECT_EQ(View(1, 1)->GetSelectedLayer().GetColor(), Engine::Color::FromBytes(expected.r, expected.g, expected.b));
+        EXPECT_EQ(View(1, 1)->GetSelectedLayer().GetColor(),
+                  Engine::Color::FromBytes(expected.r, expected.g, expected.b));
         board->SetTileSelectedColor(!c.isLight);
         EXPECT_EQ(View(2, 1)->IsLightSelectedColor(), !c.isLight);
     }
@@ -282,9 +284,7 @@ TEST_F(BoardSetup, SelectionFrameIsLightOnlyInDarkModeOverThePlainWallpaper) {
 
 TEST_F(BoardSetup, ChangeIconSetReskinsKeptIconsAndMovesOrphansToIconsNotOnTheBoard) {
     const std::vector<Engine::Sprite> newSet = DistinctIconSet(5);
-    Deal({"1277",
-          "8812",
-          "K..K"});
+    Deal({"1277", "8812", "K..K"});
     board->ChangeIconSet(newSet);
     EXPECT_EQ(BoardText(*board), (std::vector<std::string>{"1233", "4412", "K..K"}));
     EXPECT_EQ(View(1, 1)->GetIconLayer().GetSprite(), newSet[0]);
@@ -297,10 +297,7 @@ TEST_F(BoardSetup, ChangeIconSetMergesOrphansIntoIconsOnTheBoardWhenNoneIsFree) 
     // Six icon types; a set of four has no free icon, a set of two cannot
     // even give each orphan its own icon: orphans then share icons.
     for (int newSize : {4, 2}) {
-        Deal({"112233",
-              "445566",
-              "123456",
-              "123456"});
+        Deal({"112233", "445566", "123456", "123456"});
         board->ChangeIconSet(DistinctIconSet(newSize));
         const std::map<int, int> counts = CountTypes(*board);
         int total = 0;
@@ -323,8 +320,7 @@ TEST_F(BoardSetup, ChangeIconSetMergesOrphansIntoIconsOnTheBoardWhenNoneIsFree) 
 }
 
 TEST_F(BoardSetup, IconOfASpecialOrEmptyTileIsNotReplacedUnlessForced) {
-    Deal({"1K.",
-          "1K."});
+    Deal({"1K.", "1K."});
     std::vector<std::string> errors;
     Utils::Log::SetSink([&](Utils::Log::Level level, std::string_view message) {
         if (level == Utils::Log::Level::Error) errors.emplace_back(message);
@@ -333,7 +329,8 @@ TEST_F(BoardSetup, IconOfASpecialOrEmptyTileIsNotReplacedUnlessForced) {
     EXPECT_FALSE(View(2, 1)->SetIconAndType({}, 2, false));
     EXPECT_FALSE(View(3, 1)->SetIconAndType({}, 2, false));
     Utils::Log::SetSink(nullptr);
-    EXPECT_EQ(errors, (std::vector<std::string>(2, "cannot set icon and type - current icon type is empty or special")));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>(2, "cannot set icon and type - current icon type is empty or special")));
     EXPECT_EQ(Tile(2, 1)->GetType(), KEY);
     EXPECT_TRUE(View(3, 1)->SetIconAndType({}, 3, true));
     EXPECT_EQ(Tile(3, 1)->GetType(), 3);

@@ -14,15 +14,14 @@ using BoardSpecial = BoardFixture;
 
 int CountNamed(Engine::SceneNode& container, const std::string& name) {
     int count = 0;
-    for (const auto& child : container.GetChildren()) count += !child->IsDestroyed() && child->GetName() == name ? 1 : 0;
+    for (const auto& child : container.GetChildren())
+        count += !child->IsDestroyed() && child->GetName() == name ? 1 : 0;
     return count;
 }
 
 TEST_F(BoardSpecial, ClockPairSendsOneClockPerPathPointForTenSecondsInAll) {
     data.showLevels[Constants::TILE_TYPE_CLOCK] = 15;
-    Deal({"T...T",
-          "12321",
-          "31..."}, 15);
+    Deal({"T...T", "12321", "31..."}, 15);
     Tap(1, 1);
     Tap(5, 1);
     Step(0.15f);
@@ -45,8 +44,7 @@ TEST_F(BoardSpecial, ClockPairSendsOneClockPerPathPointForTenSecondsInAll) {
 }
 
 TEST_F(BoardSpecial, IcePairFreezesTheTimerWithoutWaiting) {
-    Deal({"I.I",
-          "121"}, 20);
+    Deal({"I.I", "121"}, 20);
     Tap(1, 1);
     Tap(3, 1);
     Step(0.32f);
@@ -56,10 +54,7 @@ TEST_F(BoardSpecial, IcePairFreezesTheTimerWithoutWaiting) {
 }
 
 TEST_F(BoardSpecial, BombTakesALoneNeighbourWithItsPartnerFromElsewhere) {
-    Deal({"BB.",
-          "1.2",
-          "..2",
-          "..1"}, 6);
+    Deal({"BB.", "1.2", "..2", "..1"}, 6);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -78,10 +73,7 @@ TEST_F(BoardSpecial, BombTakesALoneNeighbourWithItsPartnerFromElsewhere) {
 }
 
 TEST_F(BoardSpecial, StarsOfBlownAwayTilesLeaveTogetherAfterThePathStars) {
-    Deal({"BB.",
-          "1.2",
-          "..2",
-          "..1"}, 6);
+    Deal({"BB.", "1.2", "..2", "..1"}, 6);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -105,9 +97,7 @@ TEST_F(BoardSpecial, StarsOfBlownAwayTilesLeaveTogetherAfterThePathStars) {
 }
 
 TEST_F(BoardSpecial, BombWhoseNeighboursAreAPairTakesExactlyThatPair) {
-    Deal({"BB.",
-          "11.",
-          "3.3"}, 6);
+    Deal({"BB.", "11.", "3.3"}, 6);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -117,9 +107,7 @@ TEST_F(BoardSpecial, BombWhoseNeighboursAreAPairTakesExactlyThatPair) {
 
 TEST_F(BoardSpecial, BombPairsEveryNeighbourSoNoTypeIsLeftOdd) {
     // Neighbours: 3 below A, 1 right of B, 4 below B; each finds its partner elsewhere.
-    Deal({"BB12",
-          "3443",
-          "2..1"}, 6);
+    Deal({"BB12", "3443", "2..1"}, 6);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -129,8 +117,7 @@ TEST_F(BoardSpecial, BombPairsEveryNeighbourSoNoTypeIsLeftOdd) {
 }
 
 TEST_F(BoardSpecial, FindPairTileLooksElsewhereAndNeverReturnsAnException) {
-    Deal({"1221",
-          "3113"});
+    Deal({"1221", "3113"});
     for (int trial = 0; trial < 20; ++trial) {
         BoardTile* partner = board->FindPairTile(*Tile(1, 1), {Tile(2, 2)});
         ASSERT_NE(partner, nullptr);
@@ -144,9 +131,7 @@ TEST_F(BoardSpecial, FindPairTileLooksElsewhereAndNeverReturnsAnException) {
 TEST_F(BoardSpecial, LightningClearsTheLargestIconGroup) {
     // Groups of 6 (icon 1), 4 (icon 2) and 4 (icon 3).
     data.showLevels[Constants::TILE_TYPE_KEY] = 30;
-    Deal({"LL1122",
-          "113322",
-          "1133.."}, 13);
+    Deal({"LL1122", "113322", "1133.."}, 13);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -165,10 +150,7 @@ TEST_F(BoardSpecial, LightningClearsTheLargestIconGroup) {
 
 TEST_F(BoardSpecial, EqualGroupsAreTakenInTheOrderTheyFirstAppearOnTheBoard) {
     // Icons 3 and 2 both have four tiles; 3 appears first (row 1).
-    Deal({"FF3.",
-          "2332",
-          "2..3",
-          "2..."}, 20);
+    Deal({"FF3.", "2332", "2..3", "2..."}, 20);
     Tap(1, 1);
     Tap(2, 1);
     Step(0.15f);
@@ -185,9 +167,7 @@ TEST_F(BoardSpecial, EqualGroupsAreTakenInTheOrderTheyFirstAppearOnTheBoard) {
 TEST_F(BoardSpecial, LightningWithOnlyAKeyPairLeftTakesItWithoutAKeyEffect) {
     data.showLevels[Constants::TILE_TYPE_KEY] = 25;
     data.showLevels[Constants::TILE_TYPE_LIGHTNING] = 20;
-    Deal({"LL.",
-          "K..",
-          "..K"}, 20);
+    Deal({"LL.", "K..", "..K"}, 20);
     Tap(1, 1);
     Tap(2, 1);
     Settle();
@@ -201,8 +181,7 @@ TEST_F(BoardSpecial, LightningWithOnlyAKeyPairLeftTakesItWithoutAKeyEffect) {
 }
 
 TEST_F(BoardSpecial, ATileSelectedDuringThePauseLeavesTheSelectionWhenBlownAway) {
-    Deal({"BB1",
-          "1.."}, 6);
+    Deal({"BB1", "1.."}, 6);
     Tap(1, 1);
     Tap(2, 1);
     Tap(1, 1);  // A deselected during the pause...
@@ -216,8 +195,7 @@ TEST_F(BoardSpecial, ATileSelectedDuringThePauseLeavesTheSelectionWhenBlownAway)
 
 TEST_F(BoardSpecial, TheThirdKeyFliesToItsSlotAndQueuesTheChestRoom) {
     data.keyCount = 2;
-    Deal({"K.K",
-          "1.1"}, 5);
+    Deal({"K.K", "1.1"}, 5);
     Tap(1, 1);
     Tap(3, 1);
     Step(0.15f);
@@ -255,8 +233,7 @@ TEST_F(BoardSpecial, AKeyThatLeavesASlotFreeQueuesNothing) {
 
 TEST_F(BoardSpecial, KeyFlightsPauseWhileTheBoardIsHidden) {
     data.keyCount = 2;
-    Deal({"K.K",
-          "1.1"}, 5);
+    Deal({"K.K", "1.1"}, 5);
     Tap(1, 1);
     Tap(3, 1);
     Step(0.35f);
@@ -270,8 +247,7 @@ TEST_F(BoardSpecial, KeyFlightsPauseWhileTheBoardIsHidden) {
 }
 
 TEST_F(BoardSpecial, ChestPairOpensTheFreeGiftRoomWhenItsLastPathStarLands) {
-    Deal({"C..C",
-          "1221"}, 10);
+    Deal({"C..C", "1221"}, 10);
     Tap(1, 1);
     Tap(4, 1);
     Step(0.15f);
@@ -292,8 +268,7 @@ TEST_F(BoardSpecial, ChestPairOpensTheFreeGiftRoomWhenItsLastPathStarLands) {
 
 TEST_F(BoardSpecial, RoomOpeningsWaitForQuietAndTakeTurns) {
     data.keyCount = 3;
-    Deal({"C..C",
-          "1221"}, 10);
+    Deal({"C..C", "1221"}, 10);
     Tap(1, 1);
     Tap(4, 1);
     Step(0.15f);
@@ -322,8 +297,7 @@ TEST_F(BoardSpecial, RoomOpeningsWaitForQuietAndTakeTurns) {
 }
 
 TEST_F(BoardSpecial, SurpriseMatchedWhileADialogIsUpWaitsAndStaysBusyUntilItsDialogCloses) {
-    Deal({"S..S",
-          "1221"}, 17);
+    Deal({"S..S", "1221"}, 17);
     dialogs.isShowing = true;
     gameScreen.isAllowedToShowRoom = false;
     Tap(1, 1);
@@ -346,8 +320,7 @@ TEST_F(BoardSpecial, SurpriseMatchedWhileADialogIsUpWaitsAndStaysBusyUntilItsDia
 TEST_F(BoardSpecial, ADialogThatIsUpWhenItsTurnComesIsQueuedInTheDialogHost) {
     // The room may be shown (no modal dialog, menu closed) while the host
     // still shows something: the surprise dialog joins the host's queue.
-    Deal({"S..S",
-          "1221"}, 17);
+    Deal({"S..S", "1221"}, 17);
     dialogs.isShowing = true;
     Tap(1, 1);
     Tap(4, 1);
@@ -389,8 +362,7 @@ TEST_F(BoardSpecial, DailyRewardIsOfferedAtTheTenthSecondPastLevelSeven) {
 
 TEST_F(BoardSpecial, DailyRewardWaitsForAMatchInProgress) {
     data.isDailyRewardAvailable = true;
-    Deal({"1221",
-          "3443"}, 9);
+    Deal({"1221", "3443"}, 9);
     for (int i = 0; i < 9; ++i) board->OnTimeTick();
     Tap(2, 1);
     Tap(3, 1);

@@ -50,9 +50,7 @@ TEST_F(BoardView, LayersByTypeIconTileAndSpecialTile) {
     board->Destroy();
     Frame();
     MakeBoard(MarkedArt());
-    Deal({"1I.",
-          "1IB",
-          "..B"});
+    Deal({"1I.", "1IB", "..B"});
     BoardTileView* icon = View(1, 1);
     BoardTileView* ice = View(2, 1);
     BoardTileView* bomb = View(3, 2);
@@ -60,8 +58,8 @@ TEST_F(BoardView, LayersByTypeIconTileAndSpecialTile) {
     // Children named for their layer, drawn in this order.
     std::vector<std::string> names;
     for (const auto& child : icon->GetChildren()) names.push_back(child->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"BackgroundTutStep", "BackgroundHint", "BackgroundSelected", "Background",
-                                               "Icon"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"BackgroundTutStep", "BackgroundHint", "BackgroundSelected",
+                                               "Background", "Icon"}));
     EXPECT_EQ(icon->GetName(), "BoardTile");
     // An icon tile: square shown, frames of its own; the other layers hidden.
     EXPECT_TRUE(icon->GetBackgroundLayer().IsActive());
@@ -92,8 +90,7 @@ TEST_F(BoardView, LayersByTypeIconTileAndSpecialTile) {
 }
 
 TEST_F(BoardView, StatesColourAndFadeTheLayers) {
-    Deal({"12",
-          "21"});
+    Deal({"12", "21"});
     BoardTileView* view = View(1, 1);
     view->SetAsSelected(true);
     EXPECT_TRUE(view->GetSelectedLayer().IsActive());
@@ -135,8 +132,7 @@ TEST_F(BoardView, StatesColourAndFadeTheLayers) {
 }
 
 TEST_F(BoardView, PressShakeAndPop) {
-    Deal({"12",
-          "21"});
+    Deal({"12", "21"});
     Step(1.0f);  // dealt
     BoardTileView* view = View(1, 1);
     board->OnTilePressed(view);
@@ -187,8 +183,7 @@ TEST_F(BoardView, TilesAreHitByTheirNameWhereTheyStand) {
 }
 
 TEST_F(BoardView, HidingWithStarsExceptedLetsThemFlyOn) {
-    Deal({"1.1",
-          "2.2"});
+    Deal({"1.1", "2.2"});
     Tap(1, 1);
     Tap(3, 1);
     Step(0.35f);
@@ -205,8 +200,7 @@ TEST_F(BoardView, HidingWithStarsExceptedLetsThemFlyOn) {
 }
 
 TEST_F(BoardView, HidingEverythingFreezesStarsInPlaceButNotTileMoves) {
-    Deal({"1.1.",
-          "2.2."}, 2, 1);
+    Deal({"1.1.", "2.2."}, 2, 1);
     Tap(1, 2);
     Tap(3, 2);
     Step(0.35f);  // stars flying; the row slides

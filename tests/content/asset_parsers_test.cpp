@@ -153,9 +153,8 @@ TEST(AssetParsersTest, AtlasIndexRectanglesFitOnlyWhollyInsideThePicture) {
     const auto index = AssetParsers::ParseAtlasIndex(text, &error);
     ASSERT_TRUE(index) << error;
     EXPECT_FALSE(index->contains("not a frame")) << "entries that are not objects are left out";
-    const std::map<std::string, bool> fits = {{"ok", true},     {"edge", true},      {"wide", false},
-                                              {"wraps", false}, {"huge", false},     {"negative", false},
-                                              {"texts", false}, {"empty", false}};
+    const std::map<std::string, bool> fits = {{"ok", true},    {"edge", true},      {"wide", false},  {"wraps", false},
+                                              {"huge", false}, {"negative", false}, {"texts", false}, {"empty", false}};
     ASSERT_EQ(index->size(), fits.size());
     for (const auto& [name, isInside] : fits) EXPECT_EQ(index->at(name).FitsIn(64, 32), isInside) << name;
     EXPECT_EQ(index->at("huge").x, -1) << "a number beyond the int range reads as missing";

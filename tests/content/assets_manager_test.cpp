@@ -370,7 +370,7 @@ TEST_F(AssetsManagerTest, FontsCoverEveryLanguageWithItsFace) {
         const std::string code(codeView);
         f.manager.SetCurrentLanguage(code);
         auto face = f.manager.GetFontAsset(Constants::IsUseUniFontLanguage(code) ? FT::ARIAL_UNICODE
-                                                                                : FT::MUSEO_SANS_ROUNDED_900);
+                                                                                 : FT::MUSEO_SANS_ROUNDED_900);
         ASSERT_NE(face, nullptr);
         for (const auto& [key, value] : f.manager.GetLanguageCollection()[code].items()) {
             const std::string text = value.get<std::string>();

@@ -64,8 +64,8 @@ TEST(RemoteConfigValuesTest, CacheFileRoundTripsAndABadOneIsRejectedWhole) {
     auto back = RemoteConfig::ParseCache(RemoteConfig::WriteCache(state), &error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, state);
-    for (const char* bad : {R"({"fetchedTime": "x"})", R"({"fetched": []})", R"({"active": 3, "fetchedTime": 1})",
-                            "[]", R"({"activeFetchTime": 1.5})"})
+    for (const char* bad : {R"({"fetchedTime": "x"})", R"({"fetched": []})", R"({"active": 3, "fetchedTime": 1})", "[]",
+                            R"({"activeFetchTime": 1.5})"})
         EXPECT_FALSE(RemoteConfig::ParseCache(bad, &error)) << bad;
 }
 
@@ -173,7 +173,7 @@ TEST_F(RemoteConfigTest, ASecondStartWithinSixHoursDoesNotFetchAgain) {
     now += 6 * 3600 - 1;
     EXPECT_EQ(StartAndWait().RemoteConfigGetLongValue("stars_per_match"), 9);
     fs::remove(dir / "remote.json");
-    now += 1;  // six hours: the cache has expired
+    now += 1;                                                                  // six hours: the cache has expired
     EXPECT_EQ(StartAndWait().RemoteConfigGetLongValue("stars_per_match"), 9);  // fetch failed: earlier values stay
     WriteValues(R"({"stars_per_match": 3})");
     EXPECT_EQ(StartAndWait().RemoteConfigGetLongValue("stars_per_match"), 3);

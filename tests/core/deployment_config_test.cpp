@@ -1,7 +1,8 @@
 #include "core/deployment_config.h"
-#include "core/settings.h"
 
 #include <gtest/gtest.h>
+
+#include "core/settings.h"
 
 using namespace Vandelorp::Utils;
 

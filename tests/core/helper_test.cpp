@@ -1,17 +1,21 @@
 #include "core/helper.h"
-#include "core/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "core/sha256.h"
+
 using Vandelorp::Utils::Helper;
 using Vandelorp::Utils::Sha256;
 
 TEST(HelperTest, ClampInt) {
-    struct Case { int val, min, max, expected; };
+    struct Case {
+        int val, min, max, expected;
+    };
     for (const Case& c : {Case{5, 1, 3, 3}, Case{-2, 0, 10, 0}, Case{7, 0, 10, 7}, Case{0, 0, 0, 0}})
-        EXPECT_EQ(Helper::ClampInt(c.val, c.min, c.max), c.expected) << c.val << " in [" << c.min << "," << c.max << "]";
+        EXPECT_EQ(Helper::ClampInt(c.val, c.min, c.max), c.expected)
+            << c.val << " in [" << c.min << "," << c.max << "]";
 }
 
 TEST(HelperTest, ParseIntAndClampParsesAndClamps) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/log.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "core/log.h"
 
 using Vandelorp::Utils::Settings;
 
@@ -46,8 +46,8 @@ TEST(SettingsTest, EnvironmentOverridesTheFile) {
 }
 
 TEST(SettingsTest, SecretKeysAreRecognised) {
-    for (const char* key : {"cloud.password", "cloud.user", "registration.salt", "attribution.tokens.SIGN_IN",
-                            "cloud.host"})
+    for (const char* key :
+         {"cloud.password", "cloud.user", "registration.salt", "attribution.tokens.SIGN_IN", "cloud.host"})
         EXPECT_TRUE(Settings::IsSecretKey(key)) << key;
     EXPECT_FALSE(Settings::IsSecretKey("ads.fillRate"));
 }

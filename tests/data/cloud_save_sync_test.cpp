@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <limits>
 #include <optional>
 
 #include "cloud_fixture.h"
@@ -58,7 +58,7 @@ TEST(CloudCopyTest, ReadsObjectsAndRefusesEverythingElseWhole) {
         {R"({"shuffle":"99999999999"})", false, {}},
         {R"({"backgrounds":80})", true, {}},
         {R"({"backgrounds":18446744073709551615})", false, {}},
-        {R"({"lastUpdatedtime":1300000000})", false, {}},  // before the game's first release
+        {R"({"lastUpdatedtime":1300000000})", false, {}},   // before the game's first release
         {R"({"lastUpdatedtime":99999999999})", false, {}},  // the year 5138
         {R"({"lastUpdatedtime":"-1"})", false, {}},
         {R"({"other":"anything","lvl":3})", true, {}},

@@ -111,7 +111,8 @@ protected:
     }
     void WriteLegacyPrefs(const std::string& body) {
         const fs::path path = dir / "legacy_prefs.xml";
-        std::ofstream(path) << "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n" << body << "</map>\n";
+        std::ofstream(path) << "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
+                            << body << "</map>\n";
         settings.Set("legacyPrefsPath", path.string());
     }
 
@@ -142,10 +143,10 @@ TEST_F(DataManagerTest, FirstStartWritesANewPlayersRecord) {
     EXPECT_TRUE(dm.GetPendingCloudChanges().empty());
 
     // Show levels drawn in [1, 1 + f) with the built-in frequencies; the rewards' f = 0 gives level 1.
-    const std::pair<int, int> tiles[] = {{Constants::TILE_TYPE_KEY, 8},     {Constants::TILE_TYPE_CHEST, 8},
-                                         {Constants::TILE_TYPE_CLOCK, 8},   {Constants::TILE_TYPE_BOMB, 10},
+    const std::pair<int, int> tiles[] = {{Constants::TILE_TYPE_KEY, 8},        {Constants::TILE_TYPE_CHEST, 8},
+                                         {Constants::TILE_TYPE_CLOCK, 8},      {Constants::TILE_TYPE_BOMB, 10},
                                          {Constants::TILE_TYPE_LIGHTNING, 10}, {Constants::TILE_TYPE_SURPRISE, 20},
-                                         {Constants::TILE_TYPE_FIRE, 10},   {Constants::TILE_TYPE_ICE, 10}};
+                                         {Constants::TILE_TYPE_FIRE, 10},      {Constants::TILE_TYPE_ICE, 10}};
     for (auto [tileType, f] : tiles) {
         EXPECT_GE(dm.GetSpecialTileShowLevel(tileType), 1) << tileType;
         EXPECT_LT(dm.GetSpecialTileShowLevel(tileType), 1 + f) << tileType;
@@ -204,9 +205,9 @@ TEST_F(DataManagerTest, RecordReadFromTheFileIsUsedAsItIs) {
 
 TEST_F(DataManagerTest, SpecialTileDrawsAtIntroLevelsAndBlockStarts) {
     DataManager& dm = Start();
-    const std::pair<int, int> intros[] = {{3, Constants::TILE_TYPE_KEY},        {6, Constants::TILE_TYPE_BOMB},
-                                          {10, Constants::TILE_TYPE_CHEST},     {13, Constants::TILE_TYPE_LIGHTNING},
-                                          {15, Constants::TILE_TYPE_CLOCK},     {17, Constants::TILE_TYPE_SURPRISE}};
+    const std::pair<int, int> intros[] = {{3, Constants::TILE_TYPE_KEY},    {6, Constants::TILE_TYPE_BOMB},
+                                          {10, Constants::TILE_TYPE_CHEST}, {13, Constants::TILE_TYPE_LIGHTNING},
+                                          {15, Constants::TILE_TYPE_CLOCK}, {17, Constants::TILE_TYPE_SURPRISE}};
     for (auto [level, tileType] : intros) {
         for (bool isForced : {true, false}) {
             dm.SetLevelNum(level);
@@ -348,7 +349,7 @@ TEST_F(DataManagerTest, DailyRewardFollowsLocalDates) {
     zone.SetOffsetSeconds(0);
     now = Utc(2024, 3, 10, 22, 0, 0);
     EXPECT_FALSE(dm.CheckIfCanShowDailyReward());
-    zone.SetOffsetSeconds(-5 * 3600);  // received 16:59 local, 10 March
+    zone.SetOffsetSeconds(-5 * 3600);   // received 16:59 local, 10 March
     now = Utc(2024, 3, 11, 4, 59, 59);  // 23:59:59 local, still 10 March
     EXPECT_FALSE(dm.CheckIfCanShowDailyReward());
     now = Utc(2024, 3, 11, 5, 0, 0);
@@ -394,7 +395,7 @@ TEST_F(DataManagerTest, AppOpenAdPacingAndRecentInstall) {
 TEST_F(DataManagerTest, PendingCloudChangesRecordProgressOnly) {
     DataManager& dm = Start();
     dm.IncrementLevelNum();
-    dm.SetLevelNum(40);  // not pending
+    dm.SetLevelNum(40);                   // not pending
     EXPECT_EQ(dm.AddToHintCount(-7), 0);  // never below none
     EXPECT_EQ(dm.AddToHintCount(2), 2);
     EXPECT_EQ(dm.AddToShuffleCount(2), 7);

@@ -34,7 +34,9 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class LocalDataFileTest : public ::testing::Test {
 protected:

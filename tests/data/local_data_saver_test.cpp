@@ -2,9 +2,6 @@
 // nothing unchanged is written twice, and nothing queued is lost at the end.
 #include "data/local_data_saver.h"
 
-#include "core/log.h"
-#include "data/local_data_file.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +11,9 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+
+#include "core/log.h"
+#include "data/local_data_file.h"
 
 using Vandelorp::Data::LocalData;
 using Vandelorp::Data::LocalDataFile;

@@ -1,12 +1,12 @@
 #include "data/local_data.h"
 
-#include "core/helper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+
+#include "core/helper.h"
 
 using Vandelorp::Data::LocalData;
 using Vandelorp::Utils::Helper;
@@ -18,7 +18,9 @@ constexpr std::int64_t NOW = 1'700'000'000;
 // The state file's reader with the clock at NOW.
 class LocalDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { Helper::SetUnixTimeSource([] { return NOW; }); }
+    void SetUp() override {
+        Helper::SetUnixTimeSource([] { return NOW; });
+    }
     void TearDown() override { Helper::SetUnixTimeSource(nullptr); }
 
     // A returning player's record as the game writes it.
@@ -80,14 +82,21 @@ TEST_F(LocalDataTest, ARecordThatParsesButIsWrongIsDamaged) {
         const char* name;
         std::function<void(nlohmann::ordered_json&)> change;
     } cases[] = {
-        {"levelIndex misspelt", [](auto& j) { j["levelIndax"] = j["levelIndex"]; j.erase("levelIndex"); }},
+        {"levelIndex misspelt",
+         [](auto& j) {
+             j["levelIndax"] = j["levelIndex"];
+             j.erase("levelIndex");
+         }},
         {"hintCount missing", [](auto& j) { j.erase("hintCount"); }},
         {"save stamp missing", [](auto& j) { j.erase("localDataLastSaveTime"); }},
         {"level as a text", [](auto& j) { j["levelIndex"] = "39"; }},
         {"level as a fraction", [](auto& j) { j["levelIndex"] = 39.5; }},
         {"level as a whole float", [](auto& j) { j["levelIndex"] = 39.0; }},
         {"level as an array", [](auto& j) { j["levelIndex"] = {39}; }},
-        {"level as an object", [](auto& j) { j["levelIndex"] = {{"v", 39}}; }},
+        {"level as an object",
+         [](auto& j) {
+             j["levelIndex"] = {{"v", 39}};
+         }},
         {"level null", [](auto& j) { j["levelIndex"] = nullptr; }},
         {"level a boolean", [](auto& j) { j["levelIndex"] = true; }},
         {"level past 32 bits", [](auto& j) { j["levelIndex"] = 4294967335LL; }},
@@ -102,7 +111,10 @@ TEST_F(LocalDataTest, ARecordThatParsesButIsWrongIsDamaged) {
         {"e-mail null", [](auto& j) { j["email"] = nullptr; }},
         {"a time as a text", [](auto& j) { j["installTime"] = "yesterday"; }},
         {"a time past 64 bits", [](auto& j) { j["installTime"] = std::numeric_limits<std::uint64_t>::max(); }},
-        {"a list entry that is no number", [](auto& j) { j["newWallpaperIndexList"] = {4, "x"}; }},
+        {"a list entry that is no number",
+         [](auto& j) {
+             j["newWallpaperIndexList"] = {4, "x"};
+         }},
         {"the list as a number", [](auto& j) { j["newWallpaperIndexList"] = 4; }},
     };
     for (const Case& c : cases) {
@@ -130,8 +142,12 @@ TEST_F(LocalDataTest, ValuesOutOfRangeAreRepairedWhereTheRepairIsPlain) {
         {"wallpaper 110", [](auto& j) { j["wallpaperIndex"] = 110; },
          [](const LocalData& r) { return r.wallpaperIndex == 0; }},
         {"new-list entries without a picture or twice",
-         [](auto& j) { j["newWallpaperIndexList"] = {12, 999, 12, 67, -1}; },
-         [](const LocalData& r) { return r.newWallpaperIndexList == std::vector<std::int32_t>{12, 67}; }},
+         [](auto& j) {
+             j["newWallpaperIndexList"] = {12, 999, 12, 67, -1};
+         },
+         [](const LocalData& r) {
+             return r.newWallpaperIndexList == std::vector<std::int32_t>{12, 67};
+         }},
         {"seven keys", [](auto& j) { j["keyCount"] = 7; }, [](const LocalData& r) { return r.keyCount == 3; }},
         {"negative hints", [](auto& j) { j["hintCount"] = -5; }, [](const LocalData& r) { return r.hintCount == 0; }},
         {"wallpaper progress past the last", [](auto& j) { j["basicWallpaperUnlockedIndex"] = 80; },
@@ -140,7 +156,8 @@ TEST_F(LocalDataTest, ValuesOutOfRangeAreRepairedWhereTheRepairIsPlain) {
          [](const LocalData& r) { return r.exclusiveAdWallpaperIndex == 6; }},
         {"a show level that is no level", [](auto& j) { j["levelShowKey"] = 0; },
          [](const LocalData& r) { return r.levelShowKey == -1; }},
-        {"a show level at the 32-bit end", [](auto& j) { j["levelShowIce"] = std::numeric_limits<std::int32_t>::max(); },
+        {"a show level at the 32-bit end",
+         [](auto& j) { j["levelShowIce"] = std::numeric_limits<std::int32_t>::max(); },
          [](const LocalData& r) { return r.levelShowIce == -1; }},
         {"a counter below zero", [](auto& j) { j["outOfMovesTipShowCount"] = -9; },
          [](const LocalData& r) { return r.outOfMovesTipShowCount == 0; }},

@@ -78,7 +78,8 @@ TEST_P(SaveCrashTest, KillingTheGameDuringSavesNeverLosesACompletedSave) {
     std::cout << "random seed " << seed << " (set VANDELORP_TEST_SEED to repeat)\n";
     std::mt19937 random(seed);
 
-    const fs::path dir = Vandelorp::Testing::FreshTempDir(std::string("vandelorp_save_crash_") + (GetParam() ? "bg_" : ""), false);
+    const fs::path dir =
+        Vandelorp::Testing::FreshTempDir(std::string("vandelorp_save_crash_") + (GetParam() ? "bg_" : ""), false);
     const fs::path saveDir = dir / "sdata";
     std::int32_t lastCompleted = -1;
     int killsAfterASave = 0;

@@ -3,14 +3,14 @@
 // the choice, doubling by video, each credited and saved as it is won.
 #include "dialogs/daily_reward_dialog.h"
 
+#include <fstream>
+
 #include "core/helper.h"
 #include "data/fixed_offset_time_zone.h"
 #include "dialogs/daily_reward_gift_button.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs_fixture.h"
 #include "engine/text_node.h"
-
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {

@@ -1,18 +1,18 @@
 // The dialog host inside the whole headless game: its buttons get the
 // frame's touches through the game's own input path, and the game screen
 // stands still while a dialog is up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "dialogs/dialogs_screen_manager.h"
 #include "dialogs/level_win_dialog.h"
 #include "dialogs/lwd_prog_indicator_reward.h"
 #include "dialogs/paused_dialog.h"
 #include "engine/screenshot.h"
 #include "harness/scenario.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 namespace Vandelorp::Testing {
 namespace {

@@ -1,6 +1,6 @@
 // The dialog host: one dialog at a time, the queues and their order, the
 // continuations after the fade-out, the click guard and the shuffle-toast check.
-#include "dialogs_fixture.h"
+#include <gtest/gtest.h>
 
 #include "dialogs/dialog_button.h"
 #include "dialogs/hint_multi_dialog.h"
@@ -11,8 +11,7 @@
 #include "dialogs/shuffle_toast.h"
 #include "dialogs/times_up_continue_dialog.h"
 #include "dialogs/wp_unlock_dialog.h"
-
-#include <gtest/gtest.h>
+#include "dialogs_fixture.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -26,9 +25,11 @@ TEST(DialogsScreenManagerTest, PendingDialogsAreUniqueAndOrderedAsAsked) {
         std::vector<DialogType> expected;
     };
     const Case cases[] = {
-        {"first in first out", {{DialogType::WP_UNLOCK, false}, {DialogType::DAILY_REWARD, false}},
+        {"first in first out",
+         {{DialogType::WP_UNLOCK, false}, {DialogType::DAILY_REWARD, false}},
          {DialogType::WP_UNLOCK, DialogType::DAILY_REWARD}},
-        {"a duplicate is dropped", {{DialogType::WP_UNLOCK, false}, {DialogType::WP_UNLOCK, false}},
+        {"a duplicate is dropped",
+         {{DialogType::WP_UNLOCK, false}, {DialogType::WP_UNLOCK, false}},
          {DialogType::WP_UNLOCK}},
         {"the lose dialog goes to the front",
          {{DialogType::WP_UNLOCK, false}, {DialogType::SURPRISE_UNLOCK, false}, {DialogType::LEVEL_LOSE, true}},
@@ -209,8 +210,8 @@ TEST(DialogsScreenManagerTest, LoseDialogButtonsReplayTheLevelAndOnlyExitReports
         f.Advance(0.3);
         EXPECT_EQ(f.gameScreen.Count("ClearAndStartLevel"), 1);
         EXPECT_EQ(f.attribution.events.size(), isExit ? 1u : 0u);
-        EXPECT_EQ(f.social.events, isExit ? std::vector<std::string>{"Start Over Dialog Shown"}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(f.social.events,
+                  isExit ? std::vector<std::string>{"Start Over Dialog Shown"} : std::vector<std::string>{});
     }
 }
 

@@ -2,19 +2,18 @@
 // achievement bar's milestones, the buttons locked while the next icon set
 // loads, the auto-next countdown, and the rewards credited and saved as the
 // dialog opens.
-#include "dialogs_fixture.h"
-
-#include "dialogs/bar_fill_node.h"
-#include "dialogs/dialog_button.h"
 #include "dialogs/level_win_dialog.h"
-#include "dialogs/wp_unlock_dialog.h"
-#include "engine/sprite_node.h"
-
-#include "dialogs/lwd_prog_indicator_reward.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include "dialogs/bar_fill_node.h"
+#include "dialogs/dialog_button.h"
+#include "dialogs/lwd_prog_indicator_reward.h"
+#include "dialogs/wp_unlock_dialog.h"
+#include "dialogs_fixture.h"
+#include "engine/sprite_node.h"
 
 namespace Vandelorp::Testing {
 namespace {
@@ -146,10 +145,10 @@ TEST(LevelWinDialogTest, AchievementRowsByLevel) {
         bool isShown;
     };
     const Case cases[] = {
-        {1, RewardType::WALLPAPER, 0.0f, 0.25f, true},   {4, RewardType::WALLPAPER, 0.75f, 1.0f, true},
-        {5, RewardType::HINT, 0.5f, 0.625f, true},        {8, RewardType::HINT, 7 / 8.0f, 1.0f, true},
+        {1, RewardType::WALLPAPER, 0.0f, 0.25f, true},     {4, RewardType::WALLPAPER, 0.75f, 1.0f, true},
+        {5, RewardType::HINT, 0.5f, 0.625f, true},         {8, RewardType::HINT, 7 / 8.0f, 1.0f, true},
         {18, RewardType::SHUFFLE, 17 / 18.0f, 1.0f, true}, {19, RewardType::WALLPAPER, 0.18f, 0.19f, true},
-        {100, RewardType::WALLPAPER, 0.99f, 1.0f, true},  {101, RewardType::NONE, 0, 0, false},
+        {100, RewardType::WALLPAPER, 0.99f, 1.0f, true},   {101, RewardType::NONE, 0, 0, false},
     };
     for (const Case& c : cases) {
         DialogsFixture f;

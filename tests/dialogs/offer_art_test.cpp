@@ -3,14 +3,6 @@
 // as the renderer's supersampled drawing of the same shapes did.
 #include "dialogs/offer_art.h"
 
-#include "dialogs/atlas_reader.h"
-#include "dialogs/dialog_art.h"
-#include "engine/asset_catalogue.h"
-#include "engine/render_context.h"
-#include "engine/sdl_renderer.h"
-#include "engine/surface_scaler.h"
-#include "engine/texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +13,14 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "dialogs/atlas_reader.h"
+#include "dialogs/dialog_art.h"
+#include "engine/asset_catalogue.h"
+#include "engine/render_context.h"
+#include "engine/sdl_renderer.h"
+#include "engine/surface_scaler.h"
+#include "engine/texture.h"
 
 namespace Vandelorp::DialogsScreen {
 namespace {

@@ -2,7 +2,10 @@
 // shuffle for a video (single and multi layouts), the exclusive-ad wallpaper
 // offer, the shuffle toast, the customise dialog and the wallpaper unlock
 // dialog, driven through taps on their buttons and a video the test plays.
-#include "dialogs_fixture.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
 
 #include "dialogs/customize_dialog.h"
 #include "dialogs/dialog_button.h"
@@ -15,13 +18,9 @@
 #include "dialogs/shuffle_multi_dialog.h"
 #include "dialogs/shuffle_toast.h"
 #include "dialogs/wp_unlock_dialog.h"
+#include "dialogs_fixture.h"
 #include "engine/sprite_node.h"
 #include "engine/text_node.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <set>
 
 namespace Vandelorp::Testing {
 namespace {

@@ -1,14 +1,13 @@
 // The pause dialog (resume without a restart, start over) and the level-jump
 // dialog (clamped targets, the icon set's load before the restart).
-#include "dialogs_fixture.h"
+#include <gtest/gtest.h>
 
 #include "dialogs/dialog_button.h"
 #include "dialogs/paused_dialog.h"
 #include "dialogs/paused_temp_dialog.h"
 #include "dialogs/shuffle_toast.h"
+#include "dialogs_fixture.h"
 #include "engine/text_node.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Testing {
 namespace {

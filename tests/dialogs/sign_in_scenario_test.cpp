@@ -279,11 +279,15 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
     };
     const Case cases[] = {
         {"the rebuild and wallpaper load work", nullptr, false, nlohmann::json::object(), 0, nullptr},
-        {"the adopted level's icon set is missing", "IconSetAtlases/iconset-7.png", false,
-         nlohmann::json::object(), 7, "Assets (icon set) failed to load."},
+        {"the adopted level's icon set is missing", "IconSetAtlases/iconset-7.png", false, nlohmann::json::object(), 7,
+         "Assets (icon set) failed to load."},
         // The account's smaller wallpaper progress takes the device back to the first wallpaper.
-        {"the first wallpaper is missing", "Wallpapers/0.bytes", true,
-         {{"basicWallpaperUnlockedIndex", 5}, {"wallpaperIndex", 5}}, 0, "Wallpaper asset failed to load."},
+        {"the first wallpaper is missing",
+         "Wallpapers/0.bytes",
+         true,
+         {{"basicWallpaperUnlockedIndex", 5}, {"wallpaperIndex", 5}},
+         0,
+         "Wallpaper asset failed to load."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,8 +336,7 @@ TEST_F(SignInScenarioTest, EveryEndOfASignInClosesTheBusyDialogAndSavesTheWallpa
         const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(saved.is_object());
         const nlohmann::json newList = saved.value("newWallpaperIndexList", nlohmann::json::array());
-        EXPECT_NE(std::find(newList.begin(), newList.end(), Utils::Constants::WALLPAPER_SIGN_IN_INDEX),
-                  newList.end())
+        EXPECT_NE(std::find(newList.begin(), newList.end(), Utils::Constants::WALLPAPER_SIGN_IN_INDEX), newList.end())
             << saved.dump();
 
         // The player goes on: the alert closes, and the sign-in wallpaper's

@@ -1,15 +1,15 @@
 // The times-up continue dialog: the dial's countdown and rotations, the
 // continue press with every order of the video's events (the 1.5 s grace for
 // a reward that arrives after the close), and the button's readiness.
-#include "dialogs_fixture.h"
+#include "dialogs/times_up_continue_dialog.h"
+
+#include <gtest/gtest.h>
 
 #include "dialogs/dial_half_node.h"
 #include "dialogs/dialog_button.h"
 #include "dialogs/level_lose_dialog.h"
-#include "dialogs/times_up_continue_dialog.h"
+#include "dialogs_fixture.h"
 #include "engine/text_node.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -71,9 +71,7 @@ TEST(TimesUpContinueDialogTest, VideoOutcomesDecideExactlyOnce) {
              f.ads.Close();
          },
          true},
-        {"closed early",
-         [](DialogsFixture& f) { f.ads.Close(); },
-         false},
+        {"closed early", [](DialogsFixture& f) { f.ads.Close(); }, false},
         {"reward one second after the close",
          [](DialogsFixture& f) {
              f.ads.Close();

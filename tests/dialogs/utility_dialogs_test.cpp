@@ -162,8 +162,7 @@ protected:
 };
 
 TEST_F(UtilityDialogsTest, TheSignInSunburstIsTheHostsPaintedPicture) {
-    const auto* sunray =
-        dynamic_cast<const Engine::SpriteNode*>(host.signInDialog->GetRoot().FindByName("Sunray"));
+    const auto* sunray = dynamic_cast<const Engine::SpriteNode*>(host.signInDialog->GetRoot().FindByName("Sunray"));
     ASSERT_NE(sunray, nullptr);
     ASSERT_TRUE(host.GetOfferArt().sunray.IsValid());
     EXPECT_EQ(sunray->GetSprite().GetTexture(), host.GetOfferArt().sunray.GetTexture());

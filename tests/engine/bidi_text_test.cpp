@@ -1,8 +1,9 @@
 // Splitting lines into direction/script runs and ordering them for display.
 #include "engine/bidi_text.h"
-#include "engine/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/utf8.h"
 
 namespace Vandelorp::Engine {
 namespace {
@@ -13,7 +14,9 @@ struct VisualRun {
     bool operator==(const VisualRun&) const = default;
 };
 
-void PrintTo(const VisualRun& r, std::ostream* os) { *os << "{\"" << r.text << "\", " << (r.isRightToLeft ? "RTL" : "LTR") << "}"; }
+void PrintTo(const VisualRun& r, std::ostream* os) {
+    *os << "{\"" << r.text << "\", " << (r.isRightToLeft ? "RTL" : "LTR") << "}";
+}
 
 std::vector<VisualRun> Visual(const std::string& utf8, TextDirection direction) {
     const std::u32string line = Utf8::Decode(utf8);
@@ -37,22 +40,28 @@ TEST_P(BidiRunsTest, RunsInVisualOrder) {
     EXPECT_EQ(Visual(c.text, c.direction), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BidiRunsTest,
-    ::testing::Values(
-        // The level label of the Arabic table: the number and the Latin word
-        // keep their own order, the Arabic word ends up on the right.
-        BidiCase{"arabic_with_number_and_latin", "المستوى 12 Level", TextDirection::Auto,
-                 {{"Level", false}, {" ", true}, {"12", false}, {"المستوى ", true}}},
-        BidiCase{"pure_ltr", "Level 12", TextDirection::Auto, {{"Level 12", false}}},
-        BidiCase{"pure_rtl", "مرحبا بك", TextDirection::Auto, {{"مرحبا بك", true}}},
-        BidiCase{"rtl_forced_on_latin", "Level 12", TextDirection::RightToLeft, {{"Level 12", false}}},
-        // A number after Arabic in a left-to-right line sticks to the Arabic.
-        BidiCase{"arabic_inside_ltr_line", "Score: مرحبا 5", TextDirection::Auto,
-                 {{"Score: ", false}, {"5", false}, {"مرحبا ", true}}},
-        BidiCase{"thai_and_latin_split_by_script", "ระดับ 12 Level", TextDirection::Auto,
-                 {{"ระดับ 12 ", false}, {"Level", false}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Lines, BidiRunsTest,
+                         ::testing::Values(
+                             // The level label of the Arabic table: the number and the Latin word
+                             // keep their own order, the Arabic word ends up on the right.
+                             BidiCase{"arabic_with_number_and_latin",
+                                      "المستوى 12 Level",
+                                      TextDirection::Auto,
+                                      {{"Level", false}, {" ", true}, {"12", false}, {"المستوى ", true}}},
+                             BidiCase{"pure_ltr", "Level 12", TextDirection::Auto, {{"Level 12", false}}},
+                             BidiCase{"pure_rtl", "مرحبا بك", TextDirection::Auto, {{"مرحبا بك", true}}},
+                             BidiCase{
+                                 "rtl_forced_on_latin", "Level 12", TextDirection::RightToLeft, {{"Level 12", false}}},
+                             // A number after Arabic in a left-to-right line sticks to the Arabic.
+                             BidiCase{"arabic_inside_ltr_line",
+                                      "Score: مرحبا 5",
+                                      TextDirection::Auto,
+                                      {{"Score: ", false}, {"5", false}, {"مرحبا ", true}}},
+                             BidiCase{"thai_and_latin_split_by_script",
+                                      "ระดับ 12 Level",
+                                      TextDirection::Auto,
+                                      {{"ระดับ 12 ", false}, {"Level", false}}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BidiTextTest, ParagraphDirectionComesFromTheFirstStrongCharacter) {
     EXPECT_TRUE(BidiText::Analyse(Utf8::Decode("  12 مرحبا Level"), TextDirection::Auto).isRightToLeft);
@@ -89,10 +98,12 @@ TEST(BidiTextTest, ScriptsOfTheGameLanguages) {
 TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(Utf8::Decode("a\xC3\xA9z"), U"a\u00E9z");
     EXPECT_EQ(Utf8::Decode("\xF0\x9F\x98\x80"), U"\U0001F600");
-    EXPECT_EQ(Utf8::Decode("a\xC3"), U"a\uFFFD");                 // cut short
-    EXPECT_EQ(Utf8::Decode("\xC0\xAF"), U"\uFFFD\uFFFD");         // overlong
+    EXPECT_EQ(Utf8::Decode("a\xC3"), U"a\uFFFD");                    // cut short
+    EXPECT_EQ(Utf8::Decode("\xC0\xAF"), U"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(Utf8::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
-    EXPECT_EQ(Utf8::Encode(U"Ła\u0E01\U0001F600"), "\xC5\x81" "a\xE0\xB8\x81\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8::Encode(U"Ła\u0E01\U0001F600"),
+              "\xC5\x81"
+              "a\xE0\xB8\x81\xF0\x9F\x98\x80");
 }
 
 }  // namespace

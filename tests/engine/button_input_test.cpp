@@ -3,10 +3,10 @@
 // routed subtree does not.
 #include "engine/button_input.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/button_node.h"
 #include "engine/scene.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Engine {
 namespace {

@@ -130,11 +130,11 @@ TEST_F(FileAccessTest, TheFolderLockHasOneHolderAndDiesWithIt) {
     FolderLock first;
     ASSERT_EQ(first.Acquire(dir.string(), error), FolderLock::Result::ACQUIRED) << error;
     const fs::path lockFile = dir / FolderLock::FILE_NAME;
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(lockFile.c_str(), &before), 0);
     FolderLock second;
     EXPECT_EQ(second.Acquire(dir.string(), error), FolderLock::Result::HELD_ELSEWHERE);
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(lockFile.c_str(), &after), 0);
     EXPECT_EQ(after.st_size, 0);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

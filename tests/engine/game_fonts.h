@@ -3,10 +3,10 @@
 // system font package.
 #pragma once
 
-#include "engine/font_face.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/font_face.h"
 
 namespace Vandelorp::Engine::GameFonts {
 

@@ -1,14 +1,14 @@
 // Pictures decoded on demand: nothing is decoded before the pixels are
 // needed, idle pictures give their pixels back and come back the same, and
 // the size read from a file's header is the size its pixels have.
-#include "engine/asset_catalogue.h"
-#include "engine/texture.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+
+#include "engine/asset_catalogue.h"
+#include "engine/texture.h"
 
 using Vandelorp::Engine::AssetCatalogue;
 using Vandelorp::Engine::Texture;
@@ -89,9 +89,11 @@ TEST(OnDemandTextureTest, ADecodeThatFailsOrGivesAnotherSizeDrawsTransparentPixe
         EXPECT_EQ(pixels->w, 4);
         EXPECT_EQ(pixels->h, 6);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(static_cast<Uint32*>(pixels->pixels)[y * (pixels->pitch / 4) + x], 0u);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(static_cast<Uint32*>(pixels->pixels)[y * (pixels->pitch / 4) + x], 0u);
     }
-    EXPECT_FALSE(Texture::OnDemand(0, 6, [] { return Checkerboard(1, 1); }, "empty"));
+    EXPECT_FALSE(Texture::OnDemand(
+        0, 6, [] { return Checkerboard(1, 1); }, "empty"));
 }
 
 TEST(OnDemandTextureTest, TheGamesPicturesTellTheirSizeInTheirHeadersAndDecodeToIt) {

@@ -212,7 +212,8 @@ TEST_F(HeadlessEngineTest, TheVirtualClockWaitsForOutsideWorkAndOnlyForIt) {
     const double virtualStart = clock.GetRealTime(), realStart = real;
     for (int i = 0; i < 120; ++i) {
         Frames(1);
-        ASSERT_LE(clock.GetRealTime() - virtualStart, real - realStart + HeadlessPacer::TOLERANCE_SECONDS) << "frame " << i;
+        ASSERT_LE(clock.GetRealTime() - virtualStart, real - realStart + HeadlessPacer::TOLERANCE_SECONDS)
+            << "frame " << i;
     }
     EXPECT_NEAR(real - realStart, 2.0, 0.02) << "the request's two seconds were real ones";
     EXPECT_FLOAT_EQ(clock.GetFrameTime(), Clock::HEADLESS_FRAME_DELTA) << "the steps themselves did not change";

@@ -1,9 +1,10 @@
 // Particle emission, motion and lifetime, and determinism from a seed.
-#include "engine/null_renderer.h"
 #include "engine/particle_emitter.h"
-#include "engine/scene.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/null_renderer.h"
+#include "engine/scene.h"
 
 namespace Vandelorp::Engine {
 namespace {

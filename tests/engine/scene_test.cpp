@@ -1,11 +1,12 @@
 // Scene drawing order and hit testing through the camera.
-#include "engine/button_node.h"
-#include "engine/null_renderer.h"
 #include "engine/scene.h"
-#include "engine/shape_node.h"
-#include "engine/view_fit.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/button_node.h"
+#include "engine/null_renderer.h"
+#include "engine/shape_node.h"
+#include "engine/view_fit.h"
 
 namespace Vandelorp::Engine {
 namespace {

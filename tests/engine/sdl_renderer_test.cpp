@@ -1,14 +1,6 @@
 // Software rendering of a small scene: sprites (scaled, rotated, flipped,
 // unscaled), shapes, a polyline, alpha and text land on the expected pixels.
-#include "engine/polyline_node.h"
-#include "engine/render_context.h"
-#include "engine/scene.h"
-#include "engine/screenshot.h"
 #include "engine/sdl_renderer.h"
-#include "engine/shape_node.h"
-#include "engine/sprite_node.h"
-#include "engine/text_node.h"
-#include "game_fonts.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -20,6 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/polyline_node.h"
+#include "engine/render_context.h"
+#include "engine/scene.h"
+#include "engine/screenshot.h"
+#include "engine/shape_node.h"
+#include "engine/sprite_node.h"
+#include "engine/text_node.h"
+#include "game_fonts.h"
 
 namespace Vandelorp::Engine {
 namespace {
@@ -29,7 +29,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+void PrintTo(const Rgb& c, std::ostream* os) {
+    *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 Rgb PixelAt(SDL_Surface* s, int x, int y) {
     Uint32 p = 0;
@@ -112,7 +114,7 @@ protected:
 };
 
 TEST_F(SoftwareRenderTest, SpritesKeepTheirOrientation) {
-    AddSprite("Scaled", {-4, 8}, {2, 2});                       // 40 px, centre (55, 80)
+    AddSprite("Scaled", {-4, 8}, {2, 2});                        // 40 px, centre (55, 80)
     AddSprite("Rotated", {0, 8}, {2, 2})->SetLocalRotation(90);  // counter-clockwise, centre (135, 80)
     AddSprite("Flipped", {4, 8}, {2, 2})->SetFlip(true, false);  // centre (215, 80)
     AddSprite("Unscaled", {-4, 4}, {1, 1});                      // exactly 20 px, centre (55, 160)
@@ -165,12 +167,12 @@ TEST_F(SoftwareRenderTest, SlicedPanelKeepsItsBordersWhenStretched) {
 }
 
 TEST_F(SoftwareRenderTest, ShapesLinesAndAlpha) {
-    AddShape(ShapeKind::Rectangle, {0, 4}, {2, 1}, {1, 0, 0, 1});               // centre (135, 160)
-    AddShape(ShapeKind::Circle, {4, 4}, {2, 2}, Color::White());                // centre (215, 160), radius 20 px
-    AddShape(ShapeKind::Rectangle, {-4, -4}, {2, 2}, {1, 1, 1, 0.5f});           // centre (55, 320)
+    AddShape(ShapeKind::Rectangle, {0, 4}, {2, 1}, {1, 0, 0, 1});       // centre (135, 160)
+    AddShape(ShapeKind::Circle, {4, 4}, {2, 2}, Color::White());        // centre (215, 160), radius 20 px
+    AddShape(ShapeKind::Rectangle, {-4, -4}, {2, 2}, {1, 1, 1, 0.5f});  // centre (55, 320)
     auto* rounded = AddShape(ShapeKind::RoundedRectangle, {0, -4}, {4, 2}, {0, 1, 0, 1});  // (95..175, 300..340)
     rounded->SetCornerRadius(0.5f);
-    auto* ring = AddShape(ShapeKind::Ring, {4, -4}, {2, 2}, Color::White());   // centre (215, 320)
+    auto* ring = AddShape(ShapeKind::Ring, {4, -4}, {2, 2}, Color::White());  // centre (215, 320)
     ring->SetRingThickness(0.25f);
     auto* line = scene.GetWorldRoot().CreateChild<PolylineNode>("Line");
     line->SetPoints({{-5, 0}, {5, 0}, {5, -3}});  // along y = 240 px, then down x = 235 px
@@ -200,7 +202,7 @@ TEST_F(SoftwareRenderTest, TextDrawsGlyphsOnTheCanvas) {
     ASSERT_NE(face, nullptr) << error;
     auto* text = scene.GetCanvasRoot().CreateChild<TextNode>("Label", "Hello");
     text->SetFont(face);
-    text->SetFontSize(120);  // 30 px at 0.25 px per canvas unit
+    text->SetFontSize(120);                 // 30 px at 0.25 px per canvas unit
     text->SetLocalPosition(Vec2{0, -700});  // screen (135, 415)
     Render();
     EXPECT_EQ(text->GetRenderedPixelSize(), 30);

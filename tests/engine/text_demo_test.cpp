@@ -1,6 +1,10 @@
 // One line per script of the game's languages drawn with the game's faces into a PNG for a
 // person to look at (set VANDELORP_TEXT_DEMO_PNG to choose the file; by
 // default it goes to the test's temporary folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 #include "engine/font_library.h"
 #include "engine/scene.h"
 #include "engine/screenshot.h"
@@ -8,10 +12,6 @@
 #include "engine/text_node.h"
 #include "engine/utf8.h"
 #include "game_fonts.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace Vandelorp::Engine {
 namespace {
@@ -26,9 +26,15 @@ TEST(TextDemoTest, EveryLanguageRenders) {
 
     Scene scene;
     scene.SetBackgroundColor(Color::FromBytes(40, 44, 70));
-    const char* lines[] = {"المستوى 12 Level",       "ระดับ 12 ยินดีต้อนรับสู่ด่านที่นี่", "レベル12 よくできました！",
-                           "12 질문이나 아이디어가 있나요?", "宝箱を3つ選んでね！",             "Cấp độ 12 — Chúc mừng bạn!",
-                           "Poziom 12 — Zażółć gęślą jaźń", "Seviye 12 — Işık ğüşiöç İ", "Уровень 12 — Поздравляем!"};
+    const char* lines[] = {"المستوى 12 Level",
+                           "ระดับ 12 ยินดีต้อนรับสู่ด่านที่นี่",
+                           "レベル12 よくできました！",
+                           "12 질문이나 아이디어가 있나요?",
+                           "宝箱を3つ選んでね！",
+                           "Cấp độ 12 — Chúc mừng bạn!",
+                           "Poziom 12 — Zażółć gęślą jaźń",
+                           "Seviye 12 — Işık ğüşiöç İ",
+                           "Уровень 12 — Поздравляем!"};
     std::vector<TextNode*> labels;
     float y = 840;
     for (const char* line : lines) {
@@ -46,8 +52,8 @@ TEST(TextDemoTest, EveryLanguageRenders) {
         y -= 180;
     }
     // A wrapped right-to-left paragraph: the first line on top, each line read from the right.
-    auto* paragraph = scene.GetCanvasRoot().CreateChild<TextNode>("Paragraph",
-                                                                 "شاهد فيديو للحصول على تلميح مجاني في المستوى 12");
+    auto* paragraph =
+        scene.GetCanvasRoot().CreateChild<TextNode>("Paragraph", "شاهد فيديو للحصول على تلميح مجاني في المستوى 12");
     paragraph->SetFont(fonts.Get("Rounded"));
     paragraph->SetFontSize(56);
     paragraph->SetBoxSize({700, 200});

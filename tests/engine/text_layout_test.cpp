@@ -3,14 +3,15 @@
 // Thai, bidi run order with fallback faces, line metrics, and the white glyph
 // picture with every glyph whole on its baseline.
 #include "engine/text_layout.h"
-#include "engine/utf8.h"
-#include "game_fonts.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+
+#include "engine/utf8.h"
+#include "game_fonts.h"
 
 namespace Vandelorp::Engine {
 namespace {
@@ -277,7 +278,8 @@ TEST(TextLayoutTest, TheUnicodeFacesSpaceLinesLikeTheRoundedFace) {
         for (const std::string& text : texts) {
             const TextLayout layout = Lay(*face, text + "\n" + text, 100);
             ASSERT_EQ(layout.GetLines().size(), 2u);
-            EXPECT_NEAR(layout.GetLines()[1].y - layout.GetLines()[0].y, advance, advance * 0.03) << path << " " << text;
+            EXPECT_NEAR(layout.GetLines()[1].y - layout.GetLines()[0].y, advance, advance * 0.03)
+                << path << " " << text;
             EXPECT_NEAR(layout.GetHeight(), reference.GetHeight(), reference.GetHeight() * 0.03) << path << " " << text;
         }
     }
@@ -302,7 +304,8 @@ int Covered(SDL_Surface* s) {
     int covered = 0;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) covered += (static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) > 100;
+        for (int x = 0; x < s->w; ++x)
+            covered += (static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) > 100;
     SDL_UnlockSurface(s);
     return covered;
 }

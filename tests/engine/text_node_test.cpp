@@ -1,13 +1,14 @@
 // Text labels: shrink to fit, alignment in the box, and rendering at the
 // drawn pixel size.
+#include "engine/text_node.h"
+
+#include <gtest/gtest.h>
+
 #include "engine/font_library.h"
 #include "engine/null_renderer.h"
 #include "engine/scene.h"
 #include "engine/screenshot.h"
-#include "engine/text_node.h"
 #include "game_fonts.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Engine {
 namespace {

@@ -1,10 +1,11 @@
 // Pictures: pre-scaled copies, regions, and uploads that outlive renderers.
-#include "engine/sdl_renderer.h"
-#include "engine/sprite.h"
-#include "engine/surface_scaler.h"
 #include "engine/texture.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/sdl_renderer.h"
+#include "engine/sprite.h"
+#include "engine/surface_scaler.h"
 
 namespace Vandelorp::Engine {
 namespace {
@@ -70,7 +71,8 @@ TEST(SpriteTest, EveryIconOfAnAtlasStaysCachedAtItsDrawnSizeWhileLargeCopiesKeep
     auto atlas = Texture::Adopt(SDL_CreateRGBSurfaceWithFormat(0, 32 * 20, 32, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_NE(atlas, nullptr);
     std::vector<std::shared_ptr<Texture>> firstFrame;
-    for (int i = 0; i < 20; ++i) firstFrame.push_back(Sprite(atlas, SDL_Rect{32 * i, 0, 32, 32}).PreSized(24, 24).GetTexture());
+    for (int i = 0; i < 20; ++i)
+        firstFrame.push_back(Sprite(atlas, SDL_Rect{32 * i, 0, 32, 32}).PreSized(24, 24).GetTexture());
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(Sprite(atlas, SDL_Rect{32 * i, 0, 32, 32}).PreSized(24, 24).GetTexture(), firstFrame[i]) << i;
     EXPECT_EQ(atlas->GetScaledCopyCount(), 20u);
@@ -92,7 +94,8 @@ TEST(SpriteTest, EveryIconOfAnAtlasStaysCachedAtItsDrawnSizeWhileLargeCopiesKeep
 }
 
 TEST(TextureTest, OtherFormatsAreConvertedAndKeepTheirColours) {
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);  // as the asset catalogue decodes
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);  // as the asset catalogue decodes
     SDL_FillRect(rgba, nullptr, SDL_MapRGBA(rgba->format, 10, 20, 30, 40));
     auto texture = Texture::FromSurface(rgba);
     SDL_FreeSurface(rgba);

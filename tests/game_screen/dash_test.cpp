@@ -1,9 +1,8 @@
 // The dash bar: counts and "FREE", spending a hint or a shuffle only when it
 // acted, the shuffle guard, the chest keys and the offers with no count left.
-#include "game_screen_fixture.h"
-
 #include "engine/text_node.h"
 #include "game_screen/dash_button_chest_key.h"
+#include "game_screen_fixture.h"
 
 namespace Vandelorp::GameScreen::Testing {
 
@@ -114,7 +113,8 @@ TEST_F(DashTest, TipBringsItsButtonForwardAndPointsAboveIt) {
     const auto& tip = gsm.GetTooltips().GetTip();
     const float bubbleHalf = tip.GetSize().x * 0.5f * tip.GetWorldScale().x;
     EXPECT_GE(tip.GetWorldPosition().x - bubbleHalf, -halfWidth);
-    EXPECT_LT(TheDash().GetLocalPosition().z, gsm.GetTooltips().GetLocalPosition().z) << "the bar is in front of the backdrop";
+    EXPECT_LT(TheDash().GetLocalPosition().z, gsm.GetTooltips().GetLocalPosition().z)
+        << "the bar is in front of the backdrop";
     EXPECT_EQ(data.GetLocalData().customizeTipShowCount, 1);
     gsm.GetTooltips().Hide();
     EXPECT_GT(TheDash().GetLocalPosition().z, gsm.GetTooltips().GetLocalPosition().z);

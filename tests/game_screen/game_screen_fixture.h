@@ -194,7 +194,9 @@ protected:
     }
 
     Board::Board& GetBoard() { return gsm.GetBoard(); }
-    Engine::Vec2 ScreenOf(const Engine::SceneNode& node) { return engine.GetCamera().WorldToScreen(node.GetWorldPosition()); }
+    Engine::Vec2 ScreenOf(const Engine::SceneNode& node) {
+        return engine.GetCamera().WorldToScreen(node.GetWorldPosition());
+    }
     Engine::SceneNode& ViewOf(const Board::BoardTile& tile) { return *Board::Board::GetView(&tile); }
     DashButton& Button(Constants::DashButtonType type) { return gsm.GetDash().GetButton(type); }
 

@@ -1,15 +1,14 @@
 // The level cycle of the game screen: starting a level, the win and its
 // waits, the time-out and its dialogs, pausing, overlays and the visibility
 // of the parts per screen state.
-#include "game_screen_fixture.h"
+#include <cmath>
 
 #include "engine/text_node.h"
-
-#include <cmath>
 #include "game_screen/cheers.h"
 #include "game_screen/header_cover.h"
 #include "game_screen/prog_indicator_reward.h"
 #include "game_screen/wallpaper.h"
+#include "game_screen_fixture.h"
 
 namespace Vandelorp::GameScreen::Testing {
 
@@ -23,8 +22,9 @@ TEST_F(GameScreenManagerTest, StartLevelDealsTheConfiguredBoardAndStartsTheParts
     EXPECT_EQ(GetBoard().GetBoardSize(), std::to_string(p.rows) + "x" + std::to_string(p.cols));
     EXPECT_EQ(Board::BoardHelper::GetRemainingTilesCount(GetBoard().GetTileMap()), p.rows * p.cols);
     EXPECT_FLOAT_EQ(gsm.GetTimeIndicator().GetInitialSeconds(), p.totalSeconds);
-    EXPECT_EQ(gsm.GetTimeIndicator().GetTimeText().GetText(),
-              TimeIndicator::SecondsToTimeString(static_cast<int>(std::ceil(gsm.GetTimeIndicator().GetCurrentSeconds()))));
+    EXPECT_EQ(
+        gsm.GetTimeIndicator().GetTimeText().GetText(),
+        TimeIndicator::SecondsToTimeString(static_cast<int>(std::ceil(gsm.GetTimeIndicator().GetCurrentSeconds()))));
     EXPECT_EQ(gsm.GetProgIndicator().GetLevelNumText().GetText(), "1");
     EXPECT_EQ(gsm.GetProgIndicator().GetMaxStarCount(), p.targetStarsCount);
     EXPECT_EQ(Button(DashButtonType::HINT).GetCountText().GetText(), std::to_string(data.GetHintCount()));

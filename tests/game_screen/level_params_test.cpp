@@ -23,11 +23,18 @@ TEST(LevelParamsTest, ConfiguredLevelTakesItsEntry) {
 }
 
 TEST(LevelParamsTest, SizesThatAlwaysPlayWithTwelveIconTypes) {
-    struct Case { const char* grid; int icons; int expected; };
+    struct Case {
+        const char* grid;
+        int icons;
+        int expected;
+    };
     for (const Case& c : {Case{"12,7", 10, 12}, Case{"10,5", 15, 12}, Case{"14,8", 9, 12}, Case{"12,6", 10, 10},
                           Case{"7,12", 10, 10}}) {
-        const nlohmann::json entry{{"gridSize", c.grid}, {"totalTime", 100}, {"extraTime", 30},
-                                   {"iconTypeCount", c.icons}, {"targetStarsCount", 50}};
+        const nlohmann::json entry{{"gridSize", c.grid},
+                                   {"totalTime", 100},
+                                   {"extraTime", 30},
+                                   {"iconTypeCount", c.icons},
+                                   {"targetStarsCount", 50}};
         EXPECT_EQ(LevelParams::Read(20, &entry, {0, 0}, 4, 6).iconTypeCount, c.expected) << c.grid;
     }
 }
@@ -48,7 +55,8 @@ TEST(LevelParamsTest, LevelBeyondTheConfigurationUsesTheBoardSizeList) {
 TEST(LevelParamsTest, MoveDirectionFollowsTheLevelNumber) {
     // L mod 6: 1 none, 2 left, 3 up, 4 right, 5 down, 0 rotating.
     const int expected[] = {0, 1, 2, 3, 4, 5, 0, 1};
-    for (int level = 1; level <= 8; ++level) EXPECT_EQ(LevelParams::MoveDirectionOf(level), expected[level - 1]) << level;
+    for (int level = 1; level <= 8; ++level)
+        EXPECT_EQ(LevelParams::MoveDirectionOf(level), expected[level - 1]) << level;
 }
 
 TEST(LevelParamsTest, EntryWithoutUsableGridIsNotConfigured) {

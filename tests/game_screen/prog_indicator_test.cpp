@@ -1,8 +1,7 @@
 // The star bar: filling as stars land, the glow, reward markers and claims,
 // and which rewards a level shows.
-#include "game_screen_fixture.h"
-
 #include "game_screen/prog_indicator_reward.h"
+#include "game_screen_fixture.h"
 
 namespace Vandelorp::GameScreen::Testing {
 
@@ -77,7 +76,10 @@ TEST_F(ProgIndicatorTest, ClaimGrantsOnlyReachedMarkersAndTheyLandOnTheirButtons
 class RewardScheduleTest : public GameScreenFixture {
 protected:
     nlohmann::json RemoteValues() const override {
-        return {{"cheers_chance", 0}, {"search_per_stage", 0}, {"search_reward", 3}, {"shuffles_per_stage", 0},
+        return {{"cheers_chance", 0},
+                {"search_per_stage", 0},
+                {"search_reward", 3},
+                {"shuffles_per_stage", 0},
                 {"shuffle_reward", 0}};
     }
 };

@@ -3,7 +3,9 @@
 // reward that comes after its video closed still reaches the player who
 // tries to leave at once (the free gift, the chest room's extra key), and
 // the dash shows the record's counts after the free-shuffle link.
-#include "harness/scenario.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "board/board.h"
 #include "board/board_helper.h"
@@ -19,15 +21,12 @@
 #include "game_screen/dash.h"
 #include "game_screen/dash_button.h"
 #include "game_screen/game_screen_manager.h"
+#include "harness/scenario.h"
 #include "rooms/chest_room.h"
 #include "rooms/chest_room_chest.h"
 #include "rooms/free_gift_room.h"
 #include "services/ads_manager.h"
 #include "services/simulated_ad_overlay.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
 
 using namespace Vandelorp;
 using Testing::Scenario;

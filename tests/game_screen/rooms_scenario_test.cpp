@@ -97,9 +97,12 @@ struct Game {
             std::vector<Board::BoardTile*> specials, others;
             for (const auto& row : Board().GetTileMap())
                 for (const auto& tile : row)
-                    if (tile->IsEmpty()) continue;
-                    else if (tile->GetType() == type) specials.push_back(tile.get());
-                    else if (tile->GetType() > 0) others.push_back(tile.get());
+                    if (tile->IsEmpty())
+                        continue;
+                    else if (tile->GetType() == type)
+                        specials.push_back(tile.get());
+                    else if (tile->GetType() > 0)
+                        others.push_back(tile.get());
             if (specials.size() < 2) return specials.empty() && step > 0;
             const Board::TileMap& map = Board().GetTileMap();
             std::pair<Board::BoardTile*, Board::BoardTile*> pair{nullptr, nullptr};

@@ -1,15 +1,17 @@
 // The countdown in the header: display, ticks, warning, freeze, extra time
 // and the time-out that waits for a quiet board.
-#include "game_screen_fixture.h"
+#include <algorithm>
 
 #include "engine/text_node.h"
-
-#include <algorithm>
+#include "game_screen_fixture.h"
 
 namespace Vandelorp::GameScreen::Testing {
 
 TEST(TimeIndicatorFormatTest, MinutesWithinTheHourAndTwoDigitSeconds) {
-    struct Case { int seconds; const char* text; };
+    struct Case {
+        int seconds;
+        const char* text;
+    };
     for (const Case& c : {Case{90, "1:30"}, Case{125, "2:05"}, Case{9, "0:09"}, Case{0, "0:00"}, Case{-3, "0:00"},
                           Case{3599, "59:59"}, Case{3600, "0:00"}, Case{3725, "2:05"}})
         EXPECT_EQ(TimeIndicator::SecondsToTimeString(c.seconds), c.text) << c.seconds;

@@ -118,7 +118,9 @@ bool Scenario::TapNode(const std::string& name, int fingerId) {
     return true;
 }
 
-void Scenario::TapNode(const Engine::SceneNode& node, int fingerId) { TapScreen(ScreenPositionOf(node), fingerId); }
+void Scenario::TapNode(const Engine::SceneNode& node, int fingerId) {
+    TapScreen(ScreenPositionOf(node), fingerId);
+}
 
 bool Scenario::WatchVideoAndTapClose() {
     Engine::SceneNode* overlay = nullptr;
@@ -150,7 +152,9 @@ Engine::SilentAudioRecorder& Scenario::GetSounds() {
     return *recorder;
 }
 
-std::vector<std::string> Scenario::GetPlayedClips() { return GetSounds().GetPlayedClips(); }
+std::vector<std::string> Scenario::GetPlayedClips() {
+    return GetSounds().GetPlayedClips();
+}
 
 int Scenario::GetVibrationCount() {
     return Parts().GetDeviceServices().GetHapticCount();

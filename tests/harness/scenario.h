@@ -4,17 +4,16 @@
 // notifications recorded by the device services.
 #pragma once
 
-#include "app/game.h"
-#include "harness/game_test_access.h"
-#include "engine/math.h"
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/game.h"
+#include "engine/math.h"
+#include "harness/game_test_access.h"
 
 namespace Vandelorp::Engine {
 class SceneNode;

@@ -2,11 +2,11 @@
 // buttons that go away while held.
 #include "menus/canvas_button_input.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/button_node.h"
 #include "engine/input.h"
 #include "engine/scene.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::NavScreen {
 namespace {

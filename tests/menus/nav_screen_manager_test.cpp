@@ -1,15 +1,15 @@
 // The navigation header: its measurements for the game screen, the buttons
 // each screen state shows, what the exit button does, tooltips, and the back key.
-#include "../app/shell_fixture.h"
+#include "menus/nav_screen_manager.h"
 
+#include <gtest/gtest.h>
+
+#include "../app/shell_fixture.h"
 #include "app/language_screen_manager.h"
 #include "dialogs/dialogs_screen_manager.h"
 #include "engine/button_node.h"
 #include "engine/engine.h"
 #include "game_screen/game_screen_manager.h"
-#include "menus/nav_screen_manager.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -72,9 +72,8 @@ TEST(NavButtonsTest, EachScreenStateShowsItsHeaderButtons) {
         EXPECT_EQ(nav.GetExitButton()->IsActive(), c.exit);
         EXPECT_EQ(nav.GetMenuButton()->IsActive(), c.menu);
         EXPECT_EQ(nav.GetTutorialButton()->IsActive(), c.tutorial);
-        EXPECT_EQ(nav.GetExitButton()->GetColor(), c.state == ScreenState::LANGUAGE_SELECT
-                                                       ? Engine::Color::FromBytes(194, 194, 194)
-                                                       : defaultColor);
+        EXPECT_EQ(nav.GetExitButton()->GetColor(),
+                  c.state == ScreenState::LANGUAGE_SELECT ? Engine::Color::FromBytes(194, 194, 194) : defaultColor);
         // A tooltip hides all three; when it goes they match the state again.
         nav.OnShowTooltip();
         EXPECT_FALSE(nav.GetExitButton()->IsActive() || nav.GetMenuButton()->IsActive() ||

@@ -1,7 +1,10 @@
 // The side menu: its entries and their places, the slide and the dimmer,
 // sign-in and sign-out, sound, share, more apps, and the screens it opens.
-#include "../app/shell_fixture.h"
+#include "menus/side_menu_manager.h"
 
+#include <gtest/gtest.h>
+
+#include "../app/shell_fixture.h"
 #include "app/language_screen_manager.h"
 #include "content/assets_manager.h"
 #include "dialogs/dialog.h"
@@ -12,10 +15,7 @@
 #include "engine/text_node.h"
 #include "menus/nav_screen_manager.h"
 #include "menus/shell_art.h"
-#include "menus/side_menu_manager.h"
 #include "services/web_view_manager.h"
-
-#include <gtest/gtest.h>
 
 namespace Vandelorp::Testing {
 namespace {
@@ -78,14 +78,14 @@ TEST_F(SideMenuTest, TheEntriesStandInOrderBelowTheCloseButtonWithSignInOnlyWher
         {"a cloud service: sign-in in third place",
          ReturningPlayer(),
          CloudService(),
-         {Type::HELP, Type::MORE_APPS, Type::SIGN_IN, Type::SOUND, Type::RATE_APP, Type::SHARE,
-          Type::LANGUAGE_SELECT, Type::CHANGE_WALLPAPER},
+         {Type::HELP, Type::MORE_APPS, Type::SIGN_IN, Type::SOUND, Type::RATE_APP, Type::SHARE, Type::LANGUAGE_SELECT,
+          Type::CHANGE_WALLPAPER},
          {"Help", "More Games", "Sign In", "Disable Sound", "Rate Us", "Share", "Language", "Change Background"}},
         {"signed in without a cloud service: sign-out stays",
          signedIn,
          nlohmann::json::object(),
-         {Type::HELP, Type::MORE_APPS, Type::SIGN_OUT, Type::SOUND, Type::RATE_APP, Type::SHARE,
-          Type::LANGUAGE_SELECT, Type::CHANGE_WALLPAPER},
+         {Type::HELP, Type::MORE_APPS, Type::SIGN_OUT, Type::SOUND, Type::RATE_APP, Type::SHARE, Type::LANGUAGE_SELECT,
+          Type::CHANGE_WALLPAPER},
          {"Help", "More Games", "Sign Out", "Disable Sound", "Rate Us", "Share", "Language", "Change Background"}},
     };
     for (const Case& c : cases) {
@@ -249,8 +249,8 @@ TEST_F(SideMenuTest, MoreAppsOpensTheMakersPageOnlyWithANetwork) {
     for (bool isReachable : {true, false}) {
         SCOPED_TRACE(isReachable ? "online" : "offline");
         s.reset();
-        Start(ReturningPlayer(), {{"device", {{"networkReachable", isReachable}}},
-                                  {"web", {{"makerSite", "https://games.maker.test/"}}}});
+        Start(ReturningPlayer(),
+              {{"device", {{"networkReachable", isReachable}}}, {"web", {{"makerSite", "https://games.maker.test/"}}}});
         Open();
         Tap(Type::MORE_APPS);
         const auto& requests = s->Parts().GetWebViewManager().GetRequests();
@@ -277,7 +277,7 @@ TEST_F(SideMenuTest, TheLanguageEntryOpensTheLanguageScreen) {
 TEST_F(SideMenuTest, TheDialogEntriesOpenTheirDialogs) {
     Start(ReturningPlayer(), CloudService());
     DialogsScreen::DialogsScreenManager& host = s->Parts().GetDialogsScreenManager();
-    const std::pair<Type, DialogsScreen::Dialog* DialogsScreen::DialogsScreenManager::*> cases[] = {
+    const std::pair<Type, DialogsScreen::Dialog * DialogsScreen::DialogsScreenManager::*> cases[] = {
         {Type::HELP, &DialogsScreen::DialogsScreenManager::helpDialog},
         {Type::SIGN_IN, &DialogsScreen::DialogsScreenManager::signInDialog},
         {Type::RATE_APP, &DialogsScreen::DialogsScreenManager::rateAppDialog},

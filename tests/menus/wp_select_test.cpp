@@ -2,19 +2,18 @@
 // order, locks, pictures and badges from the player data, selections through
 // taps (the shell's canvas touch handling), the busy guard, a failed load,
 // scrolling by drag, fling and wheel, and a picture of the screen.
-#include "../dialogs/dialogs_fixture.h"
+#include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "../dialogs/dialogs_fixture.h"
 #include "engine/button_node.h"
 #include "engine/screenshot.h"
 #include "engine/sprite_node.h"
 #include "menus/canvas_button_input.h"
 #include "menus/wallpaper_button.h"
 #include "menus/wp_select_screen_manager.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 namespace Vandelorp::Testing {
 namespace {

@@ -16,10 +16,10 @@
 #include "game_screen/prog_indicator.h"
 #include "game_screen/time_indicator.h"
 #include "harness/scenario.h"
-#include "rooms/tutorial_room.h"
 #include "rooms/room_context.h"
 #include "rooms/room_dash.h"
 #include "rooms/room_prog_indicator.h"
+#include "rooms/tutorial_room.h"
 
 namespace Vandelorp::Testing {
 

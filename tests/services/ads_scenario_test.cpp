@@ -233,7 +233,9 @@ struct ColdAdCase {
     bool isShown;
 };
 
-void PrintTo(const ColdAdCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColdAdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColdAppOpenAdTest : public AdsScenarioTest, public ::testing::WithParamInterface<ColdAdCase> {};
 
@@ -282,15 +284,14 @@ TEST_P(ColdAppOpenAdTest, TheStartUpShowsItOnlyUnderItsPacingRule) {
     std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pacing, ColdAppOpenAdTest,
-    ::testing::Values(ColdAdCase{"ThirdSessionAfterADay", 3, 25, 0, 1.0, true},
-                      ColdAdCase{"SecondSession", 2, 25, 0, 1.0, false},
-                      ColdAdCase{"FirstSessionUnderADayAgo", 3, 23, 0, 1.0, false},
-                      ColdAdCase{"LastAdUnderADayAgo", 5, 100, 23, 1.0, false},
-                      ColdAdCase{"LastAdOverADayAgo", 5, 100, 25, 1.0, true},
-                      ColdAdCase{"LoadFails", 3, 25, 0, 0.0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pacing, ColdAppOpenAdTest,
+                         ::testing::Values(ColdAdCase{"ThirdSessionAfterADay", 3, 25, 0, 1.0, true},
+                                           ColdAdCase{"SecondSession", 2, 25, 0, 1.0, false},
+                                           ColdAdCase{"FirstSessionUnderADayAgo", 3, 23, 0, 1.0, false},
+                                           ColdAdCase{"LastAdUnderADayAgo", 5, 100, 23, 1.0, false},
+                                           ColdAdCase{"LastAdOverADayAgo", 5, 100, 25, 1.0, true},
+                                           ColdAdCase{"LoadFails", 3, 25, 0, 0.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An ad network that takes longer than the cold-start wait (here 50 s a load)
 // does not hold the splash: after COLD_AD_LOAD_TIMEOUT_SECONDS start-up goes

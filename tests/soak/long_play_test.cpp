@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
-#include "harness/scenario.h"
-#include "harness/temp_dir.h"
 
 #include "data/local_data.h"
 #include "devtools/autoplay_bot.h"
 #include "devtools/game_dev_tools.h"
 #include "engine/engine.h"
 #include "engine/scene_node.h"
+#include "harness/scenario.h"
+#include "harness/temp_dir.h"
 
 using namespace Vandelorp;
 using Testing::Scenario;
@@ -105,8 +105,8 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
         bot->SetOutput({});
         Engine::Engine& engine = s.GetEngine();
         bot->GetOptions().onAttemptEnd = [&](const DevTools::AutoplayAttempt&) {
-            samples.push_back(
-                {Engine::SceneNode::GetLiveCount(), engine.GetTweens().GetActiveCount(), engine.GetRoutines().GetRunningCount()});
+            samples.push_back({Engine::SceneNode::GetLiveCount(), engine.GetTweens().GetActiveCount(),
+                               engine.GetRoutines().GetRunningCount()});
         };
         ASSERT_TRUE(s.RunUntil([&] { return s.GetGame().IsFinished(); }, ATTEMPTS * 120.0));
         ASSERT_TRUE(bot->IsSucceeded()) << bot->GetSummaryLine();
@@ -128,8 +128,9 @@ TEST(LongPlayTest, FiveHundredAttemptsKeepNothingAliveThatTheFirstDidNot) {
     const Live early = MinimumOver(samples, EARLY_FIRST - 1, WINDOW);
     const Live late = MinimumOver(samples, ATTEMPTS - WINDOW, WINDOW);
     std::printf("live after attempts %d-%d: %lld nodes, %d tweens, %d routines; after %d-%d: %lld, %d, %d\n",
-                EARLY_FIRST, EARLY_FIRST + WINDOW - 1, static_cast<long long>(early.nodes), early.tweens, early.routines,
-                ATTEMPTS - WINDOW + 1, ATTEMPTS, static_cast<long long>(late.nodes), late.tweens, late.routines);
+                EARLY_FIRST, EARLY_FIRST + WINDOW - 1, static_cast<long long>(early.nodes), early.tweens,
+                early.routines, ATTEMPTS - WINDOW + 1, ATTEMPTS, static_cast<long long>(late.nodes), late.tweens,
+                late.routines);
     EXPECT_LE(late.nodes, early.nodes) << "scene nodes pile up over long play";
     EXPECT_LE(late.tweens, early.tweens) << "tweens pile up over long play";
     EXPECT_LE(late.routines, early.routines) << "routines pile up over long play";

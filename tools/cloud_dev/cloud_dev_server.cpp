@@ -6,9 +6,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <string_view>
 #include <utility>
-#include <iostream>
 
 #include "cloud_dev/cloud_dev_store.h"
 #include "cloud_dev/connection_deadlines.h"
@@ -194,8 +194,8 @@ void CloudDevServer::HandleSaveData(const httplib::Request& request, httplib::Re
     for (const char* key : CloudDevStore::RECORD_KEYS) {
         auto it = body->find(key);
         if (it == body->end()) continue;
-        const auto [min, max] = options.isAnyNumberStored ? std::pair<std::int64_t, std::int64_t>{INT64_MIN, INT64_MAX}
-                                                          : ValueRange(key);
+        const auto [min, max] =
+            options.isAnyNumberStored ? std::pair<std::int64_t, std::int64_t>{INT64_MIN, INT64_MAX} : ValueRange(key);
         // 18446744073709551615 would wrap to -1 as a 64-bit signed number: out of range too.
         const bool isInRange = it->is_number_integer() &&
                                !(it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) &&
