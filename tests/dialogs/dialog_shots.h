@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "dialogs_fixture.h"
 #include "engine/screenshot.h"
 #include "engine/sprite_node.h"
+#include "harness/surface_pixels.h"
 
 namespace Vandelorp::Testing {
 
@@ -37,12 +37,8 @@ protected:
     }
 
     static int BrightnessAt(SDL_Surface* s, int x, int y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        Uint32 value = 0;
-        std::memcpy(&value, row + x * 4, 4);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, s->format, &r, &g, &b);
-        return (r + g + b) / 3;
+        const Rgb c = PixelAt(s, x, y);
+        return (c.r + c.g + c.b) / 3;
     }
 
     // A wallpaper behind the host, as the game screen shows it.
