@@ -195,6 +195,11 @@ Routine MainManager::StartUp() {
     dataManager->InitLocalAndCloudDataAsync([this] { isDataInitDone = true; });
     co_await PollWithSlowAlert([this] { return isDataInitDone; }, STEP_TIMEOUT_SECONDS,
                                [] { return SlowStepMessage("retrieve cloud progress", true); });
+    // The attribution and ad SDKs need only the player's record (its consent
+    // and age flags): they start now, while the assets load, and step 8
+    // waits for them.
+    attributionManager->InitAttribution();
+    adsManager->InitAdSdk(attributionManager->GetAdId());
 
     // 5. Level configuration, surprise icons, languages, board sizes. A failed
     //    load has shown the loader's alert; the game then stays on the splash.
@@ -217,10 +222,9 @@ Routine MainManager::StartUp() {
     co_await WaitUntil([this] { return pendingLoad->isDone; });
     if (!pendingLoad->isOk) co_return;
 
-    // 8. Attribution, then the ad SDK with the attribution service's device id.
+    // 8. Attribution, then the ad SDK with the attribution service's device
+    //    id (both started after step 4).
     OnPhase("setwallpaper");
-    attributionManager->InitAttribution();
-    adsManager->InitAdSdk(attributionManager->GetAdId());
     co_await PollWithSlowAlert([this] { return adsManager->GetIsAdSdkInitialized(); }, STEP_TIMEOUT_SECONDS,
                                [] { return SlowStepMessage("ads sdk initialization", false); });
 
