@@ -5,7 +5,14 @@
 # few constructs differently.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.cc' '*.hpp')
+# The repository's files (outside a git checkout: every such file but the
+# build folders').
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.cc' '*.hpp')
+else
+  mapfile -t files < <(find . -path ./build -prune -o -path '*/node_modules' -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print | sed 's|^\./||' | sort)
+fi
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   echo "format: ${#files[@]} files formatted"
